@@ -1,0 +1,112 @@
+#include "platform/scene_object.h"
+
+#include "platform/runtime.h"
+
+namespace rt {
+
+SceneObject::SceneObject(Runtime& runtime, std::string name)
+    : runtime_(runtime), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active || destroyed_) return;
+    activeSelf_ = active;
+    RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
+    const bool now = parentActive && activeSelf_ && !destroyed_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    runtime_.ActivationChanged(*this, now);
+    // A component's OnEnable/OnDisable may have changed this object again; the children
+    // follow what the object is now.
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->RefreshActiveInHierarchy(activeInHierarchy_);
+}
+
+SceneObject& SceneObject::Root() {
+    SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return *o;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+    for (auto& c : children_)
+        if (!c->destroyed_ && c->name_ == name) return c.get();
+    return nullptr;
+}
+
+SceneObject* SceneObject::FindPath(std::string_view path) {
+    SceneObject* o = this;
+    while (!path.empty() && o) {
+        const auto slash = path.find('/');
+        o = o->FindChild(path.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return o;
+}
+
+std::string SceneObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+void SceneObject::SetParent(SceneObject* parent) {
+    if (parent == parent_) return;
+    auto& from = parent_ ? parent_->children_ : runtime_.roots_;
+    std::unique_ptr<SceneObject> self;
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        if (it->get() == this) {
+            self = std::move(*it);
+            from.erase(it);
+            break;
+        }
+    }
+    if (!self) return;
+    parent_ = parent;
+    auto& to = parent ? parent->children_ : runtime_.roots_;
+    to.push_back(std::move(self));
+    RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+}
+
+Vec3 SceneObject::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+Quat SceneObject::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation : localRotation;
+}
+
+Vec3 SceneObject::LossyScale() const {
+    return parent_ ? Scale(parent_->LossyScale(), localScale) : localScale;
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+    return Position() + Rotation() * Scale(LossyScale(), local);
+}
+
+void SceneObject::SetPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    const Vec3 rel = parent_->Rotation().Inverse() * (world - parent_->Position());
+    const Vec3 s = parent_->LossyScale();
+    localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
+                     s.z != 0 ? rel.z / s.z : 0};
+}
+
+void SceneObject::SetRotation(Quat world) {
+    localRotation = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    components_.push_back(std::move(component));
+    runtime_.ComponentAttached(c);
+}
+
+}  // namespace rt

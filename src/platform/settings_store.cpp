@@ -1,0 +1,678 @@
+#include "platform/settings_store.h"
+
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+#include <map>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace rt {
+namespace {
+
+constexpr std::size_t kKeyBytes = 32;
+constexpr std::size_t kNonceBytes = 12;
+constexpr std::size_t kTagBytes = 16;
+
+// The secret may be a phrase a player typed, so it is stretched rather than used as is.
+// The salt is fixed: the key must come out the same on every run to read old entries back.
+constexpr std::string_view kKeySalt = "saravento-settings";
+constexpr int kKeyIterations = 100000;
+
+constexpr const char* kFileName = "settings.db";
+
+// Every statement the store runs. None is ever assembled from keys or values: those are
+// always bound as parameters.
+constexpr const char* kCreateProtectedTable =
+    "CREATE TABLE IF NOT EXISTS protected_entries ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " nonce BLOB NOT NULL,"
+    " ciphertext BLOB NOT NULL,"
+    " tag BLOB NOT NULL) WITHOUT ROWID";
+constexpr const char* kCreatePlainTable =
+    "CREATE TABLE IF NOT EXISTS plain_entries ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " value INTEGER NOT NULL) WITHOUT ROWID";
+constexpr const char* kSelectProtected =
+    "SELECT nonce, ciphertext, tag FROM protected_entries WHERE key = ?1";
+constexpr const char* kSelectAllProtected =
+    "SELECT key, nonce, ciphertext, tag FROM protected_entries";
+constexpr const char* kUpsertProtected =
+    "INSERT INTO protected_entries (key, nonce, ciphertext, tag) VALUES (?1, ?2, ?3, ?4)"
+    " ON CONFLICT (key) DO UPDATE SET"
+    " nonce = excluded.nonce, ciphertext = excluded.ciphertext, tag = excluded.tag";
+constexpr const char* kSelectPlain = "SELECT value FROM plain_entries WHERE key = ?1";
+constexpr const char* kUpsertPlain =
+    "INSERT INTO plain_entries (key, value) VALUES (?1, ?2)"
+    " ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+
+using Key = std::array<unsigned char, kKeyBytes>;
+using Bytes = std::vector<unsigned char>;
+
+// The stored form of a protected entry.
+struct Sealed {
+    Bytes nonce;
+    Bytes ciphertext;
+    Bytes tag;
+};
+
+struct CipherContextDeleter {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Leaves a prepared statement ready for its next use however the current use ends.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~StatementUse() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+const unsigned char* AsBytes(std::string_view text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+bool DeriveKey(std::string_view secret, Key& key) {
+    if (secret.size() > static_cast<std::size_t>(INT_MAX)) return false;
+    return PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()), AsBytes(kKeySalt),
+                             static_cast<int>(kKeySalt.size()), kKeyIterations, EVP_sha256(),
+                             static_cast<int>(key.size()), key.data()) == 1;
+}
+
+// AES-256-GCM with a fresh random nonce; the key name is authenticated alongside, so an entry
+// copied under another key no longer reads back.
+std::optional<Sealed> Seal(const Key& key, std::string_view keyName, std::string_view plaintext) {
+    constexpr auto kMax = static_cast<std::size_t>(INT_MAX);
+    if (keyName.size() > kMax || plaintext.size() > kMax) return std::nullopt;
+    Sealed sealed{Bytes(kNonceBytes), Bytes(plaintext.size()), Bytes(kTagBytes)};
+    if (RAND_bytes(sealed.nonce.data(), static_cast<int>(kNonceBytes)) != 1) return std::nullopt;
+    CipherContext ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) return std::nullopt;
+    int written = 0;
+    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceBytes),
+                            nullptr) != 1 ||
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), sealed.nonce.data()) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), nullptr, &written, AsBytes(keyName),
+                          static_cast<int>(keyName.size())) != 1) {
+        return std::nullopt;
+    }
+    int total = 0;
+    if (!plaintext.empty()) {
+        if (EVP_EncryptUpdate(ctx.get(), sealed.ciphertext.data(), &written, AsBytes(plaintext),
+                              static_cast<int>(plaintext.size())) != 1) {
+            return std::nullopt;
+        }
+        total = written;
+    }
+    std::array<unsigned char, 16> tail{};  // GCM writes nothing at the end; room just in case.
+    if (EVP_EncryptFinal_ex(ctx.get(), tail.data(), &written) != 1 || written != 0 ||
+        static_cast<std::size_t>(total) != plaintext.size() ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes),
+                            sealed.tag.data()) != 1) {
+        return std::nullopt;
+    }
+    return sealed;
+}
+
+// The plaintext, or nothing when the stored bytes were changed, moved to another key or
+// sealed with another secret.
+std::optional<std::string> Unseal(const Key& key, std::string_view keyName, const Sealed& sealed) {
+    constexpr auto kMax = static_cast<std::size_t>(INT_MAX);
+    if (sealed.nonce.size() != kNonceBytes || sealed.tag.size() != kTagBytes ||
+        keyName.size() > kMax || sealed.ciphertext.size() > kMax) {
+        return std::nullopt;
+    }
+    CipherContext ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) return std::nullopt;
+    int written = 0;
+    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceBytes),
+                            nullptr) != 1 ||
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), sealed.nonce.data()) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), nullptr, &written, AsBytes(keyName),
+                          static_cast<int>(keyName.size())) != 1) {
+        return std::nullopt;
+    }
+    std::string plaintext(sealed.ciphertext.size(), '\0');
+    if (!sealed.ciphertext.empty()) {
+        if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plaintext.data()),
+                              &written, sealed.ciphertext.data(),
+                              static_cast<int>(sealed.ciphertext.size())) != 1 ||
+            static_cast<std::size_t>(written) != sealed.ciphertext.size()) {
+            return std::nullopt;
+        }
+    }
+    std::array<unsigned char, kTagBytes> tag{};
+    std::copy(sealed.tag.begin(), sealed.tag.end(), tag.begin());
+    std::array<unsigned char, 16> tail{};
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes),
+                            tag.data()) != 1 ||
+        EVP_DecryptFinal_ex(ctx.get(), tail.data(), &written) != 1) {
+        OPENSSL_cleanse(plaintext.data(), plaintext.size());
+        return std::nullopt;
+    }
+    return plaintext;
+}
+
+std::optional<std::int32_t> ParseInt(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+Bytes ColumnBytes(sqlite3_stmt* stmt, int column) {
+    const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    if (data == nullptr || size <= 0) return {};
+    return Bytes(data, data + size);
+}
+
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    // The statement is always stepped while the text is still alive, so SQLite need not copy.
+    return sqlite3_bind_text64(stmt, index, text.empty() ? "" : text.data(), text.size(), nullptr,
+                               SQLITE_UTF8);
+}
+
+int BindBytes(sqlite3_stmt* stmt, int index, const Bytes& bytes) {
+    // An empty string seals to no bytes at all; that is stored as an empty blob, never NULL.
+    if (bytes.empty()) return sqlite3_bind_zeroblob(stmt, index, 0);
+    return sqlite3_bind_blob64(stmt, index, bytes.data(), bytes.size(), nullptr);
+}
+
+// Runs one fixed statement of the store (schema and settings), with no parameters.
+int RunFixed(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Statement stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    do {
+        rc = sqlite3_step(stmt.get());
+    } while (rc == SQLITE_ROW);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string Quoted(std::string_view key) {
+    std::string text = "\"";
+    text += key;
+    text += '"';
+    return text;
+}
+
+// A protected entry as this run knows it. `plaintext` is empty when the entry is absent or
+// could not be read back; `warned` keeps a bad entry to one log line per run.
+struct ProtectedSlot {
+    std::optional<std::string> plaintext;
+    bool warned = false;
+};
+
+}  // namespace
+
+// Every value read or written in this run is mirrored here, so a set is seen by the next get
+// at once and a failing disk never makes the game lose what it wrote this run. The database
+// is written through on every set; it is only read for keys the mirror has not seen yet.
+struct SettingsDatabase::Impl {
+    std::filesystem::path file;  // Empty for a store held in memory.
+    Key key{};
+    bool keyReady = false;
+
+    // Declared before the statements so the connection is closed after they are finalized.
+    Connection db;
+    Statement selectProtected;
+    Statement selectAllProtected;
+    Statement upsertProtected;
+    Statement selectPlain;
+    Statement upsertPlain;
+
+    std::map<std::string, ProtectedSlot, std::less<>> protectedEntries;
+    std::map<std::string, std::optional<std::int32_t>, std::less<>> plainEntries;
+    bool writeFailing = false;
+    bool initialised = false;
+    bool folderSynced = false;
+
+    ~Impl() { OPENSSL_cleanse(key.data(), key.size()); }
+
+    std::string Error() const { return db ? sqlite3_errmsg(db.get()) : "out of memory"; }
+
+    // Opens the file and checks it can be written; on failure says why in `reason`.
+    bool OpenFile(const std::filesystem::path& directory, std::string& reason) {
+        std::error_code ec;
+        std::filesystem::create_directories(directory, ec);
+        if (ec) {
+            reason = "the folder cannot be created: " + ec.message();
+            return false;
+        }
+        const auto status = std::filesystem::status(file, ec);
+        if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            reason = "it exists but is not a regular file";
+            return false;
+        }
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(file.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        db.reset(raw);
+        if (rc != SQLITE_OK) {
+            reason = Error();
+            return false;
+        }
+        sqlite3_extended_result_codes(db.get(), 1);
+        // Another copy of the game may hold the file for a moment; wait briefly, not forever.
+        sqlite3_busy_timeout(db.get(), 500);
+
+        // The journal-mode statement is the first to read the file, so a file that is not a
+        // database is found here.
+        sqlite3_stmt* rawMode = nullptr;
+        if (sqlite3_prepare_v2(db.get(), "PRAGMA journal_mode = WAL", -1, &rawMode, nullptr) !=
+            SQLITE_OK) {
+            reason = Error();
+            return false;
+        }
+        Statement mode(rawMode);
+        if (sqlite3_step(mode.get()) != SQLITE_ROW) {
+            reason = Error();
+            return false;
+        }
+        const auto* modeText = sqlite3_column_text(mode.get(), 0);
+        const bool wal = modeText != nullptr &&
+                         std::string_view(reinterpret_cast<const char*>(modeText)) == "wal";
+        mode.reset();
+        // With a write-ahead log, NORMAL already keeps every committed set through a crash of
+        // the game; the log is synced when Commit checkpoints it. Where the file system cannot
+        // keep a write-ahead log, a rollback journal with FULL syncing keeps both promises.
+        if (!wal) {
+            Log::Info("Settings: " + file.string() +
+                      " cannot use a write-ahead log; every change is synced instead");
+        }
+        if (RunFixed(db.get(), wal ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL") !=
+            SQLITE_OK) {
+            reason = Error();
+            return false;
+        }
+        // Taking the write lock proves the file can be written before the game relies on it.
+        if (RunFixed(db.get(), "BEGIN IMMEDIATE") != SQLITE_OK ||
+            RunFixed(db.get(), kCreateProtectedTable) != SQLITE_OK ||
+            RunFixed(db.get(), kCreatePlainTable) != SQLITE_OK ||
+            RunFixed(db.get(), "COMMIT") != SQLITE_OK) {
+            reason = Error();
+            RunFixed(db.get(), "ROLLBACK");
+            return false;
+        }
+        if (sqlite3_db_readonly(db.get(), "main") != 0) {
+            reason = "the file is read-only";
+            return false;
+        }
+        const std::pair<Statement*, const char*> statements[] = {
+            {&selectProtected, kSelectProtected}, {&selectAllProtected, kSelectAllProtected},
+            {&upsertProtected, kUpsertProtected}, {&selectPlain, kSelectPlain},
+            {&upsertPlain, kUpsertPlain},
+        };
+        for (const auto& [target, sql] : statements) {
+            sqlite3_stmt* prepared = nullptr;
+            if (sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared,
+                                   nullptr) != SQLITE_OK) {
+                reason = Error();
+                return false;
+            }
+            target->reset(prepared);
+        }
+        return true;
+    }
+
+    void WarnUnreadable(std::string_view keyName, ProtectedSlot& slot) {
+        slot.warned = true;
+        Log::Warning("Settings: protected entry " + Quoted(keyName) + " in " + file.string() +
+                     " cannot be read back (damaged, edited outside the game or written with "
+                     "another key); it reads as absent");
+    }
+
+    ProtectedSlot ReadSealed(std::string_view keyName, sqlite3_stmt* row, int firstColumn) {
+        ProtectedSlot slot;
+        const Sealed sealed{ColumnBytes(row, firstColumn), ColumnBytes(row, firstColumn + 1),
+                            ColumnBytes(row, firstColumn + 2)};
+        if (keyReady) slot.plaintext = Unseal(key, keyName, sealed);
+        if (!slot.plaintext) WarnUnreadable(keyName, slot);
+        return slot;
+    }
+
+    ProtectedSlot& Protected(std::string_view keyName) {
+        if (auto found = protectedEntries.find(keyName); found != protectedEntries.end()) {
+            return found->second;
+        }
+        ProtectedSlot slot;
+        if (selectProtected) {
+            StatementUse use(selectProtected.get());
+            if (BindText(selectProtected.get(), 1, keyName) == SQLITE_OK) {
+                const int rc = sqlite3_step(selectProtected.get());
+                if (rc == SQLITE_ROW) {
+                    slot = ReadSealed(keyName, selectProtected.get(), 0);
+                } else if (rc != SQLITE_DONE) {
+                    Log::Warning("Settings: cannot read " + Quoted(keyName) + " from " +
+                                 file.string() + " (" + Error() + "); it reads as absent");
+                    slot.warned = true;
+                }
+            }
+        }
+        return protectedEntries.emplace(std::string(keyName), std::move(slot)).first->second;
+    }
+
+    void ReportWrite(std::string_view keyName, bool ok, const std::string& why) {
+        // A full or vanished disk would fail every set; one line says it, the next success
+        // clears it.
+        if (ok) {
+            writeFailing = false;
+            return;
+        }
+        if (!writeFailing) {
+            Log::Warning("Settings: cannot save " + Quoted(keyName) + " to " + file.string() +
+                         " (" + why + "); changes are kept in memory for this run");
+        }
+        writeFailing = true;
+    }
+
+    void SetProtected(std::string_view keyName, std::string plaintext) {
+        if (db) {
+            std::optional<Sealed> sealed;
+            if (keyReady) sealed = Seal(key, keyName, plaintext);
+            if (!sealed) {
+                ReportWrite(keyName, false, "enciphering failed");
+            } else {
+                StatementUse use(upsertProtected.get());
+                const bool ok =
+                    BindText(upsertProtected.get(), 1, keyName) == SQLITE_OK &&
+                    BindBytes(upsertProtected.get(), 2, sealed->nonce) == SQLITE_OK &&
+                    BindBytes(upsertProtected.get(), 3, sealed->ciphertext) == SQLITE_OK &&
+                    BindBytes(upsertProtected.get(), 4, sealed->tag) == SQLITE_OK &&
+                    sqlite3_step(upsertProtected.get()) == SQLITE_DONE;
+                ReportWrite(keyName, ok, ok ? std::string() : Error());
+            }
+        }
+        auto [slot, inserted] = protectedEntries.try_emplace(std::string(keyName));
+        static_cast<void>(inserted);
+        slot->second.plaintext = std::move(plaintext);
+        slot->second.warned = false;
+    }
+
+    std::optional<std::int32_t> ProtectedInt(std::string_view keyName) {
+        ProtectedSlot& slot = Protected(keyName);
+        if (!slot.plaintext) return std::nullopt;
+        auto value = ParseInt(*slot.plaintext);
+        if (!value && !slot.warned) {
+            slot.warned = true;
+            Log::Warning("Settings: protected entry " + Quoted(keyName) +
+                         " does not hold a whole number; it reads as absent");
+        }
+        return value;
+    }
+
+    std::optional<std::int32_t> Plain(std::string_view keyName) {
+        if (auto found = plainEntries.find(keyName); found != plainEntries.end()) {
+            return found->second;
+        }
+        std::optional<std::int32_t> value;
+        if (selectPlain) {
+            StatementUse use(selectPlain.get());
+            if (BindText(selectPlain.get(), 1, keyName) == SQLITE_OK) {
+                const int rc = sqlite3_step(selectPlain.get());
+                if (rc == SQLITE_ROW) {
+                    const sqlite3_int64 stored = sqlite3_column_int64(selectPlain.get(), 0);
+                    if (sqlite3_column_type(selectPlain.get(), 0) == SQLITE_INTEGER &&
+                        stored >= std::numeric_limits<std::int32_t>::min() &&
+                        stored <= std::numeric_limits<std::int32_t>::max()) {
+                        value = static_cast<std::int32_t>(stored);
+                    } else {
+                        Log::Warning("Settings: plain entry " + Quoted(keyName) + " in " +
+                                     file.string() + " is not a 32-bit integer; it reads as 0");
+                    }
+                } else if (rc != SQLITE_DONE) {
+                    Log::Warning("Settings: cannot read " + Quoted(keyName) + " from " +
+                                 file.string() + " (" + Error() + "); it reads as 0");
+                }
+            }
+        }
+        return plainEntries.emplace(std::string(keyName), value).first->second;
+    }
+
+    void SetPlain(std::string_view keyName, std::int32_t value) {
+        if (db) {
+            StatementUse use(upsertPlain.get());
+            const bool ok = BindText(upsertPlain.get(), 1, keyName) == SQLITE_OK &&
+                            sqlite3_bind_int64(upsertPlain.get(), 2, value) == SQLITE_OK &&
+                            sqlite3_step(upsertPlain.get()) == SQLITE_DONE;
+            ReportWrite(keyName, ok, ok ? std::string() : Error());
+        }
+        plainEntries.insert_or_assign(std::string(keyName), value);
+    }
+
+    void LoadAllProtected() {
+        if (!selectAllProtected) return;
+        StatementUse use(selectAllProtected.get());
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(selectAllProtected.get())) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(selectAllProtected.get(), 0);
+            const int size = sqlite3_column_bytes(selectAllProtected.get(), 0);
+            if (text == nullptr) continue;
+            const std::string keyName(reinterpret_cast<const char*>(text),
+                                      static_cast<std::size_t>(size));
+            // What this run already knows is newer than (or the same as) the file.
+            if (protectedEntries.count(keyName) != 0) continue;
+            protectedEntries.emplace(keyName, ReadSealed(keyName, selectAllProtected.get(), 1));
+        }
+        if (rc != SQLITE_DONE) {
+            Log::Warning("Settings: cannot read the protected entries of " + file.string() + " (" +
+                         Error() + ")");
+        }
+    }
+
+    void MakeDurable() {
+        if (!db) return;
+        // In write-ahead-log mode with synchronous NORMAL, a checkpoint syncs the log before it
+        // copies the log into the database file, and syncs the database file once the copy is
+        // complete; FULL waits for other connections so the copy can be complete. Without a
+        // write-ahead log every commit was synced already and the call does nothing.
+        int logFrames = 0;
+        int copiedFrames = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_FULL,
+                                                 &logFrames, &copiedFrames);
+        if (rc != SQLITE_OK || copiedFrames < logFrames) {
+            Log::Warning("Settings: could not make " + file.string() + " durable (" +
+                         (rc != SQLITE_OK ? Error() : std::string("the file is busy")) + ")");
+            return;
+        }
+        // A new file's name is only safe from a power loss once its folder is synced too.
+        if (!folderSynced) {
+            const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+            if (folder >= 0) {
+                folderSynced = ::fsync(folder) == 0;
+                ::close(folder);
+            }
+        }
+    }
+};
+
+SettingsDatabase* SettingsStore::current = nullptr;
+
+SettingsDatabase::SettingsDatabase(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SettingsDatabase::~SettingsDatabase() {
+    if (SettingsStore::current == this) SettingsStore::current = nullptr;
+}
+
+std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::path& directory,
+                                                         std::string_view secret) {
+    const std::filesystem::path folder = directory.empty() ? "." : directory;
+    std::string reason;
+    try {
+        auto impl = std::make_unique<Impl>();
+        impl->file = folder / kFileName;
+        impl->keyReady = DeriveKey(secret, impl->key);
+        if (impl->OpenFile(folder, reason)) {
+            if (!impl->keyReady) {
+                Log::Warning(
+                    "Settings: the key for protected entries could not be made; "
+                    "protected entries will not be kept this run");
+            }
+            return std::unique_ptr<SettingsDatabase>(new SettingsDatabase(std::move(impl)));
+        }
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    Log::Warning("Settings: cannot use " + (folder / kFileName).string() + " (" + reason +
+                 "); progress will not be kept this run, settings are held in memory only");
+    return InMemory(secret);
+}
+
+std::unique_ptr<SettingsDatabase> SettingsDatabase::InMemory(std::string_view secret) {
+    // Nothing held only in memory is ever enciphered, so the secret is not needed here.
+    static_cast<void>(secret);
+    return std::unique_ptr<SettingsDatabase>(new SettingsDatabase(std::make_unique<Impl>()));
+}
+
+bool SettingsDatabase::IsPersistent() const {
+    return impl_->db != nullptr;
+}
+
+std::int32_t SettingsDatabase::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    return impl_->ProtectedInt(key).value_or(defaultValue);
+}
+
+void SettingsDatabase::SetInt(std::string_view key, std::int32_t value) {
+    impl_->SetProtected(key, std::to_string(value));
+}
+
+bool SettingsDatabase::GetBool(std::string_view key) const {
+    return impl_->ProtectedInt(key) == 1;
+}
+
+void SettingsDatabase::SetBool(std::string_view key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
+
+std::string SettingsDatabase::GetString(std::string_view key, std::string_view defaultValue) const {
+    const ProtectedSlot& slot = impl_->Protected(key);
+    if (!slot.plaintext || slot.plaintext->empty()) return std::string(defaultValue);
+    return *slot.plaintext;
+}
+
+void SettingsDatabase::SetString(std::string_view key, std::string_view value) {
+    impl_->SetProtected(key, std::string(value));
+}
+
+std::int32_t SettingsDatabase::GetPlainInt(std::string_view key) const {
+    return impl_->Plain(key).value_or(0);
+}
+
+bool SettingsDatabase::GetPlainBool(std::string_view key) const {
+    return impl_->Plain(key) == 1;
+}
+
+void SettingsDatabase::SetPlainBool(std::string_view key, bool value) {
+    impl_->SetPlain(key, value ? 1 : 0);
+}
+
+void SettingsDatabase::Commit() {
+    impl_->MakeDurable();
+}
+
+void SettingsDatabase::Init() {
+    if (impl_->initialised) return;
+    impl_->initialised = true;
+    impl_->LoadAllProtected();
+}
+
+void SettingsStore::Install(SettingsDatabase* db) {
+    current = db;
+}
+
+SettingsDatabase& SettingsStore::Database() {
+    if (current == nullptr) {
+        // Process-wide, so what the game wrote before an uninstall is still there after it.
+        static const std::unique_ptr<SettingsDatabase> fallback =
+            SettingsDatabase::InMemory(kDefaultSecret);
+        Log::Warning(
+            "Settings: no settings store is set up; using one held in memory, so "
+            "progress will not be kept this run");
+        current = fallback.get();
+    }
+    return *current;
+}
+
+std::filesystem::path SettingsStore::DefaultDataDirectory() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && *dataHome != '\0')
+        return std::filesystem::path(dataHome) / "saravento";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / "saravento";
+    }
+    return std::filesystem::path(".") / "saravento-data";
+}
+
+std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) {
+    return Database().GetInt(key, defaultValue);
+}
+void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
+    Database().SetInt(key, value);
+}
+bool SettingsStore::GetBool(std::string_view key) {
+    return Database().GetBool(key);
+}
+void SettingsStore::SetBool(std::string_view key, bool value) {
+    Database().SetBool(key, value);
+}
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) {
+    return Database().GetString(key, defaultValue);
+}
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    Database().SetString(key, value);
+}
+std::int32_t SettingsStore::GetPlainInt(std::string_view key) {
+    return Database().GetPlainInt(key);
+}
+bool SettingsStore::GetPlainBool(std::string_view key) {
+    return Database().GetPlainBool(key);
+}
+void SettingsStore::SetPlainBool(std::string_view key, bool value) {
+    Database().SetPlainBool(key, value);
+}
+void SettingsStore::Commit() {
+    Database().Commit();
+}
+void SettingsStore::Init() {
+    Database().Init();
+}
+
+}  // namespace rt

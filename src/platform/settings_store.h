@@ -1,0 +1,117 @@
+// The settings the game keeps between runs: balances, cosmetic choices, switches, counters
+// and the shop's bought-item flags.
+//
+// Protected entries (integers, booleans and strings) are enciphered and authenticated, so a
+// player cannot read or edit them casually; an edited entry reads as absent. Plain entries are
+// integers kept as they are, used as yes/no flags. The two kinds never see each other: a
+// protected "X" and a plain "X" are two different entries.
+//
+// The store lives in an SQLite file ("settings.db") in the data directory. When that file
+// cannot be used the store says so once in the log and keeps everything in memory instead,
+// so the game always runs. Everything runs on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+/// One settings store: a database file (or an in-memory stand-in) and the key it enciphers with.
+class SettingsDatabase {
+public:
+    /// Opens or creates `directory`/settings.db; never throws, and falls back to memory (with
+    /// one warning) when the file cannot be used. `secret` is the key material for protected
+    /// entries.
+    static std::unique_ptr<SettingsDatabase> Open(const std::filesystem::path& directory,
+                                                  std::string_view secret);
+    /// A store that keeps everything in memory for this run only; behaves like a file store.
+    static std::unique_ptr<SettingsDatabase> InMemory(std::string_view secret);
+
+    /// Closes the file; if this store is installed in SettingsStore it is uninstalled first.
+    ~SettingsDatabase();
+    SettingsDatabase(const SettingsDatabase&) = delete;
+    SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+
+    /// True when values written here survive the end of the run.
+    bool IsPersistent() const;
+
+    /// The protected integer under `key`, or `defaultValue` when absent or unreadable.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    /// Stores a protected integer; committed at once, so it survives the process being killed.
+    void SetInt(std::string_view key, std::int32_t value);
+    /// True exactly when the protected integer under `key` is 1.
+    bool GetBool(std::string_view key) const;
+    /// Stores the protected integer 1 or 0.
+    void SetBool(std::string_view key, bool value);
+    /// The protected string under `key`; `defaultValue` when absent, unreadable or empty.
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    /// Stores a protected UTF-8 string.
+    void SetString(std::string_view key, std::string_view value);
+
+    /// The plain integer under `key`; 0 when absent.
+    std::int32_t GetPlainInt(std::string_view key) const;
+    /// True exactly when the plain integer under `key` is 1.
+    bool GetPlainBool(std::string_view key) const;
+    /// Stores the plain integer 1 or 0.
+    void SetPlainBool(std::string_view key, bool value);
+
+    /// Makes everything written so far survive a power loss, not only a crash of the game.
+    void Commit();
+    /// Reads and checks every stored protected entry once, so later reads are lookups;
+    /// calling it again does nothing more.
+    void Init();
+
+private:
+    struct Impl;
+    explicit SettingsDatabase(std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> impl_;
+};
+
+/// The game's face of the settings: static calls forwarded to the installed SettingsDatabase.
+class SettingsStore {
+public:
+    /// Key material used when the player has not chosen another; a default only, which the
+    /// program lets a setting override.
+    static constexpr std::string_view kDefaultSecret = "saravento/settings/default-key/2024";
+
+    /// Makes `db` the store every static call uses (not owned; it must outlive its use).
+    /// nullptr uninstalls.
+    static void Install(SettingsDatabase* db);
+    /// The installed store; with none installed, a process-wide in-memory store (one warning).
+    static SettingsDatabase& Database();
+    /// $XDG_DATA_HOME/saravento, else $HOME/.local/share/saravento, else ./saravento-data.
+    static std::filesystem::path DefaultDataDirectory();
+
+    /// See SettingsDatabase::GetInt.
+    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+    /// See SettingsDatabase::SetInt.
+    static void SetInt(std::string_view key, std::int32_t value);
+    /// See SettingsDatabase::GetBool.
+    static bool GetBool(std::string_view key);
+    /// See SettingsDatabase::SetBool.
+    static void SetBool(std::string_view key, bool value);
+    /// See SettingsDatabase::GetString.
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    /// See SettingsDatabase::SetString.
+    static void SetString(std::string_view key, std::string_view value);
+    /// See SettingsDatabase::GetPlainInt.
+    static std::int32_t GetPlainInt(std::string_view key);
+    /// See SettingsDatabase::GetPlainBool.
+    static bool GetPlainBool(std::string_view key);
+    /// See SettingsDatabase::SetPlainBool.
+    static void SetPlainBool(std::string_view key, bool value);
+    /// See SettingsDatabase::Commit.
+    static void Commit();
+    /// See SettingsDatabase::Init.
+    static void Init();
+
+private:
+    friend class SettingsDatabase;
+    static SettingsDatabase* current;
+};
+
+}  // namespace rt

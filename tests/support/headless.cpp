@@ -1,0 +1,33 @@
+#include "support/headless.h"
+
+#include <atomic>
+#include <unistd.h>
+
+#include "platform/random.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("saravento-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+HeadlessTest::HeadlessTest() : runtime_(std::make_unique<rt::Runtime>()) { rt::Random::Seed(12345); }
+
+HeadlessTest::~HeadlessTest() { runtime_.reset(); }
+
+void HeadlessTest::Frames(int n) {
+    for (int i = 0; i < n; ++i) runtime_->Step(kFrame);
+}
+
+void HeadlessTest::Seconds(float seconds) { runtime_->Advance(seconds, kFrame); }
+
+}  // namespace testing_support
