@@ -1,0 +1,246 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/runtime.h"
+#include "platform/scene_object.h"
+
+namespace rt {
+
+Rect UIElement::ScreenRect() const {
+    Rect base = rect;
+    for (SceneObject* p = Object().Parent(); p; p = p->Parent()) {
+        if (auto* parent = p->GetComponent<UIElement>()) {
+            const Rect pr = parent->ScreenRect();
+            base.x += pr.x;
+            base.y += pr.y;
+            break;
+        }
+    }
+    const Vec3 s = Object().localScale;
+    if (s.x != 1 || s.y != 1) {
+        const Vec2 c = base.Center();
+        base.w *= s.x;
+        base.h *= s.y;
+        base.x = c.x - base.w * 0.5f;
+        base.y = c.y - base.h * 0.5f;
+    }
+    return base;
+}
+
+bool Selectable::AcceptsInput() const { return interactable && IsLive(); }
+
+void Selectable::OnDisable() {
+    pressed_ = false;
+    UIInput::Forget(this);
+}
+
+void Button::Click() {
+    if (AcceptsInput()) onClick.Invoke();
+}
+
+void Button::PointerUp(Vec2, bool inside) {
+    if (inside) Click();
+}
+
+void Slider::SetValue(float v) {
+    if (std::isnan(v)) return;
+    v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (wholeNumbers) v = std::round(v);
+    if (v == value_) return;
+    value_ = v;
+    onValueChanged.Invoke(value_);
+}
+
+float Slider::NormalizedValue() const {
+    return maxValue == minValue ? 0 : (value_ - minValue) / (maxValue - minValue);
+}
+
+void Slider::PointerDrag(Vec2 at) {
+    const Rect r = ScreenRect();
+    float t = direction == SliderDirection::LeftToRight
+                  ? (r.w > 0 ? (at.x - r.x) / r.w : 0)
+                  : (r.h > 0 ? (r.y + r.h - at.y) / r.h : 0);
+    t = std::clamp(t, 0.0f, 1.0f);
+    SetValue(minValue + t * (maxValue - minValue));
+}
+
+void InputField::SetText(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    Refresh();
+    onValueChanged.Invoke(text_);
+}
+
+bool InputField::Accepts(char c, std::size_t position) const {
+    switch (contentType) {
+        case ContentType::Digits: return c >= '0' && c <= '9';
+        case ContentType::IntegerNumber:
+            return (c >= '0' && c <= '9') || (c == '-' && position == 0);
+        default: return c >= ' ';
+    }
+}
+
+void InputField::Type(const std::string& typed) {
+    if (!AcceptsInput()) return;
+    std::string next = text_;
+    for (char c : typed) {
+        if (characterLimit > 0 && static_cast<int>(next.size()) >= characterLimit) break;
+        if (Accepts(c, next.size())) next.push_back(c);
+    }
+    SetText(next);
+}
+
+void InputField::Backspace() {
+    if (!AcceptsInput() || text_.empty()) return;
+    std::string next = text_;
+    next.pop_back();
+    SetText(next);
+}
+
+void InputField::EndEdit() {
+    const std::string done = text_;
+    onEndEdit.Invoke(done);
+}
+
+bool InputField::IsFocused() const { return UIInput::Focused() == this; }
+
+void InputField::Refresh() {
+    if (textComponent) textComponent->text = text_;
+    if (placeholder) placeholder->Object().SetActive(text_.empty());
+}
+
+void InputField::PointerUp(Vec2, bool inside) {
+    if (inside) UIInput::Focus(this);
+}
+
+void Dropdown::SetValue(int v) {
+    if (options.empty()) return;
+    v = std::clamp(v, 0, static_cast<int>(options.size()) - 1);
+    if (v == value_) return;
+    value_ = v;
+    onValueChanged.Invoke(value_);
+}
+
+Rect Dropdown::OptionRect(int i) const {
+    const Rect r = ScreenRect();
+    return {r.x, r.y + r.h + rowHeight * static_cast<float>(i), r.w, rowHeight};
+}
+
+void Dropdown::PointerUp(Vec2, bool inside) {
+    if (inside) expanded_ = !expanded_;
+}
+
+namespace {
+
+void CollectShown(SceneObject& o, std::vector<UIElement*>& out) {
+    if (!o.ActiveInHierarchy()) return;
+    for (auto& c : o.Components())
+        if (auto* e = dynamic_cast<UIElement*>(c.get()); e && e->IsLive()) out.push_back(e);
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) CollectShown(*o.Child(i), out);
+}
+
+}  // namespace
+
+std::vector<UIElement*> UIInput::DrawOrder(Runtime& runtime) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : runtime.FindAll<Canvas>())
+        if (c->IsLive()) canvases.push_back(c);
+    // A canvas inside another canvas is drawn with its parent's tree.
+    std::erase_if(canvases, [](Canvas* c) {
+        return c->Object().Parent() && c->Object().Parent()->GetComponentInParent<Canvas>();
+    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::vector<UIElement*> out;
+    for (Canvas* c : canvases) CollectShown(c->Object(), out);
+    return out;
+}
+
+Selectable* UIInput::HitTest(Runtime& runtime, Vec2 at) {
+    const auto order = DrawOrder(runtime);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        UIElement* e = *it;
+        if (!e->raycastTarget || !e->ScreenRect().Contains(at)) continue;
+        // The element itself or the control it belongs to takes the tap.
+        for (SceneObject* o = &e->Object(); o; o = o->Parent()) {
+            if (auto* s = o->GetComponent<Selectable>()) return s;
+            if (o->GetComponent<Canvas>()) break;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void UIInput::Focus(InputField* field) {
+    if (focused_ == field) return;
+    InputField* previous = focused_;
+    focused_ = field;
+    if (previous) previous->EndEdit();
+}
+
+void UIInput::PointerDown(Runtime& runtime, Vec2 at) {
+    if (openDropdown_) {
+        Dropdown* d = openDropdown_;
+        openDropdown_ = nullptr;
+        d->expanded_ = false;
+        for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
+            if (d->OptionRect(i).Contains(at)) {
+                if (d->AcceptsInput()) d->SetValue(i);
+                return;
+            }
+        }
+    }
+    Selectable* target = HitTest(runtime, at);
+    // A tap outside the focused field ends its edit.
+    if (focused_ && target != focused_) Focus(nullptr);
+    if (!target || !target->AcceptsInput()) return;
+    pressed_ = target;
+    target->pressed_ = true;
+    target->PointerDown(at);
+}
+
+void UIInput::PointerMove(Runtime&, Vec2 at) {
+    if (pressed_ && pressed_->AcceptsInput()) pressed_->PointerDrag(at);
+}
+
+void UIInput::PointerUp(Runtime& runtime, Vec2 at) {
+    Selectable* target = pressed_;
+    pressed_ = nullptr;
+    if (!target) return;
+    target->pressed_ = false;
+    if (!target->AcceptsInput()) return;
+    const bool inside = HitTest(runtime, at) == target;
+    target->PointerUp(at, inside);
+    if (auto* d = dynamic_cast<Dropdown*>(target); d && d->IsExpanded()) openDropdown_ = d;
+}
+
+void UIInput::Tap(Runtime& runtime, Vec2 at) {
+    PointerDown(runtime, at);
+    PointerUp(runtime, at);
+}
+
+void UIInput::TypeText(const std::string& text) {
+    if (focused_) focused_->Type(text);
+}
+
+void UIInput::Backspace() {
+    if (focused_) focused_->Backspace();
+}
+
+void UIInput::Submit() { Focus(nullptr); }
+
+void UIInput::Forget(const Selectable* control) {
+    if (pressed_ == control) pressed_ = nullptr;
+    if (focused_ == control) focused_ = nullptr;
+    if (openDropdown_ == control) openDropdown_ = nullptr;
+}
+
+void UIInput::Reset() {
+    pressed_ = nullptr;
+    focused_ = nullptr;
+    openDropdown_ = nullptr;
+}
+
+}  // namespace rt
