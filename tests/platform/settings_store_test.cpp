@@ -1,0 +1,705 @@
+#include "platform/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rt::Log;
+using rt::LogLevel;
+using rt::SettingsDatabase;
+using rt::SettingsStore;
+
+constexpr std::string_view kSecret = "test key material";
+using Bytes = std::vector<unsigned char>;
+
+// A folder of its own for each test (or each case of a table), removed at the end.
+class TempDir {
+public:
+    TempDir() {
+        static int counter = 0;
+        path_ =
+            fs::temp_directory_path() / ("saravento-settings-test-" + std::to_string(::getpid()) +
+                                         "-" + std::to_string(counter++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        // A test may have made the folder read-only; give the owner access back first.
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& Path() const { return path_; }
+    fs::path File() const { return path_ / "settings.db"; }
+
+private:
+    fs::path path_;
+};
+
+int WarningCount(const Log::Capture& capture) {
+    int count = 0;
+    for (const auto& line : capture.Lines()) count += line.level == LogLevel::Warning ? 1 : 0;
+    return count;
+}
+
+std::string AllWarnings(const Log::Capture& capture) {
+    std::string text;
+    for (const auto& line : capture.Lines()) {
+        if (line.level == LogLevel::Warning) text += line.text + "\n";
+    }
+    return text;
+}
+
+// The bytes of a regular file; empty for anything else.
+std::string ReadWholeFile(const fs::path& path) {
+    if (!fs::is_regular_file(path)) return {};
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Direct access to a closed settings file, the way a player with an SQLite tool would edit it.
+class RawFile {
+public:
+    explicit RawFile(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    }
+    ~RawFile() { sqlite3_close(db_); }
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+
+    // Runs `sql` with the given texts bound as ?1, ?2, ...; returns the first column of the
+    // first row, if there is one.
+    std::optional<Bytes> Query(const char* sql, const std::vector<std::string>& texts = {},
+                               const std::optional<Bytes>& blob = std::nullopt) {
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db_);
+        int index = 1;
+        for (const auto& text : texts) {
+            sqlite3_bind_text(stmt, index++, text.c_str(), -1, nullptr);
+        }
+        if (blob) {
+            if (blob->empty()) {
+                sqlite3_bind_zeroblob(stmt, index, 0);
+            } else {
+                sqlite3_bind_blob(stmt, index, blob->data(), static_cast<int>(blob->size()),
+                                  nullptr);
+            }
+        }
+        std::optional<Bytes> result;
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 0));
+            const int size = sqlite3_column_bytes(stmt, 0);
+            result = data == nullptr ? Bytes() : Bytes(data, data + size);
+        } else {
+            EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db_);
+        }
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+    Bytes Column(const char* column, const std::string& key) {
+        const std::string select =
+            std::string("SELECT ") + column + " FROM protected_entries WHERE key = ?1";
+        auto bytes = Query(select.c_str(), {key});
+        EXPECT_TRUE(bytes.has_value()) << key << " is not stored";
+        return bytes.value_or(Bytes());
+    }
+    void SetColumn(const char* column, const std::string& key, const Bytes& bytes) {
+        const std::string update =
+            std::string("UPDATE protected_entries SET ") + column + " = ?2 WHERE key = ?1";
+        Query(update.c_str(), {key}, bytes);
+        EXPECT_EQ(sqlite3_changes(db_), 1);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+void FlipFirstByte(RawFile& raw, const char* column, const std::string& key) {
+    Bytes bytes = raw.Column(column, key);
+    ASSERT_FALSE(bytes.empty());
+    bytes[0] ^= 0x01;
+    raw.SetColumn(column, key, bytes);
+}
+
+// Both kinds of store must behave the same for the game.
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<SettingsDatabase>(const fs::path&)> make;
+};
+
+std::vector<StoreKind> StoreKinds() {
+    return {
+        {"file", [](const fs::path& dir) { return SettingsDatabase::Open(dir, kSecret); }},
+        {"memory", [](const fs::path&) { return SettingsDatabase::InMemory(kSecret); }},
+    };
+}
+
+TEST(SettingsDatabase, NewInstallReadsEveryKeyAsItsDefault) {
+    for (const auto& kind : StoreKinds()) {
+        SCOPED_TRACE(kind.name);
+        TempDir dir;
+        Log::Capture capture;
+        auto db = kind.make(dir.Path());
+        EXPECT_EQ(db->IsPersistent(), std::string_view(kind.name) == "file");
+
+        for (const char* key : {"Board", "Table", "SkinSet", "RateGame", "MusicVolume", "SFXVolume",
+                                "AdCountDown", "Quality"}) {
+            EXPECT_EQ(db->GetInt(key), 0) << key;
+        }
+        EXPECT_EQ(db->GetInt("MONEY", 1000), 1000);
+        EXPECT_EQ(db->GetInt("STARMONEY", 1000), 1000);
+        EXPECT_EQ(db->GetInt("Board", -7), -7);
+        for (const char* key : {"IsFirstTime", "SkinSetActive", "FirsTime_QualitySettings"}) {
+            EXPECT_FALSE(db->GetBool(key)) << key;
+        }
+        EXPECT_EQ(db->GetString("SelectGame"), "");
+        EXPECT_EQ(db->GetString("SelectGame", "d"), "d");
+        EXPECT_EQ(db->GetPlainInt("CheckIsPlayOrNot"), 0);
+        EXPECT_FALSE(db->GetPlainBool("ShowConfirmationAds2"));
+        EXPECT_EQ(WarningCount(capture), 0) << AllWarnings(capture);
+    }
+}
+
+TEST(SettingsDatabase, EmptyStringReadsAsTheGivenDefault) {
+    for (const auto& kind : StoreKinds()) {
+        SCOPED_TRACE(kind.name);
+        TempDir dir;
+        auto db = kind.make(dir.Path());
+        db->SetString("SelectGame", "Pasi");
+        db->SetString("SelectGame", "");
+        EXPECT_EQ(db->GetString("SelectGame"), "");
+        EXPECT_EQ(db->GetString("SelectGame", "d"), "d");
+        db->SetString("SelectGame", "Roleta");
+        EXPECT_EQ(db->GetString("SelectGame", "d"), "Roleta");
+    }
+}
+
+TEST(SettingsDatabase, ProtectedBoolsAreTheIntegersOneAndZero) {
+    for (const auto& kind : StoreKinds()) {
+        SCOPED_TRACE(kind.name);
+        TempDir dir;
+        auto db = kind.make(dir.Path());
+        db->SetBool("IsFirstTime", true);
+        EXPECT_EQ(db->GetInt("IsFirstTime"), 1);
+        EXPECT_TRUE(db->GetBool("IsFirstTime"));
+        db->SetBool("IsFirstTime", false);
+        EXPECT_EQ(db->GetInt("IsFirstTime", 5), 0);  // present, so not the default
+        EXPECT_FALSE(db->GetBool("IsFirstTime"));
+
+        const struct {
+            std::int32_t stored;
+            bool reads;
+        } cases[] = {{1, true},   {0, false},       {2, false},
+                     {-1, false}, {INT_MAX, false}, {INT_MIN, false}};
+        for (const auto& c : cases) {
+            db->SetInt("SkinSetActive", c.stored);
+            EXPECT_EQ(db->GetBool("SkinSetActive"), c.reads) << c.stored;
+        }
+    }
+}
+
+TEST(SettingsDatabase, PlainBoolsAreTheIntegersOneAndZero) {
+    TempDir dir;
+    {
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        db->SetPlainBool("BoardGold", true);
+        EXPECT_EQ(db->GetPlainInt("BoardGold"), 1);
+        EXPECT_TRUE(db->GetPlainBool("BoardGold"));
+        db->SetPlainBool("BoardGold", false);
+        EXPECT_EQ(db->GetPlainInt("BoardGold"), 0);
+        EXPECT_FALSE(db->GetPlainBool("BoardGold"));
+        db->SetPlainBool("TableRed", true);
+    }
+    {
+        // Only 1 means yes, whatever else the file holds.
+        RawFile raw(dir.File());
+        raw.Query("UPDATE plain_entries SET value = 2 WHERE key = ?1", {"TableRed"});
+    }
+    auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+    EXPECT_EQ(db->GetPlainInt("TableRed"), 2);
+    EXPECT_FALSE(db->GetPlainBool("TableRed"));
+    EXPECT_EQ(db->GetPlainInt("BoardGold"), 0);
+}
+
+TEST(SettingsDatabase, ProtectedAndPlainEntriesOfOneNameAreIndependent) {
+    for (const auto& kind : StoreKinds()) {
+        SCOPED_TRACE(kind.name);
+        TempDir dir;
+        {
+            auto db = kind.make(dir.Path());
+            db->SetInt("Shared", 7);
+            EXPECT_EQ(db->GetPlainInt("Shared"), 0);
+            EXPECT_FALSE(db->GetPlainBool("Shared"));
+            db->SetPlainBool("Shared", true);
+            EXPECT_EQ(db->GetInt("Shared"), 7);
+            db->SetBool("Shared", false);
+            EXPECT_TRUE(db->GetPlainBool("Shared"));
+            EXPECT_EQ(db->GetPlainInt("Shared"), 1);
+
+            db->SetPlainBool("OnlyPlain", true);
+            EXPECT_EQ(db->GetInt("OnlyPlain", 99), 99);
+        }
+        if (std::string_view(kind.name) == "file") {
+            auto db = kind.make(dir.Path());
+            EXPECT_EQ(db->GetInt("Shared", 99), 0);
+            EXPECT_EQ(db->GetPlainInt("Shared"), 1);
+            EXPECT_EQ(db->GetInt("OnlyPlain", 99), 99);
+        }
+    }
+}
+
+TEST(SettingsDatabase, KeysAreComparedExactly) {
+    TempDir dir;
+    auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+    db->SetInt("MONEY", 5);
+    EXPECT_EQ(db->GetInt("Money", 1000), 1000);
+    EXPECT_EQ(db->GetInt("MONEY ", 1000), 1000);
+    EXPECT_EQ(db->GetInt("MONE", 1000), 1000);
+    db->SetPlainBool("ShowConfirmationAds2", true);
+    EXPECT_FALSE(db->GetPlainBool("ShowConfirmationAds20"));
+    EXPECT_FALSE(db->GetPlainBool("showconfirmationads2"));
+}
+
+TEST(SettingsDatabase, ValuesSurviveClosingAndReopening) {
+    TempDir dir;
+    const std::string awkwardKey = "it's \"quoted\"; DROP TABLE protected_entries; --";
+    const std::string unicode = "Rivod Ozoz \xC3\xA9\xE2\x82\xAC \xF0\x9F\x8E\xB2";
+    {
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        ASSERT_TRUE(db->IsPersistent());
+        db->SetInt("MONEY", 2500);
+        db->SetInt("MONEY", 1750);  // the last write is the one kept
+        db->SetInt("Lowest", INT_MIN);
+        db->SetInt("Highest", INT_MAX);
+        db->SetBool("IsFirstTime", true);
+        db->SetString("SelectGame", "Pasi");
+        db->SetString("Name", unicode);
+        db->SetString(awkwardKey, "'); DELETE FROM plain_entries; --");
+        db->SetPlainBool("CheckIsPlayOrNot", true);
+        db->SetString("Cleared", "x");
+        db->SetString("Cleared", "");
+    }
+    auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+    ASSERT_TRUE(db->IsPersistent());
+    EXPECT_EQ(db->GetInt("MONEY", 1000), 1750);
+    EXPECT_EQ(db->GetInt("Lowest"), INT_MIN);
+    EXPECT_EQ(db->GetInt("Highest"), INT_MAX);
+    EXPECT_TRUE(db->GetBool("IsFirstTime"));
+    EXPECT_EQ(db->GetInt("IsFirstTime"), 1);
+    EXPECT_EQ(db->GetString("SelectGame"), "Pasi");
+    EXPECT_EQ(db->GetString("Name"), unicode);
+    EXPECT_EQ(db->GetString(awkwardKey), "'); DELETE FROM plain_entries; --");
+    EXPECT_TRUE(db->GetPlainBool("CheckIsPlayOrNot"));
+    EXPECT_EQ(db->GetString("Cleared", "d"), "d");
+    EXPECT_EQ(db->GetInt("Cleared", 3), 3);
+}
+
+TEST(SettingsDatabase, ProtectedValuesAreNotStoredInTheClear) {
+    TempDir dir;
+    const std::string value = "UnmistakableCosmeticChoice";
+    {
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        db->SetString("SelectGame", value);
+        db->SetInt("MONEY", 987654321);
+    }
+    const std::string bytes =
+        ReadWholeFile(dir.File()) + ReadWholeFile(dir.Path() / "settings.db-wal");
+    ASSERT_NE(bytes.find("SelectGame"), std::string::npos);  // the data did reach the file
+    EXPECT_EQ(bytes.find(value), std::string::npos);
+    EXPECT_EQ(bytes.find("987654321"), std::string::npos);
+}
+
+TEST(SettingsDatabase, EachWriteUsesAFreshNonce) {
+    TempDir dir;
+    {
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        db->SetInt("MONEY", 1000);
+    }
+    Bytes firstNonce;
+    Bytes firstCiphertext;
+    {
+        RawFile raw(dir.File());
+        firstNonce = raw.Column("nonce", "MONEY");
+        firstCiphertext = raw.Column("ciphertext", "MONEY");
+    }
+    {
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        db->SetInt("MONEY", 1000);
+    }
+    RawFile raw(dir.File());
+    EXPECT_EQ(firstNonce.size(), 12u);
+    EXPECT_EQ(raw.Column("tag", "MONEY").size(), 16u);
+    EXPECT_NE(raw.Column("nonce", "MONEY"), firstNonce);
+    EXPECT_NE(raw.Column("ciphertext", "MONEY"), firstCiphertext);
+}
+
+TEST(SettingsDatabase, DamagedProtectedEntryReadsAsTheDefaultAndWarnsOnce) {
+    const struct {
+        const char* name;
+        std::function<void(RawFile&)> damage;
+    } cases[] = {
+        {"ciphertext byte changed", [](RawFile& r) { FlipFirstByte(r, "ciphertext", "MONEY"); }},
+        {"tag byte changed", [](RawFile& r) { FlipFirstByte(r, "tag", "MONEY"); }},
+        {"nonce byte changed", [](RawFile& r) { FlipFirstByte(r, "nonce", "MONEY"); }},
+        {"tag cut short",
+         [](RawFile& r) {
+             Bytes tag = r.Column("tag", "MONEY");
+             tag.pop_back();
+             r.SetColumn("tag", "MONEY", tag);
+         }},
+        {"ciphertext emptied", [](RawFile& r) { r.SetColumn("ciphertext", "MONEY", Bytes()); }},
+        {"value copied from another key",
+         [](RawFile& r) {
+             for (const char* column : {"nonce", "ciphertext", "tag"}) {
+                 r.SetColumn(column, "MONEY", r.Column(column, "STARMONEY"));
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        {
+            auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+            db->SetInt("MONEY", 424242);
+            db->SetInt("STARMONEY", 515151);
+        }
+        {
+            RawFile raw(dir.File());
+            c.damage(raw);
+        }
+        Log::Capture capture;
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        ASSERT_TRUE(db->IsPersistent());
+        EXPECT_EQ(db->GetInt("MONEY", 1000), 1000);
+        EXPECT_EQ(db->GetInt("MONEY", 1000), 1000);
+        EXPECT_FALSE(db->GetBool("MONEY"));
+        EXPECT_EQ(db->GetString("MONEY", "d"), "d");
+        EXPECT_EQ(db->GetInt("STARMONEY", 1000), 515151);
+
+        ASSERT_EQ(WarningCount(capture), 1) << AllWarnings(capture);
+        const std::string warning = AllWarnings(capture);
+        EXPECT_NE(warning.find("\"MONEY\""), std::string::npos) << warning;
+        EXPECT_EQ(warning.find("424242"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find("515151"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find(kSecret), std::string::npos) << warning;
+
+        // Writing the key again repairs it.
+        db->SetInt("MONEY", 12);
+        EXPECT_EQ(db->GetInt("MONEY", 1000), 12);
+        db.reset();
+        EXPECT_EQ(SettingsDatabase::Open(dir.Path(), kSecret)->GetInt("MONEY", 1000), 12);
+    }
+}
+
+TEST(SettingsDatabase, EntryThatIsNotANumberReadsAsTheDefault) {
+    for (const char* stored : {"lots", "12abc", " 12", "+5", "2147483648", "", "1.5"}) {
+        SCOPED_TRACE(stored);
+        TempDir dir;
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        db->SetString("MONEY", stored);
+        Log::Capture capture;
+        EXPECT_EQ(db->GetInt("MONEY", 1000), 1000);
+        EXPECT_FALSE(db->GetBool("MONEY"));
+        ASSERT_EQ(WarningCount(capture), 1) << AllWarnings(capture);
+        EXPECT_NE(AllWarnings(capture).find("\"MONEY\""), std::string::npos);
+    }
+}
+
+TEST(SettingsDatabase, WrongSecretReadsDefaultsAndKeepsTheFile) {
+    TempDir dir;
+    {
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        db->SetInt("MONEY", 3000);
+        db->SetBool("IsFirstTime", true);
+        db->SetString("SelectGame", "Roleta");
+        db->SetPlainBool("CheckIsPlayOrNot", true);
+    }
+    {
+        Log::Capture capture;
+        auto db = SettingsDatabase::Open(dir.Path(), "another key");
+        EXPECT_EQ(db->GetInt("MONEY", 1000), 1000);
+        EXPECT_FALSE(db->GetBool("IsFirstTime"));
+        EXPECT_EQ(db->GetString("SelectGame", "d"), "d");
+        EXPECT_TRUE(db->GetPlainBool("CheckIsPlayOrNot"));  // plain entries are not enciphered
+        EXPECT_EQ(WarningCount(capture), 3) << AllWarnings(capture);
+    }
+    auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+    EXPECT_EQ(db->GetInt("MONEY", 1000), 3000);
+    EXPECT_TRUE(db->GetBool("IsFirstTime"));
+    EXPECT_EQ(db->GetString("SelectGame"), "Roleta");
+}
+
+void ExpectWorksInMemory(SettingsDatabase& db) {
+    EXPECT_FALSE(db.IsPersistent());
+    EXPECT_EQ(db.GetInt("MONEY", 1000), 1000);
+    db.SetInt("MONEY", 40);
+    db.SetBool("IsFirstTime", true);
+    db.SetString("SelectGame", "ColorGame");
+    db.SetPlainBool("CheckIsPlayOrNot", true);
+    db.Commit();
+    db.Init();
+    EXPECT_EQ(db.GetInt("MONEY", 1000), 40);
+    EXPECT_EQ(db.GetInt("IsFirstTime"), 1);
+    EXPECT_EQ(db.GetString("SelectGame"), "ColorGame");
+    EXPECT_TRUE(db.GetPlainBool("CheckIsPlayOrNot"));
+    EXPECT_EQ(db.GetPlainInt("IsFirstTime"), 0);
+}
+
+void ExpectOneClearWarning(const Log::Capture& capture, const fs::path& file) {
+    ASSERT_EQ(WarningCount(capture), 1) << AllWarnings(capture);
+    const std::string warning = AllWarnings(capture);
+    EXPECT_EQ(warning.find('\n'), warning.size() - 1) << "one line only";
+    EXPECT_NE(warning.find(file.string()), std::string::npos) << warning;
+    EXPECT_NE(warning.find("will not be kept"), std::string::npos) << warning;
+}
+
+TEST(SettingsDatabase, UnusableFileWarnsOnceAndWorksInMemory) {
+    const struct {
+        const char* name;
+        std::function<fs::path(const fs::path&)> prepare;  // returns the folder to open
+    } cases[] = {
+        {"folder where the file should be",
+         [](const fs::path& dir) {
+             fs::create_directories(dir / "settings.db");
+             return dir;
+         }},
+        {"file that is not a database",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "settings.db", std::ios::binary)
+                 << "these are not the settings you are looking for, nor any database at all";
+             return dir;
+         }},
+        {"file where the folder should be",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "data") << "a file";
+             return dir / "data";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path folder = c.prepare(dir.Path());
+        const std::string before = ReadWholeFile(folder / "settings.db");
+        Log::Capture capture;
+        auto db = SettingsDatabase::Open(folder, kSecret);
+        ASSERT_NE(db, nullptr);
+        ExpectOneClearWarning(capture, folder / "settings.db");
+        ExpectWorksInMemory(*db);
+        EXPECT_EQ(WarningCount(capture), 1) << AllWarnings(capture);
+        EXPECT_EQ(ReadWholeFile(folder / "settings.db"), before) << "the file is left alone";
+    }
+}
+
+TEST(SettingsDatabase, ReadOnlyPlacesWarnOnceAndWorkInMemory) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser can write where others cannot";
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+    const struct {
+        const char* name;
+        bool existingFile;
+        bool folderReadOnly;
+        bool fileReadOnly;
+    } cases[] = {
+        {"read-only folder, no file yet", false, true, false},
+        {"read-only folder, existing file", true, true, false},
+        {"read-only file", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.existingFile) {
+            auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+            ASSERT_TRUE(db->IsPersistent());
+            db->SetInt("MONEY", 5);
+        }
+        if (c.fileReadOnly) fs::permissions(dir.File(), fs::perms::owner_read);
+        if (c.folderReadOnly) fs::permissions(dir.Path(), readOnly);
+        Log::Capture capture;
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        ExpectOneClearWarning(capture, dir.File());
+        ExpectWorksInMemory(*db);
+    }
+}
+
+TEST(SettingsDatabase, SetsSurviveTheProcessBeingKilled) {
+    TempDir dir;
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // The child never returns into the test framework: it ends by SIGKILL or _exit.
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        if (!db->IsPersistent()) ::_exit(2);
+        db->SetInt("MONEY", 4321);
+        db->Commit();
+        db->SetInt("STARMONEY", 77);
+        db->SetString("SelectGame", "Pasi");
+        db->SetPlainBool("CheckIsPlayOrNot", true);
+        ::raise(SIGKILL);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+    ASSERT_TRUE(db->IsPersistent());
+    EXPECT_EQ(db->GetInt("MONEY", 1000), 4321);
+    EXPECT_EQ(db->GetInt("STARMONEY", 1000), 77);
+    EXPECT_EQ(db->GetString("SelectGame"), "Pasi");
+    EXPECT_TRUE(db->GetPlainBool("CheckIsPlayOrNot"));
+}
+
+TEST(SettingsDatabase, CommitPutsEverythingInTheMainFile) {
+    TempDir dir;
+    auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+    db->SetString("NextGiftTime", "638400000000000000");
+    // A copy of the main file alone, as a power loss would leave it if the log were lost.
+    auto entriesInMainFileAlone = [&] {
+        const fs::path copy = dir.Path() / "copy.db";
+        fs::copy_file(dir.File(), copy, fs::copy_options::overwrite_existing);
+        RawFile raw(copy);
+        auto tables =
+            raw.Query("SELECT count(*) FROM sqlite_master WHERE name = ?1", {"protected_entries"});
+        if (!tables || tables->empty() || (*tables)[0] != '1') return false;
+        auto found =
+            raw.Query("SELECT count(*) FROM protected_entries WHERE key = ?1", {"NextGiftTime"});
+        return found.has_value() && !found->empty() && (*found)[0] == '1';
+    };
+    EXPECT_FALSE(entriesInMainFileAlone()) << "before Commit the set lives in the log";
+    db->Commit();
+    EXPECT_TRUE(entriesInMainFileAlone());
+    EXPECT_EQ(db->GetString("NextGiftTime"), "638400000000000000");
+}
+
+TEST(SettingsDatabase, InitTwiceIsHarmless) {
+    TempDir dir;
+    {
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        db->SetInt("MONEY", 900);
+        db->SetInt("AdCountDown", 2);
+        db->SetString("SelectGame", "Roleta");
+        db->SetInt("Quality", 2);
+    }
+    {
+        RawFile raw(dir.File());
+        FlipFirstByte(raw, "ciphertext", "Quality");
+    }
+    Log::Capture capture;
+    auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+    db->SetInt("MONEY", 901);  // newer than the file: Init must not bring the old value back
+    db->Init();
+    db->Init();
+    EXPECT_EQ(db->GetInt("MONEY", 1000), 901);
+    EXPECT_EQ(db->GetInt("AdCountDown"), 2);
+    EXPECT_EQ(db->GetString("SelectGame"), "Roleta");
+    EXPECT_EQ(db->GetInt("Quality", 1), 1);
+    db->SetInt("AdCountDown", 3);
+    db->Init();
+    EXPECT_EQ(db->GetInt("AdCountDown"), 3);
+    ASSERT_EQ(WarningCount(capture), 1) << AllWarnings(capture);
+    EXPECT_NE(AllWarnings(capture).find("\"Quality\""), std::string::npos);
+}
+
+TEST(SettingsStore, WithNothingInstalledWorksInMemoryAndWarnsOnce) {
+    SettingsStore::Install(nullptr);
+    Log::Capture capture;
+    SettingsStore::Init();
+    SettingsStore::Init();
+    EXPECT_EQ(SettingsStore::GetInt("FallbackUnsetKey", 1000), 1000);
+    SettingsStore::SetInt("FallbackMoney", 31);
+    SettingsStore::SetBool("FallbackFlag", true);
+    SettingsStore::SetString("FallbackGame", "Pasi");
+    SettingsStore::SetPlainBool("FallbackPlain", true);
+    SettingsStore::Commit();
+    EXPECT_EQ(SettingsStore::GetInt("FallbackMoney"), 31);
+    EXPECT_EQ(SettingsStore::GetInt("FallbackFlag"), 1);
+    EXPECT_TRUE(SettingsStore::GetBool("FallbackFlag"));
+    EXPECT_EQ(SettingsStore::GetString("FallbackGame", "d"), "Pasi");
+    EXPECT_EQ(SettingsStore::GetString("FallbackUnsetKey", "d"), "d");
+    EXPECT_TRUE(SettingsStore::GetPlainBool("FallbackPlain"));
+    EXPECT_EQ(SettingsStore::GetPlainInt("FallbackPlain"), 1);
+    EXPECT_FALSE(SettingsStore::Database().IsPersistent());
+    EXPECT_EQ(WarningCount(capture), 1) << AllWarnings(capture);
+    SettingsStore::Install(nullptr);
+}
+
+TEST(SettingsStore, ForwardsToTheInstalledDatabase) {
+    TempDir dir;
+    auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+    SettingsStore::Install(db.get());
+    EXPECT_EQ(&SettingsStore::Database(), db.get());
+    SettingsStore::SetInt("MONEY", 1200);
+    SettingsStore::SetString("SelectGame", "ColorGame");
+    SettingsStore::SetPlainBool("CheckIsPlayOrNot", true);
+    EXPECT_EQ(db->GetInt("MONEY"), 1200);
+    EXPECT_EQ(db->GetString("SelectGame"), "ColorGame");
+    EXPECT_TRUE(db->GetPlainBool("CheckIsPlayOrNot"));
+    db->SetBool("IsFirstTime", true);
+    EXPECT_TRUE(SettingsStore::GetBool("IsFirstTime"));
+
+    // A store that goes away uninstalls itself instead of leaving a dangling one behind.
+    Log::Capture capture;
+    db.reset();
+    EXPECT_FALSE(SettingsStore::Database().IsPersistent());
+    EXPECT_EQ(WarningCount(capture), 1) << AllWarnings(capture);
+    SettingsStore::Install(nullptr);
+}
+
+TEST(SettingsStore, DefaultDataDirectoryFollowsTheEnvironment) {
+    const auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    };
+    const auto savedXdg = saved("XDG_DATA_HOME");
+    const auto savedHome = saved("HOME");
+    const struct {
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        fs::path expected;
+    } cases[] = {
+        {"/data/xdg", "/home/player", "/data/xdg/saravento"},
+        {"", "/home/player", "/home/player/.local/share/saravento"},
+        {std::nullopt, "/home/player", "/home/player/.local/share/saravento"},
+        {std::nullopt, "", "./saravento-data"},
+        {std::nullopt, std::nullopt, "./saravento-data"},
+    };
+    for (const auto& c : cases) {
+        restore("XDG_DATA_HOME", c.xdg);
+        restore("HOME", c.home);
+        EXPECT_EQ(SettingsStore::DefaultDataDirectory(), c.expected)
+            << c.xdg.value_or("(unset)") << " / " << c.home.value_or("(unset)");
+    }
+    restore("XDG_DATA_HOME", savedXdg);
+    restore("HOME", savedHome);
+}
+
+}  // namespace
