@@ -1,0 +1,44 @@
+#include "game_session.h"
+
+#include <chrono>
+
+#include "platform/app_config.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/ui.h"
+#include "scenes/scenes.h"
+
+namespace app {
+
+GameSession::GameSession(const SessionOptions& options)
+    : dataDir_(options.dataDir.empty() ? rt::SettingsStore::DefaultDataDirectory() : options.dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (options.logToFile && !ec) rt::Log::SetFile(dataDir_ / "saravento.log");
+
+    // The key of the protected entries is a setting; the built-in one is only the default.
+    const std::string secret =
+        rt::AppConfig::Get("StoreSecret", std::string(rt::SettingsStore::kDefaultSecret));
+    store_ = options.inMemoryStore ? rt::SettingsDatabase::InMemory(secret)
+                                   : rt::SettingsDatabase::Open(dataDir_, secret);
+    rt::SettingsStore::Install(store_.get());
+
+    runtime_ = std::make_unique<rt::Runtime>();
+    rt::UIInput::Reset();
+    seed_ = options.seed ? *options.seed
+                         : static_cast<std::uint64_t>(
+                               std::chrono::steady_clock::now().time_since_epoch().count());
+    rt::Random::Seed(seed_);
+    firstScene_ = scenes::RegisterAll(*runtime_);
+    if (options.loadFirstScene) runtime_->LoadSceneNow(firstScene_);
+}
+
+GameSession::~GameSession() {
+    runtime_.reset();
+    rt::UIInput::Reset();
+    rt::SettingsStore::Install(nullptr);
+    store_.reset();
+    rt::Log::SetFile({});
+}
+
+}  // namespace app

@@ -1,0 +1,212 @@
+#include "script_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "core/money_manager.h"
+#include "core/star_money_manager.h"
+#include "core/ui_manager.h"
+#include "platform/scene_object.h"
+#include "platform/ui.h"
+
+namespace app {
+namespace {
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, int& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(rt::Runtime& runtime, std::ostream& out, std::ostream& err)
+    : runtime_(runtime), out_(out), err_(err), capture_(std::make_unique<rt::Log::Capture>()) {}
+
+int ScriptRunner::Run(std::istream& in) {
+    std::string line;
+    int number = 0;
+    bool allWellFormed = true;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!RunLine(line, number)) allWellFormed = false;
+    }
+    return allWellFormed ? 0 : 1;
+}
+
+bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') return true;
+    std::istringstream words(line);
+    std::string command, path;
+    words >> command;
+    auto malformed = [&](const std::string& why) {
+        err_ << "line " << lineNumber << ": " << why << ": " << line << '\n';
+        return false;
+    };
+    auto rest = [&] {
+        std::string r;
+        std::getline(words, r);
+        return Trim(r);
+    };
+
+    if (command == "tap" || command == "submit") {
+        if (!(words >> path) || !rest().empty()) return malformed(command + " takes one PATH");
+        if (command == "tap") Tap(path); else Submit(path);
+        return true;
+    }
+    if (command == "type") {
+        if (!(words >> path)) return malformed("type takes PATH TEXT");
+        const std::string text = rest();
+        if (text.empty()) return malformed("type takes PATH TEXT");
+        Type(path, text);
+        return true;
+    }
+    if (command == "slide") {
+        std::string value;
+        float v = 0;
+        if (!(words >> path >> value) || !rest().empty() || !ParseFloat(value, v))
+            return malformed("slide takes PATH VALUE");
+        Slide(path, v);
+        return true;
+    }
+    if (command == "wait") {
+        std::string value;
+        float seconds = 0;
+        if (!(words >> value) || !rest().empty() || !ParseFloat(value, seconds) || seconds < 0)
+            return malformed("wait takes SECONDS (0 or more)");
+        const int frames = static_cast<int>(std::lround(seconds / kFrame));
+        for (int i = 0; i < frames; ++i) runtime_.Step(kFrame);
+        return true;
+    }
+    if (command == "frames") {
+        std::string value;
+        int n = 0;
+        if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0)
+            return malformed("frames takes N (0 or more)");
+        for (int i = 0; i < n; ++i) runtime_.Step(kFrame);
+        return true;
+    }
+    if (command == "dump") {
+        if (!rest().empty()) return malformed("dump takes nothing");
+        out_ << Dump().dump() << '\n';
+        return true;
+    }
+    if (command == "log") {
+        if (!rest().empty()) return malformed("log takes nothing");
+        const auto& lines = capture_->Lines();
+        for (; logShown_ < lines.size(); ++logShown_) {
+            const auto& l = lines[logShown_];
+            out_ << (l.level == rt::LogLevel::Warning ? "[warning] " : "[info] ") << l.text << '\n';
+        }
+        return true;
+    }
+    return malformed("unknown command '" + command + "'");
+}
+
+template <class T>
+T* ScriptRunner::Control(const std::string& command, const std::string& path) {
+    rt::SceneObject* o = runtime_.Find(path);
+    if (!o) {
+        err_ << command << ": no object at " << path << '\n';
+        return nullptr;
+    }
+    if (!o->ActiveInHierarchy()) {
+        err_ << command << ": " << path << " is hidden\n";
+        return nullptr;
+    }
+    T* control = o->GetComponent<T>();
+    if (!control) {
+        err_ << command << ": " << path << " is not that kind of control\n";
+        return nullptr;
+    }
+    if (!control->AcceptsInput()) {
+        err_ << command << ": " << path << " is disabled\n";
+        return nullptr;
+    }
+    return control;
+}
+
+bool ScriptRunner::Tap(const std::string& path) {
+    auto* control = Control<rt::Selectable>("tap", path);
+    if (!control) return false;
+    const rt::Vec2 at = control->ScreenRect().Center();
+    rt::Selectable* reached = rt::UIInput::HitTest(runtime_, at);
+    if (reached != control) {
+        err_ << "tap: " << path << " is covered by "
+             << (reached ? reached->Object().Path() : std::string("a panel")) << '\n';
+        return false;
+    }
+    rt::UIInput::Tap(runtime_, at);
+    return true;
+}
+
+bool ScriptRunner::Type(const std::string& path, const std::string& text) {
+    auto* field = Control<rt::InputField>("type", path);
+    if (!field) return false;
+    rt::UIInput::Focus(field);
+    rt::UIInput::TypeText(text);
+    return true;
+}
+
+bool ScriptRunner::Submit(const std::string& path) {
+    auto* field = Control<rt::InputField>("submit", path);
+    if (!field) return false;
+    if (rt::UIInput::Focused() == field)
+        rt::UIInput::Submit();
+    else
+        field->EndEdit();
+    return true;
+}
+
+bool ScriptRunner::Slide(const std::string& path, float value) {
+    auto* slider = Control<rt::Slider>("slide", path);
+    if (!slider) return false;
+    slider->SetValue(value);
+    return true;
+}
+
+nlohmann::json ScriptRunner::Dump() const {
+    nlohmann::json j;
+    j["scene"] = runtime_.ActiveSceneIndex();
+    j["sceneName"] = runtime_.ActiveSceneName();
+    auto* money = Quorvalen::MoneyManager::Instance;
+    auto* stars = Quorvalen::StarMoneyManager::Instance;
+    j["money"] = money ? nlohmann::json(money->Money()) : nlohmann::json();
+    j["stars"] = stars ? nlohmann::json(stars->StarMoney()) : nlohmann::json();
+    if (UIManager* ui = UIManager::instance) {
+        j["selectGame"] = std::string(ToString(ui->GetSelectGame()));
+        j["gameMode"] = std::string(ToString(ui->GetGameMode()));
+        j["gameState"] = std::string(ToString(ui->GetGameState()));
+    }
+    nlohmann::json texts = nlohmann::json::object();
+    nlohmann::json buttons = nlohmann::json::object();
+    for (rt::Text* t : runtime_.FindAll<rt::Text>())
+        if (t->IsLive()) texts.emplace(t->Object().Path(), t->text);
+    for (rt::Button* b : runtime_.FindAll<rt::Button>()) {
+        if (!b->Object().ActiveInHierarchy()) continue;
+        buttons.emplace(b->Object().Path(),
+                        nlohmann::json{{"interactable", b->interactable}, {"clickEnabled", b->Enabled()}});
+    }
+    j["texts"] = std::move(texts);
+    j["buttons"] = std::move(buttons);
+    return j;
+}
+
+}  // namespace app

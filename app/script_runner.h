@@ -1,0 +1,56 @@
+// The scripted play-test runner: reads one command a line and drives the real scenes as a
+// player would, through the same tap routing a finger uses.
+//
+//   tap PATH            taps the control at PATH (names from the scene root: Canvas_Menu/BtnPlay)
+//   type PATH TEXT      focuses the field at PATH and types TEXT
+//   submit PATH         ends the edit of the field at PATH (Enter)
+//   slide PATH VALUE    sets the slider at PATH
+//   wait SECONDS        runs frames of 1/60 s for that long
+//   frames N            runs N frames
+//   dump                prints the state as one JSON object on a line
+//   log                 prints the log lines since the last `log`
+// Blank lines and lines starting with '#' are skipped.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "platform/runtime.h"
+
+namespace app {
+
+class ScriptRunner {
+public:
+    ScriptRunner(rt::Runtime& runtime, std::ostream& out, std::ostream& err);
+
+    /// Runs every line of `in`; returns 0, or 1 when some line was malformed.
+    int Run(std::istream& in);
+    /// Runs one line; false when it is malformed (reported on the error stream).
+    bool RunLine(const std::string& line, int lineNumber);
+    /// The state that `dump` prints.
+    nlohmann::json Dump() const;
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    // The input commands; each returns false after reporting why it did nothing.
+    bool Tap(const std::string& path);
+    bool Type(const std::string& path, const std::string& text);
+    bool Submit(const std::string& path);
+    bool Slide(const std::string& path, float value);
+
+private:
+    /// The shown control at `path`, or nullptr after reporting why it cannot be used.
+    template <class T>
+    T* Control(const std::string& command, const std::string& path);
+
+    rt::Runtime& runtime_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::unique_ptr<rt::Log::Capture> capture_;
+    std::size_t logShown_ = 0;
+};
+
+}  // namespace app

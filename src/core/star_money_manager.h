@@ -1,0 +1,35 @@
+// The star wallet: the coin wallet's twin under its own key and event.
+#pragma once
+
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/event.h"
+
+namespace Quorvalen {
+
+class StarMoneyManager : public rt::Component {
+public:
+    /// The live star wallet; nullptr before the first one is made.
+    static inline StarMoneyManager* Instance = nullptr;
+    /// Raised after every change with the new balance.
+    static inline rt::Event<int> StarMoneyUpdated;
+    static constexpr std::string_view STARMONEY = "STARMONEY";
+
+    /// Balance of a new player; authored, 1000 unless the scene says otherwise.
+    int INITIAL_STARMONEY = 1000;
+
+    int StarMoney() const { return starMoney_; }
+    void Reset();
+    void AddStarMoney(int amount);
+    void RemoveStarMoney(int amount);
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void Change(long long delta);
+    int starMoney_ = 0;
+};
+
+}  // namespace Quorvalen

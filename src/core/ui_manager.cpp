@@ -1,0 +1,279 @@
+#include "core/ui_manager.h"
+
+#include <array>
+
+#include "core/audio_manager.h"
+#include "core/money_manager.h"
+#include "core/number_format.h"
+#include "core/star_money_manager.h"
+#include "platform/app_config.h"
+#include "platform/runtime.h"
+#include "platform/scene_object.h"
+#include "platform/settings_store.h"
+#include "platform/time.h"
+#include "platform/url_opener.h"
+#include "tables/game_manager.h"
+
+namespace {
+
+// Mixer levels of the switches, in decibels.
+constexpr float kSwitchOnDb = 0.8f;
+constexpr float kSwitchOffDb = -80.0f;
+
+const bool kResetForNewRun = (rt::Runtime::OnNewRun([] { UIManager::IsRestart = false; }), true);
+
+void PlayButtonSound() {
+    if (AudioManager::instance) AudioManager::instance->PlaySound("ButtonPress");
+}
+
+void SetMixer(const char* parameter, float db) {
+    if (AudioManager::instance) AudioManager::instance->audioMixer.SetFloat(parameter, db);
+}
+
+// A winning option keeps its bright look but no longer reacts to presses.
+void ShowWinner(rt::SceneObject* effect, rt::Button* button) {
+    if (effect) effect->SetActive(true);
+    if (button) {
+        button->interactable = true;
+        button->SetEnabled(false);
+    }
+}
+
+}  // namespace
+
+UIManager::UIManager()
+    : socialPageDeepLink(rt::AppConfig::Get("SocialPageDeepLink", "fb://page/100064115437466")),
+      socialPageUrl(rt::AppConfig::Get("SocialPageUrl", "https://www.facebook.com/quorvalengames")),
+      videoChannelUrl(rt::AppConfig::Get("VideoChannelUrl", "https://www.youtube.com/@zentharo")) {}
+
+void UIManager::SetSelectGame(SelectGame value) {
+    if (value == selectGamePreference) return;
+    const SelectGame previous = selectGamePreference;
+    selectGamePreference = value;
+    SelectGameChanged.Raise(value, previous);
+}
+
+void UIManager::SetGameMode(GameMode value) {
+    if (value == gameModePreference) return;
+    const GameMode previous = gameModePreference;
+    gameModePreference = value;
+    GameModeChanged.Raise(value, previous);
+}
+
+void UIManager::SetGameState(GameState value) {
+    if (value == gameState) return;
+    const GameState previous = gameState;
+    gameState = value;
+    GameStateChanged.Raise(value, previous);
+}
+
+void UIManager::Awake() {
+    instance = this;
+    ClearOnDestroy(instance);
+}
+
+void UIManager::OnEnable() {
+    GameModeChanged.Attach(this, &UIManager::GameManager_GameModeChanged);
+    SelectGameChanged.Attach(this, &UIManager::GameManager_SelectGameChanged);
+    GameStateChanged.Attach(this, &UIManager::GameManager_GameStateChanged);
+}
+
+void UIManager::OnDisable() {
+    GameModeChanged.Detach(this);
+    SelectGameChanged.Detach(this);
+    GameStateChanged.Detach(this);
+}
+
+void UIManager::Start() {
+    // 1. Balance labels of the shop and missions panels.
+    const int money = Quorvalen::MoneyManager::Instance ? Quorvalen::MoneyManager::Instance->Money() : 0;
+    const int stars =
+        Quorvalen::StarMoneyManager::Instance ? Quorvalen::StarMoneyManager::Instance->StarMoney() : 0;
+    for (rt::Text* t : {itemShopMoneyText, itemMissionMoneyText})
+        if (t) t->text = "P. " + FormatGrouped(money);
+    for (rt::Text* t : {itemShopStarText, itemMissionStarText})
+        if (t) t->text = " " + FormatPlain(stars);
+
+    // 2. First run: the default cosmetic choices, written once.
+    if (!rt::SettingsStore::GetBool("IsFirstTime")) {
+        rt::SettingsStore::SetBool("IsFirstTime", true);
+        rt::SettingsStore::SetInt("Board", 1);
+        rt::SettingsStore::SetInt("Table", 1);
+        rt::SettingsStore::SetInt("ColorGameBackground", 1);
+        rt::SettingsStore::SetInt("SkinSet", 0);
+        rt::SettingsStore::SetInt("BoardPasi", 1);
+        rt::SettingsStore::SetInt("TablePasi", 1);
+        rt::SettingsStore::SetInt("PasiBackground", 1);
+        rt::SettingsStore::SetInt("SkinSetPasi", 0);
+        rt::SettingsStore::SetInt("RoletaWheel", 1);
+    }
+
+    // 3. Cosmetics are restored here once the shop's choices are part of the game.
+
+    // 4. Launch counter: counts the first three starts, then holds.
+    const int rate = rt::SettingsStore::GetInt("RateGame");
+    if (rate <= 2) rt::SettingsStore::SetInt("RateGame", rate + 1);
+
+    // 5. Back to the table and mode of the last round.
+    if (IsRestart) RestoreAfterRestart();
+
+    // 6. The stored music and effects switches.
+    SetMusicState();
+    SetSFXState();
+}
+
+void UIManager::RestoreAfterRestart() {
+    const bool play = rt::SettingsStore::GetPlainBool("CheckIsPlayOrNot");
+    const std::string table = rt::SettingsStore::GetString("SelectGame");
+    const GameMode mode = play ? GameMode::Play : GameMode::Practice;
+    SelectGame restored = SelectGame::None;
+    for (SelectGame g : {SelectGame::ColorGame, SelectGame::Roleta, SelectGame::Pasi})
+        if (table == ToString(g)) restored = g;
+    if (restored != SelectGame::None) {
+        SetSelectGame(restored);
+        SetGameMode(mode);
+        ColorGamePanels(restored == SelectGame::ColorGame);
+        RoletaPanels(restored == SelectGame::Roleta);
+        PasiGamePanels(restored == SelectGame::Pasi);
+    }
+    for (rt::SceneObject* o : {Canvas_Menu, CanvasReward, CanvasGift})
+        if (o) o->SetActive(false);
+}
+
+void UIManager::BtnPlay() {
+    SetGameMode(GameMode::Play);
+    IsRestart = false;
+}
+
+void UIManager::BtnPractice() {
+    SetGameMode(GameMode::Practice);
+    IsRestart = false;
+}
+
+void UIManager::Restart() {
+    // A full-screen advertisement is counted here once advertising is part of the game.
+    IsRestart = true;
+    const SelectGame table = GetSelectGame();
+    const GameMode mode = GetGameMode();
+    const bool tableChosen = table == SelectGame::ColorGame || table == SelectGame::Roleta ||
+                             table == SelectGame::Pasi;
+    const bool modeChosen = mode == GameMode::Play || mode == GameMode::Practice;
+    if (tableChosen && modeChosen) {
+        rt::SettingsStore::SetString("SelectGame", ToString(table));
+        rt::SettingsStore::SetPlainBool("CheckIsPlayOrNot", mode == GameMode::Play);
+    }
+    PlayButtonSound();
+    rt::Runtime& runtime = Object().GetRuntime();
+    runtime.LoadScene(runtime.ActiveSceneIndex());
+}
+
+void UIManager::GoToLuckyRoulette() { Object().GetRuntime().LoadScene(3); }
+
+void UIManager::OpenQuorvalenGamesUrl() {
+    const float noted = rt::Time::TimeSinceLevelLoad();
+    rt::UrlOpener::Current().Open(socialPageDeepLink);
+    // When the app link opened the social app, the game was away and the clock moved on.
+    const float now = rt::Time::TimeSinceLevelLoad();
+    if (now - noted <= 1.0f && noted - now <= 1.0f) rt::UrlOpener::Current().Open(socialPageUrl);
+}
+
+void UIManager::OpenZentharo_YoutubeChannel() { rt::UrlOpener::Current().Open(videoChannelUrl); }
+
+void UIManager::ShowOrHideBetBoard() {
+    isOpen = !isOpen;
+    GameManager* desk = GameManager::instance;
+    rt::Animator* board = nullptr;
+    switch (GetSelectGame()) {
+        case SelectGame::Pasi:
+            if (desk) desk->PasiGameobjectsInteractables(!isOpen);
+            board = pasiAnimBetBoard;
+            break;
+        case SelectGame::Roleta:
+            if (desk) desk->RoletaGameobjectsInteractables(!isOpen);
+            board = roletaAnimBetBoard;
+            break;
+        case SelectGame::ColorGame:
+            if (desk) desk->ColorGameobjectsInteractables(!isOpen);
+            board = colorGameAnimBetBoard;
+            break;
+        default: break;
+    }
+    if (board) board->SetBool("isOpen", isOpen);
+}
+
+void UIManager::ColorGameSetWinColor() {}
+
+void UIManager::PasiGameSetWinColor() {}
+
+void UIManager::RoletaSetWinColor() {
+    GameManager* desk = GameManager::instance;
+    if (!desk) return;
+    switch (colorName) {
+        case ColorNameWin::Red_Win: ShowWinner(nullptr, desk->roleta_btnRed); break;
+        case ColorNameWin::Blue_Win: ShowWinner(nullptr, desk->roleta_btnBlue); break;
+        case ColorNameWin::Green_Win: ShowWinner(nullptr, desk->roleta_btnGreen); break;
+        case ColorNameWin::Yellow_Win: ShowWinner(nullptr, desk->roleta_btnYellow); break;
+        case ColorNameWin::Pink_Win: ShowWinner(nullptr, desk->roleta_btnPink); break;
+        case ColorNameWin::White_Win: ShowWinner(nullptr, desk->roleta_btnWhite); break;
+        default: break;
+    }
+}
+
+void UIManager::RemoveAddListenerOnBuyButton() {
+    if (buyButton) buyButton->onClick.RemoveAllListeners();
+}
+
+void UIManager::ShowPanels(rt::SceneObject* canvas, rt::Camera* camera, bool show) {
+    if (canvas) canvas->SetActive(show);
+    if (camera) camera->Object().SetActive(show);
+}
+
+void UIManager::ColorGamePanels(bool x) { ShowPanels(colorGameCanvas, cameraColorGame, x); }
+void UIManager::RoletaPanels(bool x) { ShowPanels(roletaCanvas, cameraRoleta, x); }
+void UIManager::PasiGamePanels(bool x) { ShowPanels(pasiGameCanvas, cameraPasi, x); }
+
+void UIManager::ToggleMusic() {
+    const int v = rt::SettingsStore::GetInt("MusicVolume", 0);
+    rt::SettingsStore::SetInt("MusicVolume", v == 0 ? 1 : 0);
+    PlayButtonSound();
+    SetMusicState();
+}
+
+void UIManager::ToggleSFX() {
+    const int v = rt::SettingsStore::GetInt("SFXVolume", 0);
+    rt::SettingsStore::SetInt("SFXVolume", v == 0 ? 1 : 0);
+    // The click is requested while the effects still sound as before.
+    PlayButtonSound();
+    SetSFXState();
+}
+
+void UIManager::SetMusicState() {
+    const bool on = rt::SettingsStore::GetInt("MusicVolume", 0) == 0;
+    SetMixer("MusicVolume", on ? kSwitchOnDb : kSwitchOffDb);
+    if (musicImage) musicImage->sprite = on ? musicOnIcon : musicOffIcon;
+    if (musicText) musicText->text = on ? "MUSIC ON" : "MUSIC OFF";
+}
+
+void UIManager::SetSFXState() {
+    const bool on = rt::SettingsStore::GetInt("SFXVolume", 0) == 0;
+    SetMixer("SFXVolume", on ? kSwitchOnDb : kSwitchOffDb);
+    if (sfxImage) sfxImage->sprite = on ? sfxOnIcon : sfxOffIcon;
+    if (sfxText) sfxText->text = on ? "SOUND ON" : "SOUND OFF";
+}
+
+void UIManager::GameManager_GameModeChanged(GameMode newMode, GameMode) {
+    GameManager* desk = GameManager::instance;
+    if (!desk) return;
+    if (newMode != GameMode::Play && newMode != GameMode::Practice) return;
+    const bool play = newMode == GameMode::Play;
+    desk->RoletaGameobjectsInteractables(play);
+    desk->ColorGameobjectsInteractables(play);
+    desk->PasiGameobjectsInteractables(play);
+}
+
+void UIManager::GameManager_SelectGameChanged(SelectGame, SelectGame) {}
+
+void UIManager::GameManager_GameStateChanged(GameState newState, GameState) {
+    if (newState != GameState::Complete) return;
+    // The dice tables settle here once they are part of the game; the Roleta settles itself.
+}

@@ -1,0 +1,133 @@
+// The game flow controller of the main scene: which table is selected, whether the player
+// stakes coins or practises, and where the round stands. It runs the menu, switches the
+// tables' canvases and cameras, opens and closes the bet board, shows the round's result on
+// the option buttons, and reloads the scene for the next round, returning the player to the
+// same table and mode.
+#pragma once
+
+#include <string>
+
+#include "core/game_types.h"
+#include "platform/animator.h"
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+class UIManager : public rt::Component {
+public:
+    /// The live controller of the loaded main scene.
+    static inline UIManager* instance = nullptr;
+    /// True from a restart until the player next picks Play, Practice or Back; app-wide.
+    static inline bool IsRestart = false;
+
+    static inline rt::Event<SelectGame, SelectGame> SelectGameChanged;
+    static inline rt::Event<GameMode, GameMode> GameModeChanged;
+    static inline rt::Event<GameState, GameState> GameStateChanged;
+
+    // Authored starting values of the three properties.
+    SelectGame selectGamePreference = SelectGame::None;
+    GameMode gameModePreference = GameMode::None;
+    GameState gameState = GameState::None;
+
+    /// The colour the Roleta stopped on, written just before RoletaSetWinColor.
+    ColorNameWin colorName = ColorNameWin::None;
+    /// Whether the bet board is open; one flag for the three tables.
+    bool isOpen = false;
+
+    rt::SceneObject* colorGameCanvas = nullptr;
+    rt::SceneObject* roletaCanvas = nullptr;
+    rt::SceneObject* pasiGameCanvas = nullptr;
+    rt::Camera* cameraColorGame = nullptr;
+    rt::Camera* cameraRoleta = nullptr;
+    rt::Camera* cameraPasi = nullptr;
+    rt::SceneObject* colorGameInfoCanvas = nullptr;
+    rt::SceneObject* roletaInfoCanvas = nullptr;
+    rt::SceneObject* pasiGameInfoCanvas = nullptr;
+    rt::SceneObject* Canvas_Menu = nullptr;
+    rt::SceneObject* CanvasReward = nullptr;
+    rt::SceneObject* CanvasGift = nullptr;
+    rt::Animator* colorGameAnimBetBoard = nullptr;
+    rt::Animator* roletaAnimBetBoard = nullptr;
+    rt::Animator* pasiAnimBetBoard = nullptr;
+    rt::Text* itemShopMoneyText = nullptr;
+    rt::Text* itemMissionMoneyText = nullptr;
+    rt::Text* itemShopStarText = nullptr;
+    rt::Text* itemMissionStarText = nullptr;
+
+    // Registry of pending advertisement rewards, read by the timed gifts and mission cards.
+    int drc_ID = 0;
+    int rewardAd_ID = 0;
+    void* missionObject = nullptr;
+    int fullscreenAd_ID = 0;
+    rt::Sprite giftSprite{"gift"};
+    rt::Sprite coinSprite{"coin"};
+    rt::Sprite starSprite{"star"};
+
+    // The menu's music and sound switches.
+    rt::Image* musicImage = nullptr;
+    rt::Sprite musicOnIcon{"music_on"};
+    rt::Sprite musicOffIcon{"music_off"};
+    rt::Text* musicText = nullptr;
+    rt::Image* sfxImage = nullptr;
+    rt::Sprite sfxOnIcon{"sfx_on"};
+    rt::Sprite sfxOffIcon{"sfx_off"};
+    rt::Text* sfxText = nullptr;
+
+    /// The shop's buy button, whose run-time listeners RemoveAddListenerOnBuyButton clears.
+    rt::Button* buyButton = nullptr;
+
+    // The maker's pages; configuration values with these defaults.
+    std::string socialPageDeepLink;
+    std::string socialPageUrl;
+    std::string videoChannelUrl;
+
+    SelectGame GetSelectGame() const { return selectGamePreference; }
+    void SetSelectGame(SelectGame value);
+    GameMode GetGameMode() const { return gameModePreference; }
+    void SetGameMode(GameMode value);
+    GameState GetGameState() const { return gameState; }
+    void SetGameState(GameState value);
+
+    // Menu and table actions.
+    void BtnColorGame() { SetSelectGame(SelectGame::ColorGame); }
+    void BtnRoletaGame() { SetSelectGame(SelectGame::Roleta); }
+    void BtnPasiGame() { SetSelectGame(SelectGame::Pasi); }
+    void BtnPlay();
+    void BtnPractice();
+    void BtnBackToMenu() { IsRestart = false; }
+    /// Next round: stores the table and mode and reloads the main scene.
+    void Restart();
+    void GoToLuckyRoulette();
+    void OpenQuorvalenGamesUrl();
+    void OpenZentharo_YoutubeChannel();
+    /// Toggles the selected table's bet board.
+    void ShowOrHideBetBoard();
+    void ColorGameSetWinColor();
+    void PasiGameSetWinColor();
+    void RoletaSetWinColor();
+    void RemoveAddListenerOnBuyButton();
+    void ColorGamePanels(bool x);
+    void RoletaPanels(bool x);
+    void PasiGamePanels(bool x);
+
+    // The music and sound switches.
+    void ToggleMusic();
+    void ToggleSFX();
+
+    void GameManager_GameModeChanged(GameMode newMode, GameMode previousMode);
+    void GameManager_SelectGameChanged(SelectGame newGame, SelectGame previousGame);
+    void GameManager_GameStateChanged(GameState newState, GameState previousState);
+
+    UIManager();
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    void SetMusicState();
+    void SetSFXState();
+    void RestoreAfterRestart();
+    static void ShowPanels(rt::SceneObject* canvas, rt::Camera* camera, bool show);
+};

@@ -1,0 +1,67 @@
+#include "scenes/main_scene.h"
+
+#include "core/money_manager.h"
+#include "core/star_money_manager.h"
+#include "scenes/sound_list.h"
+#include "scenes/ui_builders.h"
+
+namespace scenes {
+namespace {
+
+// Canvas that the shop and missions would fill; it carries the timed gift's reward too.
+rt::SceneObject& BuildRewardCanvas(rt::Runtime& rt, const std::string& name) {
+    rt::Canvas& c = MakeCanvas(rt, name, 40);
+    MakePanel(rt, c.Object(), "Dim", {0, 0, rt::kReferenceWidth, rt::kReferenceHeight},
+              rt::Color::Hex(0x000000, 0.6f), 0, true);
+    c.Object().SetActive(false);
+    return c.Object();
+}
+
+}  // namespace
+
+void BuildMainScene(rt::Runtime& rt) {
+    MainScene scene;
+
+    // The whole-run components come first: the wallets and the sound player. A reload brings
+    // copies along, which give way to the live ones at once.
+    rt.Create("MoneyManager").AddComponent<Quorvalen::MoneyManager>();
+    rt.Create("StarMoneyManager").AddComponent<Quorvalen::StarMoneyManager>();
+    auto& audio = rt.Create("AudioManager").AddComponent<AudioManager>();
+    audio.sounds = AuthoredSounds();
+
+    // The flow controller is made before the table controllers, which set the round state
+    // from their own creation.
+    scene.ui = &rt.Create("UIManager").AddComponent<UIManager>();
+    scene.ui->selectGamePreference = SelectGame::None;
+    scene.ui->gameModePreference = GameMode::None;
+    scene.ui->gameState = GameState::None;
+    scene.desk = &rt.Create("GameManager").AddComponent<GameManager>();
+
+    BuildMenu(rt, scene);
+    scene.colorGame = BuildTableScreen(rt, scene, SelectGame::ColorGame);
+    scene.roleta = BuildTableScreen(rt, scene, SelectGame::Roleta);
+    scene.pasi = BuildTableScreen(rt, scene, SelectGame::Pasi);
+    BuildModePanels(rt, scene);
+
+    UIManager& ui = *scene.ui;
+    ui.colorGameCanvas = scene.colorGame.canvas;
+    ui.roletaCanvas = scene.roleta.canvas;
+    ui.pasiGameCanvas = scene.pasi.canvas;
+    ui.cameraColorGame = scene.colorGame.camera;
+    ui.cameraRoleta = scene.roleta.camera;
+    ui.cameraPasi = scene.pasi.camera;
+    ui.colorGameInfoCanvas = scene.colorGame.infoCanvas;
+    ui.roletaInfoCanvas = scene.roleta.infoCanvas;
+    ui.pasiGameInfoCanvas = scene.pasi.infoCanvas;
+    ui.Canvas_Menu = scene.menu;
+    ui.CanvasReward = &BuildRewardCanvas(rt, "CanvasReward");
+    ui.CanvasGift = &BuildRewardCanvas(rt, "CanvasGift");
+}
+
+int RegisterAll(rt::Runtime& runtime) {
+    runtime.RegisterScene(kMainScene, "Main", BuildMainScene);
+    // The game opens on the main scene until the splash and loading screens are authored.
+    return kMainScene;
+}
+
+}  // namespace scenes

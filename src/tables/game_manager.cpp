@@ -1,0 +1,407 @@
+#include "tables/game_manager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "core/audio_manager.h"
+#include "core/money_manager.h"
+#include "core/number_format.h"
+#include "core/star_money_manager.h"
+#include "core/ui_manager.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/scene_object.h"
+#include "platform/time.h"
+
+using Quorvalen::MoneyManager;
+using Quorvalen::StarMoneyManager;
+
+namespace {
+
+[[maybe_unused]] const bool kResetForNewRun = (rt::Runtime::OnNewRun([] {
+                                                   GameManager::timeLeft = 60;
+                                                   GameManager::isCoinTransitionEffect = true;
+                                               }),
+                                               true);
+
+void Play(const char* sound) {
+    if (AudioManager::instance) AudioManager::instance->PlaySound(sound);
+}
+
+SelectGame Selected() {
+    return UIManager::instance ? UIManager::instance->GetSelectGame() : SelectGame::None;
+}
+
+bool IsTable(SelectGame g) {
+    return g == SelectGame::ColorGame || g == SelectGame::Roleta || g == SelectGame::Pasi;
+}
+
+/// The whole signed 32-bit number in `text`, or nothing when it is not one.
+std::optional<int> ParseAmount(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+void SetImageColor(rt::SceneObject* o, rt::Color c) {
+    if (!o) return;
+    if (auto* image = o->GetComponent<rt::Image>()) image->color = c;
+}
+
+void SetText(rt::Text* label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+}  // namespace
+
+// One table's fields by the role they play, so the rules are written once for all three.
+struct DeskTable {
+    SelectGame game;
+    int& currentBetValue;
+    rt::InputField* field;
+    rt::SceneObject* pesoParent;
+    rt::SceneObject* lineLeft;
+    rt::SceneObject* lineRight;
+    rt::Text* starText;
+    rt::Text* moneyText;
+    rt::Text* wordText;
+    rt::Text* amountText;
+    rt::Text* countdownText;
+    const std::array<rt::Color, 6>& tints;
+    std::array<rt::Button*, 6> buttons;
+    std::array<int*, 6> stakes;
+    std::array<rt::Text*, 6> labels;
+    std::array<bool*, 6> flags;
+    int& chosen;
+    int& parsed;
+
+    static std::optional<DeskTable> Of(GameManager& d, SelectGame g) {
+        switch (g) {
+            case SelectGame::Roleta:
+                return DeskTable{g, d.roleta_CurrentBetValue, d.roleta_betInputField, d.roletaPesoParent,
+                                 d.roleta_lineLeft, d.roleta_lineRight, d.roleta_currentStarText,
+                                 d.roleta_currentMoneyText, d.roleta_betColorText, d.roleta_betValueText,
+                                 d.roleta_CountdownText, d.roleta_betColors,
+                                 {d.roleta_btnGreen, d.roleta_btnRed, d.roleta_btnBlue, d.roleta_btnYellow,
+                                  d.roleta_btnPink, d.roleta_btnWhite},
+                                 {&d.roleta_InventoryBetGreen, &d.roleta_InventoryBetRed,
+                                  &d.roleta_InventoryBetBlue, &d.roleta_InventoryBetYellow,
+                                  &d.roleta_InventoryBetPink, &d.roleta_InventoryBetWhite},
+                                 {d.roleta_greenBetText, d.roleta_redBetText, d.roleta_blueBetText,
+                                  d.roleta_yellowBetText, d.roleta_pinkBetText, d.roleta_whiteBetText},
+                                 {&d.roleta_isGreenBet, &d.roleta_isRedBet, &d.roleta_isBlueBet,
+                                  &d.roleta_isYellowBet, &d.roleta_isPinkBet, &d.roleta_isWhiteBet},
+                                 d.roleta_ColorID, d.roleta_inputBetValue};
+            case SelectGame::ColorGame:
+                return DeskTable{g, d.colorGame_CurrentBetValue, d.colorGame_betInputField,
+                                 d.colorGamePesoParent, d.colorGame_lineLeft, d.colorGame_lineRight,
+                                 d.colorGame_currentStarText, d.colorGame_currentMoneyText,
+                                 d.colorGame_betColorText, d.colorGame_betValueText,
+                                 d.colorGame_CountdownText, d.colorGame_betColors,
+                                 {d.colorGame_btnGreen, d.colorGame_btnRed, d.colorGame_btnBlue,
+                                  d.colorGame_btnYellow, d.colorGame_btnPink, d.colorGame_btnWhite},
+                                 {&d.colorGame_InventoryBetGreen, &d.colorGame_InventoryBetRed,
+                                  &d.colorGame_InventoryBetBlue, &d.colorGame_InventoryBetYellow,
+                                  &d.colorGame_InventoryBetPink, &d.colorGame_InventoryBetWhite},
+                                 {d.colorGame_greenBetText, d.colorGame_redBetText, d.colorGame_blueBetText,
+                                  d.colorGame_yellowBetText, d.colorGame_pinkBetText,
+                                  d.colorGame_whiteBetText},
+                                 {&d.colorGame_isGreenBet, &d.colorGame_isRedBet, &d.colorGame_isBlueBet,
+                                  &d.colorGame_isYellowBet, &d.colorGame_isPinkBet, &d.colorGame_isWhiteBet},
+                                 d.colorGame_ColorID, d.colorGame_inputBetValue};
+            case SelectGame::Pasi:
+                return DeskTable{g, d.pasi_CurrentBetValue, d.pasi_betInputField, d.pasiPesoParent,
+                                 d.pasi_lineLeft, d.pasi_lineRight, d.pasi_currentStarText,
+                                 d.pasi_currentMoneyText, d.pasi_betColorText, d.pasi_betValueText,
+                                 d.pasi_CountdownText, d.pasi_betColors,
+                                 {d.pasi_btnUno, d.pasi_btnDos, d.pasi_btnTres, d.pasi_btnKwatro,
+                                  d.pasi_btnSingko, d.pasi_btnSais},
+                                 {&d.pasi_InventoryBetUno, &d.pasi_InventoryBetDos, &d.pasi_InventoryBetTres,
+                                  &d.pasi_InventoryBetKwatro, &d.pasi_InventoryBetSingko,
+                                  &d.pasi_InventoryBetSais},
+                                 {d.pasi_UnoBetText, d.pasi_DosBetText, d.pasi_TresBetText,
+                                  d.pasi_KwatroBetText, d.pasi_SingkoBetText, d.pasi_SaisBetText},
+                                 {&d.pasi_isUnoBet, &d.pasi_isDosBet, &d.pasi_isTresBet, &d.pasi_isKwatroBet,
+                                  &d.pasi_isSingkoBet, &d.pasi_isSaisBet},
+                                 d.pasi_NumberID, d.pasi_inputBetValue};
+            default: return std::nullopt;
+        }
+    }
+
+    void ClearField() {
+        if (field) field->SetText("");
+        currentBetValue = 0;
+    }
+};
+
+int GameManager::OptionIndexOf(ColorNameWin color) {
+    switch (color) {
+        case ColorNameWin::Green_Win: return 0;
+        case ColorNameWin::Red_Win: return 1;
+        case ColorNameWin::Blue_Win: return 2;
+        case ColorNameWin::Yellow_Win: return 3;
+        case ColorNameWin::Pink_Win: return 4;
+        case ColorNameWin::White_Win: return 5;
+        default: return -1;
+    }
+}
+
+int GameManager::OptionIndexOf(NumberNameWin number) {
+    const int n = static_cast<int>(number);
+    return n >= 1 && n <= 6 ? n - 1 : -1;
+}
+
+ColorNameWin GameManager::ColorOfOption(int optionIndex) {
+    static constexpr std::array<ColorNameWin, 6> kByOption{
+        ColorNameWin::Green_Win,  ColorNameWin::Red_Win,  ColorNameWin::Blue_Win,
+        ColorNameWin::Yellow_Win, ColorNameWin::Pink_Win, ColorNameWin::White_Win};
+    return optionIndex >= 0 && optionIndex < 6 ? kByOption[static_cast<std::size_t>(optionIndex)]
+                                               : ColorNameWin::None;
+}
+
+NumberNameWin GameManager::NumberOfOption(int optionIndex) {
+    return optionIndex >= 0 && optionIndex < 6 ? static_cast<NumberNameWin>(optionIndex + 1)
+                                               : NumberNameWin::None;
+}
+
+void GameManager::Awake() {
+    instance = this;
+    ClearOnDestroy(instance);
+}
+
+void GameManager::OnEnable() {
+    MoneyManager::MoneyUpdated.Attach(this, &GameManager::OnMoneyUpdated);
+    StarMoneyManager::StarMoneyUpdated.Attach(this, &GameManager::OnStaryMoneyUpdated);
+}
+
+void GameManager::OnDisable() {
+    MoneyManager::MoneyUpdated.Detach(this);
+    StarMoneyManager::StarMoneyUpdated.Detach(this);
+}
+
+void GameManager::Start() {
+    const int money = MoneyManager::Instance ? MoneyManager::Instance->Money() : 0;
+    for (rt::Text* t : {roleta_currentMoneyText, colorGame_currentMoneyText, pasi_currentMoneyText})
+        SetText(t, " P. " + FormatGrouped(money));
+}
+
+void GameManager::Update() {
+    if (!UIManager::instance || UIManager::instance->GetGameMode() != GameMode::Play) return;
+    if (auto table = DeskTable::Of(*this, Selected())) SetTimer(table->countdownText);
+}
+
+void GameManager::SetTimer(rt::Text* label) {
+    // Halves go to the even neighbour: 58.5 shows 58, 59.5 shows 60.
+    SetText(label, " BONUS COIN AT : " + std::to_string(static_cast<long>(std::nearbyint(timeLeft))));
+    timeLeft -= rt::Time::DeltaTime();
+    if (timeLeft < 0) {
+        timeLeft = 60;
+        // The bonus refreshes the labels without the coin animation.
+        isCoinTransitionEffect = false;
+        if (MoneyManager::Instance) MoneyManager::Instance->AddMoney(100);
+        Play("TickReward");
+        isCoinTransitionEffect = true;
+    }
+}
+
+void GameManager::GetBet(int numID) {
+    Play("ButtonPress");
+    if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
+    auto table = DeskTable::Of(*this, Selected());
+    if (!table) return;
+    table->chosen = numID;
+    betValueText = table->amountText;
+    betColorText = table->wordText;
+    lineLeft = table->lineLeft;
+    lineRight = table->lineRight;
+    if (table->game == SelectGame::Pasi)
+        GetBetID_Number(numID);
+    else
+        GetBetID_Color(numID);
+}
+
+void GameManager::GetBetID_Color(int colorID) {
+    if (colorID < 0 || colorID > 5) return;
+    const auto i = static_cast<std::size_t>(colorID);
+    auto table = DeskTable::Of(*this, Selected());
+    if (table && table->game != SelectGame::Pasi) {
+        SetText(betValueText, " P. " + FormatPlain(*table->stakes[i]));
+        if (betColorText) betColorText->color = table->tints[i];
+        SetImageColor(lineLeft, table->tints[i]);
+        SetImageColor(lineRight, table->tints[i]);
+    }
+    SetText(betColorText, kColorWords[i]);
+}
+
+void GameManager::GetBetID_Number(int numberId) {
+    if (numberId < 0 || numberId > 5) return;
+    const auto i = static_cast<std::size_t>(numberId);
+    SetText(betValueText, " P. " + FormatPlain(*DeskTable::Of(*this, SelectGame::Pasi)->stakes[i]));
+    SetText(betColorText, kNumberWords[i]);
+    if (betColorText) betColorText->color = pasi_betColors[i];
+    SetImageColor(lineLeft, pasi_betColors[i]);
+    SetImageColor(lineRight, pasi_betColors[i]);
+}
+
+void GameManager::DoneBetInput() {
+    auto table = DeskTable::Of(*this, Selected());
+    if (!table || !table->field || table->field->GetText().empty()) return;
+    const auto amount = ParseAmount(table->field->GetText());
+    if (!amount) {
+        rt::Log::Warning("GameManager: not a whole number, nothing recorded: " + table->field->GetText());
+        return;
+    }
+    table->parsed = *amount;
+    table->currentBetValue = *amount;
+    SetText(table->amountText, " P. " + FormatGrouped(*amount));
+}
+
+void GameManager::SetBet() {
+    auto table = DeskTable::Of(*this, Selected());
+    if (!table) return;
+    if (!table->field || table->field->GetText().empty()) {
+        Play("ButtonPress");
+        if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
+        return;
+    }
+    const auto amount = ParseAmount(table->field->GetText());
+    if (!amount) {
+        rt::Log::Warning("GameManager: not a whole number, nothing staked: " + table->field->GetText());
+        return;
+    }
+    table->parsed = *amount;
+    const int balance = MoneyManager::Instance ? MoneyManager::Instance->Money() : 0;
+    // A negative stake would pay the player for placing it, so it is refused like an
+    // amount above the balance.
+    if (*amount > balance || *amount < 0 || table->currentBetValue < 0) {
+        Play("Error");
+        return;
+    }
+    ApplyStake(*table);
+    if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
+    Play("ButtonPress");
+}
+
+void GameManager::IsPlayerBetColorOnRoleta() {
+    if (auto t = DeskTable::Of(*this, SelectGame::Roleta)) ApplyStake(*t);
+}
+void GameManager::IsPlayerBetColorOnColorGame() {
+    if (auto t = DeskTable::Of(*this, SelectGame::ColorGame)) ApplyStake(*t);
+}
+void GameManager::IsPlayerBetColorOnPasiGame() {
+    if (auto t = DeskTable::Of(*this, SelectGame::Pasi)) ApplyStake(*t);
+}
+
+void GameManager::ApplyStake(DeskTable table) {
+    if (table.chosen < 0 || table.chosen > 5) {
+        table.ClearField();
+        return;
+    }
+    const auto i = static_cast<std::size_t>(table.chosen);
+    int& stake = *table.stakes[i];
+    bool& flag = *table.flags[i];
+    const int amount = table.currentBetValue;
+    MoneyManager* wallet = MoneyManager::Instance;
+    if (amount == 0) {
+        if (wallet) wallet->AddMoney(stake);
+        stake = 0;
+        flag = false;
+        SetText(table.labels[i], "");
+        table.ClearField();
+    } else if (!flag) {
+        if (wallet) wallet->RemoveMoney(amount);
+        stake = amount;
+        flag = true;
+        SetText(table.labels[i], FormatGrouped(amount));
+        table.ClearField();
+    } else {
+        // A changed stake keeps the amount, so it can be placed again on another option.
+        if (wallet) {
+            wallet->AddMoney(stake);
+            wallet->RemoveMoney(amount);
+        }
+        stake = amount;
+        SetText(table.labels[i], FormatGrouped(amount));
+    }
+}
+
+void GameManager::ShowTableDisplays(DeskTable table, bool x) {
+    const GameMode mode = UIManager::instance ? UIManager::instance->GetGameMode() : GameMode::None;
+    if (mode == GameMode::Play || mode == GameMode::Practice) {
+        const bool show = mode == GameMode::Play;
+        if (table.moneyText) table.moneyText->Object().SetActive(show);
+        if (table.countdownText) table.countdownText->Object().SetActive(show);
+        if (table.pesoParent) table.pesoParent->SetActive(show);
+        // The watch-an-advertisement-for-coins button joins these once the timed gifts exist.
+    }
+    for (rt::Button* b : table.buttons)
+        if (b) b->interactable = x;
+}
+
+void GameManager::RoletaGameobjectsInteractables(bool x) {
+    ShowTableDisplays(*DeskTable::Of(*this, SelectGame::Roleta), x);
+}
+void GameManager::ColorGameobjectsInteractables(bool x) {
+    ShowTableDisplays(*DeskTable::Of(*this, SelectGame::ColorGame), x);
+}
+void GameManager::PasiGameobjectsInteractables(bool x) {
+    ShowTableDisplays(*DeskTable::Of(*this, SelectGame::Pasi), x);
+}
+
+void GameManager::OnMoneyUpdated(int) {
+    const int money = MoneyManager::Instance ? MoneyManager::Instance->Money() : 0;
+    for (rt::Text* t : {roleta_currentMoneyText, colorGame_currentMoneyText, pasi_currentMoneyText})
+        SetText(t, " P. " + FormatGrouped(money));
+    if (UIManager* ui = UIManager::instance) {
+        SetText(ui->itemShopMoneyText, "P. " + FormatGrouped(money));
+        SetText(ui->itemMissionMoneyText, "P. " + FormatGrouped(money));
+        auto table = DeskTable::Of(*this, ui->GetSelectGame());
+        if (isCoinTransitionEffect && table && ui->GetGameMode() == GameMode::Play &&
+            ui->GetGameState() != GameState::Waiting && table->moneyText)
+            StartRoutine(ColorGameCoinTransitionEffect(table->moneyText));
+    }
+}
+
+void GameManager::OnStaryMoneyUpdated(int) {
+    const int stars = StarMoneyManager::Instance ? StarMoneyManager::Instance->StarMoney() : 0;
+    for (rt::Text* t : {roleta_currentStarText, colorGame_currentStarText, pasi_currentStarText})
+        SetText(t, FormatPlain(stars));
+    if (UIManager* ui = UIManager::instance) {
+        SetText(ui->itemShopStarText, " " + FormatPlain(stars));
+        SetText(ui->itemMissionStarText, " " + FormatPlain(stars));
+    }
+}
+
+std::string GameManager::ScrambleGrouped(int balance) {
+    const std::string grouped = FormatGrouped(balance);
+    std::vector<std::pair<rt::RandomKey, char>> keyed;
+    keyed.reserve(grouped.size());
+    for (char c : grouped) keyed.emplace_back(rt::Random::Key128(), c);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out;
+    for (auto& [key, c] : keyed) out.push_back(c);
+    return out;
+}
+
+rt::Routine GameManager::ColorGameCoinTransitionEffect(rt::Text* whatText) {
+    auto balance = [] { return MoneyManager::Instance ? MoneyManager::Instance->Money() : 0; };
+    whatText->Object().localScale = {1.2f, 1.2f, 1.2f};
+    int counter = 1;
+    do {
+        whatText->text = "P. " + ScrambleGrouped(balance());
+        co_await rt::WaitForSeconds(0.03);
+        Play("TickReward");
+        ++counter;
+    } while (counter <= 30);
+    whatText->text = " P. " + FormatGrouped(balance());
+    whatText->Object().localScale = rt::Vec3::One();
+    Play("Coin");
+    Play("GiftCoinReward");
+}

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "core/ui_manager.h"
+#include "platform/settings_store.h"
+#include "platform/url_opener.h"
+#include "support/main_scene_fixture.h"
+#include "tables/game_manager.h"
+
+using testing_support::MainSceneTest;
+
+namespace {
+
+template <class T>
+struct ChangeRecorder {
+    std::vector<std::pair<T, T>> changes;
+    rt::Event<T, T>& event;
+    explicit ChangeRecorder(rt::Event<T, T>& e) : event(e) {
+        event.Attach(this, [this](T n, T p) { changes.emplace_back(n, p); });
+    }
+    ~ChangeRecorder() { event.Detach(this); }
+};
+
+bool Shown(rt::SceneObject* o) { return o && o->ActiveInHierarchy(); }
+
+}  // namespace
+
+using UIManagerTest = MainSceneTest;
+
+TEST_F(UIManagerTest, PropertiesRaiseOnlyOnAChangeWithNewAndPreviousValues) {
+    UIManager& ui = *UIManager::instance;
+    ChangeRecorder<SelectGame> tables(UIManager::SelectGameChanged);
+    ChangeRecorder<GameState> states(UIManager::GameStateChanged);
+    ui.SetSelectGame(SelectGame::Roleta);
+    ui.SetSelectGame(SelectGame::Roleta);
+    ui.SetSelectGame(SelectGame::Pasi);
+    ASSERT_EQ(tables.changes.size(), 2u);
+    EXPECT_EQ(tables.changes[0], std::make_pair(SelectGame::Roleta, SelectGame::None));
+    EXPECT_EQ(tables.changes[1], std::make_pair(SelectGame::Pasi, SelectGame::Roleta));
+    const GameState now = ui.GetGameState();
+    ui.SetGameState(now);
+    EXPECT_TRUE(states.changes.empty());
+}
+
+TEST_F(UIManagerTest, ChoosingPlayTwiceEnablesTheBetButtonsOnce) {
+    ChangeRecorder<GameMode> modes(UIManager::GameModeChanged);
+    Tap("Canvas_Menu/TablePanel/BtnColorGame");
+    Tap("Canvas_Menu/ModeColorGame/BtnPlay");
+    UIManager::instance->BtnPlay();
+    EXPECT_EQ(modes.changes.size(), 1u);
+    EXPECT_TRUE(GameManager::instance->colorGame_btnRed->interactable);
+    EXPECT_TRUE(GameManager::instance->pasi_btnUno->interactable);
+    EXPECT_TRUE(Shown(UIManager::instance->colorGameCanvas));
+    EXPECT_FALSE(Shown(UIManager::instance->Canvas_Menu));
+}
+
+TEST_F(UIManagerTest, PracticeDisablesTheBetButtonsAndHidesTheCoinDisplays) {
+    Tap("Canvas_Menu/TablePanel/BtnRoletaGame");
+    Tap("Canvas_Menu/ModeRoleta/BtnPractice");
+    GameManager& desk = *GameManager::instance;
+    EXPECT_FALSE(desk.roleta_btnGreen->interactable);
+    EXPECT_FALSE(Shown(&desk.roleta_currentMoneyText->Object()));
+    EXPECT_FALSE(Shown(desk.roletaPesoParent));
+    EXPECT_FALSE(Shown(&desk.roleta_CountdownText->Object()));
+    EXPECT_TRUE(Shown(&UIManager::instance->cameraRoleta->Object()));
+}
+
+TEST_F(UIManagerTest, RestartFromPasiInPracticeReturnsToPasiInPractice) {
+    Tap("Canvas_Menu/TablePanel/BtnPasiGame");
+    Tap("Canvas_Menu/ModePasi/BtnPractice");
+    UIManager::instance->Restart();
+    EXPECT_TRUE(UIManager::IsRestart);
+    EXPECT_EQ(rt::SettingsStore::GetString("SelectGame"), "Pasi");
+    EXPECT_FALSE(rt::SettingsStore::GetPlainBool("CheckIsPlayOrNot"));
+    Frames(2);
+    UIManager& ui = *UIManager::instance;
+    EXPECT_EQ(ui.GetSelectGame(), SelectGame::Pasi);
+    EXPECT_EQ(ui.GetGameMode(), GameMode::Practice);
+    EXPECT_TRUE(Shown(ui.pasiGameCanvas));
+    EXPECT_TRUE(Shown(&ui.cameraPasi->Object()));
+    EXPECT_FALSE(Shown(ui.colorGameCanvas));
+    EXPECT_FALSE(Shown(&ui.cameraColorGame->Object()));
+    EXPECT_FALSE(Shown(ui.roletaCanvas));
+    EXPECT_FALSE(Shown(ui.Canvas_Menu));
+    EXPECT_FALSE(Shown(ui.CanvasReward));
+    EXPECT_FALSE(Shown(ui.CanvasGift));
+    // Every later restart from the restart control returns there too, until Play is chosen.
+    ui.Restart();
+    Frames(2);
+    EXPECT_TRUE(Shown(UIManager::instance->pasiGameCanvas));
+    UIManager::instance->BtnPlay();
+    EXPECT_FALSE(UIManager::IsRestart);
+}
+
+TEST_F(UIManagerTest, RestartWithNoTableStoresNothingButStillReloads) {
+    UIManager::instance->Restart();
+    EXPECT_EQ(rt::SettingsStore::GetString("SelectGame", "absent"), "absent");
+    Frames(2);
+    EXPECT_TRUE(UIManager::IsRestart);
+    // Nothing to return to: the menu is hidden all the same, as after any restart.
+    EXPECT_FALSE(Shown(UIManager::instance->Canvas_Menu));
+    EXPECT_EQ(UIManager::instance->GetSelectGame(), SelectGame::None);
+}
+
+TEST_F(UIManagerTest, AnUnknownStoredTableRestoresNothing) {
+    rt::SettingsStore::SetString("SelectGame", "colorgame");
+    rt::SettingsStore::SetPlainBool("CheckIsPlayOrNot", true);
+    UIManager::IsRestart = true;
+    Runtime().LoadScene(2);
+    Frames(2);
+    EXPECT_EQ(UIManager::instance->GetSelectGame(), SelectGame::None);
+    EXPECT_EQ(UIManager::instance->GetGameMode(), GameMode::None);
+}
+
+TEST_F(UIManagerTest, RateGameCountsTheFirstThreeStartsThenHolds) {
+    std::vector<int> seen{rt::SettingsStore::GetInt("RateGame")};
+    for (int start = 0; start < 4; ++start) {
+        Runtime().LoadScene(2);
+        Frames(2);
+        seen.push_back(rt::SettingsStore::GetInt("RateGame"));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 3, 3}));
+}
+
+TEST_F(UIManagerTest, FirstRunDefaultsAreWrittenOnce) {
+    EXPECT_TRUE(rt::SettingsStore::GetBool("IsFirstTime"));
+    const std::vector<std::pair<const char*, int>> defaults{
+        {"Board", 1},     {"Table", 1},       {"ColorGameBackground", 1}, {"SkinSet", 0},
+        {"BoardPasi", 1}, {"TablePasi", 1},   {"PasiBackground", 1},      {"SkinSetPasi", 0},
+        {"RoletaWheel", 1}};
+    for (auto [key, value] : defaults) EXPECT_EQ(rt::SettingsStore::GetInt(key, -1), value) << key;
+    EXPECT_FALSE(rt::SettingsStore::GetBool("SkinSetActive"));
+    // The player picks other cosmetics; a later start must not put the defaults back.
+    rt::SettingsStore::SetInt("Board", 3);
+    RestartProgram();
+    EXPECT_EQ(rt::SettingsStore::GetInt("Board"), 3);
+}
+
+TEST_F(UIManagerTest, BetBoardTogglesForTheSelectedTable) {
+    Tap("Canvas_Menu/TablePanel/BtnColorGame");
+    Tap("Canvas_Menu/ModeColorGame/BtnPlay");
+    UIManager& ui = *UIManager::instance;
+    GameManager& desk = *GameManager::instance;
+    ui.ShowOrHideBetBoard();
+    EXPECT_TRUE(ui.isOpen);
+    EXPECT_TRUE(ui.colorGameAnimBetBoard->GetBool("isOpen"));
+    EXPECT_FALSE(desk.colorGame_btnGreen->interactable);
+    ui.ShowOrHideBetBoard();
+    EXPECT_FALSE(ui.isOpen);
+    EXPECT_FALSE(ui.colorGameAnimBetBoard->GetBool("isOpen"));
+    EXPECT_TRUE(desk.colorGame_btnGreen->interactable);
+    // The other tables' boards are never touched.
+    EXPECT_FALSE(ui.pasiAnimBetBoard->GetBool("isOpen"));
+}
+
+TEST_F(UIManagerTest, BetBoardWithNoTableOnlyFlipsTheFlag) {
+    UIManager& ui = *UIManager::instance;
+    ui.ShowOrHideBetBoard();
+    EXPECT_TRUE(ui.isOpen);
+    EXPECT_FALSE(ui.colorGameAnimBetBoard->GetBool("isOpen"));
+    EXPECT_FALSE(ui.roletaAnimBetBoard->GetBool("isOpen"));
+    EXPECT_FALSE(ui.pasiAnimBetBoard->GetBool("isOpen"));
+}
+
+TEST_F(UIManagerTest, RoletaResultKeepsTheWinningButtonBrightButUnpressable) {
+    GameManager& desk = *GameManager::instance;
+    UIManager& ui = *UIManager::instance;
+    for (rt::Button* b : {desk.roleta_btnGreen, desk.roleta_btnRed, desk.roleta_btnBlue}) b->interactable = false;
+    ui.colorName = ColorNameWin::Red_Win;
+    ui.RoletaSetWinColor();
+    EXPECT_TRUE(desk.roleta_btnRed->interactable);
+    EXPECT_FALSE(desk.roleta_btnRed->Enabled());
+    EXPECT_FALSE(desk.roleta_btnGreen->interactable);
+    EXPECT_TRUE(desk.roleta_btnGreen->Enabled());
+}
+
+TEST_F(UIManagerTest, SocialPageOpensTheAppLinkThenTheWebPage) {
+    auto recorder = std::make_unique<rt::RecordingUrlOpener>();
+    rt::RecordingUrlOpener* opened = recorder.get();
+    rt::UrlOpener::Install(std::move(recorder));
+    Tap("Canvas_Menu/BtnSocial");
+    Tap("Canvas_Menu/BtnVideo");
+    UIManager& ui = *UIManager::instance;
+    EXPECT_EQ(opened->opened,
+              (std::vector<std::string>{ui.socialPageDeepLink, ui.socialPageUrl, ui.videoChannelUrl}));
+}

@@ -1,0 +1,51 @@
+#include "support/main_scene_fixture.h"
+
+namespace testing_support {
+
+MainSceneTest::MainSceneTest() { StartSession(); }
+
+MainSceneTest::~MainSceneTest() {
+    runner_.reset();
+    session_.reset();
+}
+
+void MainSceneTest::StartSession() {
+    runner_.reset();
+    session_.reset();
+    app::SessionOptions options;
+    options.dataDir = dataDir_.Path();
+    options.seed = 20261222;
+    options.logToFile = false;
+    session_ = std::make_unique<app::GameSession>(options);
+    runner_ = std::make_unique<app::ScriptRunner>(session_->Runtime(), out_, errors_);
+    // The first frame runs Start of the scene's components.
+    Frames(1);
+}
+
+void MainSceneTest::RestartProgram() { StartSession(); }
+
+void MainSceneTest::Frames(int n) {
+    for (int i = 0; i < n; ++i) Runtime().Step(kFrame);
+}
+
+void MainSceneTest::Seconds(float seconds) { Runtime().Advance(seconds, kFrame); }
+
+void MainSceneTest::Tap(const std::string& path) {
+    EXPECT_TRUE(runner_->Tap(path)) << "tap " << path << ": " << errors_.str();
+}
+
+bool MainSceneTest::TryTap(const std::string& path) { return runner_->Tap(path); }
+
+void MainSceneTest::Type(const std::string& path, const std::string& text) {
+    EXPECT_TRUE(runner_->Type(path, text)) << "type " << path << ": " << errors_.str();
+}
+
+void MainSceneTest::Submit(const std::string& path) {
+    EXPECT_TRUE(runner_->Submit(path)) << "submit " << path << ": " << errors_.str();
+}
+
+void MainSceneTest::Slide(const std::string& path, float value) {
+    EXPECT_TRUE(runner_->Slide(path, value)) << "slide " << path << ": " << errors_.str();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,56 @@
+// A test that plays the real main scene headless: a fresh session with a temporary data
+// directory and an in-memory store, a seeded generator, silent sound, and helpers that tap,
+// type and advance time through the same routing the player's finger uses.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "game_session.h"
+#include "script_runner.h"
+#include "support/headless.h"
+
+namespace testing_support {
+
+class MainSceneTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    MainSceneTest();
+    ~MainSceneTest() override;
+
+    app::GameSession& Session() { return *session_; }
+    rt::Runtime& Runtime() { return session_->Runtime(); }
+    void Frames(int n);
+    void Seconds(float seconds);
+    /// Taps the control at `path`; fails the test when it cannot be tapped.
+    void Tap(const std::string& path);
+    /// True when a tap at `path` reached its control (no failure otherwise).
+    bool TryTap(const std::string& path);
+    void Type(const std::string& path, const std::string& text);
+    void Submit(const std::string& path);
+    void Slide(const std::string& path, float value);
+    /// Restarts the game as a new run of the program on the same data directory.
+    void RestartProgram();
+    /// What the runner reported on its error stream.
+    std::string RunnerErrors() const { return errors_.str(); }
+    template <class T>
+    T* Get(const std::string& path) {
+        rt::SceneObject* o = Runtime().Find(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    const std::filesystem::path& DataDir() const { return dataDir_.Path(); }
+
+private:
+    void StartSession();
+    TempDir dataDir_;
+    std::unique_ptr<app::GameSession> session_;
+    std::ostringstream out_;
+    std::ostringstream errors_;
+    std::unique_ptr<app::ScriptRunner> runner_;
+};
+
+}  // namespace testing_support
