@@ -1,7 +1,9 @@
 #include "scenes/main_scene.h"
+#include "scenes/scenes.h"
 
 #include "core/money_manager.h"
 #include "core/star_money_manager.h"
+#include "scenes/roleta_table.h"
 #include "scenes/sound_list.h"
 #include "scenes/ui_builders.h"
 
@@ -42,6 +44,7 @@ void BuildMainScene(rt::Runtime& rt) {
     scene.roleta = BuildTableScreen(rt, scene, SelectGame::Roleta);
     scene.pasi = BuildTableScreen(rt, scene, SelectGame::Pasi);
     BuildModePanels(rt, scene);
+    BuildRoletaTable(rt, scene);
 
     UIManager& ui = *scene.ui;
     ui.colorGameCanvas = scene.colorGame.canvas;

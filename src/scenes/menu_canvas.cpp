@@ -53,6 +53,14 @@ void BuildModePanel(rt::Runtime& rt, MainScene& scene, const TableCard& card) {
 
     UIManager* ui = scene.ui;
     const TableScreen& screen = ScreenOf(scene, card.table);
+    // The table's card on the menu opens this panel in place of the table choice.
+    if (rt::SceneObject* cardButton = scene.tablePanel->FindChild(card.button)) {
+        auto& open = cardButton->AddComponent<ShowAndHideGameObjects>();
+        open.panelHideToShow = {scene.tablePanel};
+        open.panelShowToHide = {&panel};
+        cardButton->GetComponent<rt::Button>()->onClick.AddPersistentListener(
+            [&open] { open.ButtonPressShow(); });
+    }
     auto openTable = [&](rt::Button& b) {
         auto& sh = b.Object().AddComponent<ShowAndHideGameObjects>();
         sh.panelHideToShow = {scene.menu, &panel};

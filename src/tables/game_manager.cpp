@@ -36,10 +36,6 @@ SelectGame Selected() {
     return UIManager::instance ? UIManager::instance->GetSelectGame() : SelectGame::None;
 }
 
-bool IsTable(SelectGame g) {
-    return g == SelectGame::ColorGame || g == SelectGame::Roleta || g == SelectGame::Pasi;
-}
-
 /// The whole signed 32-bit number in `text`, or nothing when it is not one.
 std::optional<int> ParseAmount(const std::string& text) {
     int value = 0;

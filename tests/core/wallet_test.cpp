@@ -84,7 +84,8 @@ TEST_F(WalletTest, BalanceHoldsAtTheLimitsAndWarns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MoneyManager::Instance->AddMoney(c.start - MoneyManager::Instance->Money());
+        rt::SettingsStore::SetInt("MONEY", c.start);
+        MoneyManager::Instance->Reset();
         ASSERT_EQ(MoneyManager::Instance->Money(), c.start);
         rt::Log::Capture log;
         MoneyManager::Instance->AddMoney(c.add);
@@ -93,7 +94,8 @@ TEST_F(WalletTest, BalanceHoldsAtTheLimitsAndWarns) {
         EXPECT_TRUE(log.ContainsFragment("MoneyManager: balance")) << "no warning logged";
     }
     // Removing the most negative amount must not overflow on its way either.
-    MoneyManager::Instance->AddMoney(-MoneyManager::Instance->Money());
+    rt::SettingsStore::SetInt("MONEY", 0);
+    MoneyManager::Instance->Reset();
     MoneyManager::Instance->RemoveMoney(INT_MIN);
     EXPECT_EQ(MoneyManager::Instance->Money(), INT_MAX);
 }

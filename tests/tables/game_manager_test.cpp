@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/money_manager.h"
 #include "core/number_format.h"
+#include "core/star_money_manager.h"
 #include "core/ui_manager.h"
 #include "platform/log.h"
 #include "support/main_scene_fixture.h"
@@ -38,6 +40,8 @@ protected:
     void OpenRivodOzozInPlay() {
         Tap("Canvas_Menu/TablePanel/BtnColorGame");
         Tap("Canvas_Menu/ModeColorGame/BtnPlay");
+        // The table's controller holds the round in Waiting while stakes are placed.
+        ASSERT_EQ(Ui().GetGameState(), GameState::Waiting);
     }
     void SetBalance(int coins) { MoneyManager::Instance->AddMoney(coins - MoneyManager::Instance->Money()); }
     // A stake as the player places it: choose, wait for the board, type, confirm.
@@ -262,7 +266,9 @@ TEST_F(BettingDeskTest, WalletEventsRefreshEveryTablesLabels) {
     for (rt::Text* t : {Desk().roleta_currentMoneyText, Desk().colorGame_currentMoneyText,
                         Desk().pasi_currentMoneyText})
         EXPECT_EQ(t->text, " P. 12,000");
-    if (ui.itemShopMoneyText) EXPECT_EQ(ui.itemShopMoneyText->text, "P. 12,000");
+    if (ui.itemShopMoneyText) {
+        EXPECT_EQ(ui.itemShopMoneyText->text, "P. 12,000");
+    }
     Quorvalen::StarMoneyManager::Instance->AddStarMoney(234);
     for (rt::Text* t : {Desk().roleta_currentStarText, Desk().colorGame_currentStarText,
                         Desk().pasi_currentStarText})

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "game_session.h"
+#include "script_runner.h"
+#include "support/headless.h"
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::vector<nlohmann::json> dumps;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunScript(const std::string& script) {
+    testing_support::TempDir dir;
+    app::SessionOptions options;
+    options.dataDir = dir.Path();
+    options.seed = 7;
+    options.logToFile = false;
+    app::GameSession session(options);
+    session.Runtime().Step(app::ScriptRunner::kFrame);
+    std::ostringstream out, err;
+    app::ScriptRunner runner(session.Runtime(), out, err);
+    std::istringstream in(script);
+    RunResult r{runner.Run(in), {}, out.str(), err.str()};
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{') r.dumps.push_back(nlohmann::json::parse(line));
+    return r;
+}
+
+}  // namespace
+
+TEST(ScriptRunner, PicksATablePlaysGoesBackAndPicksAnother) {
+    const RunResult r = RunScript(
+        "# choose the colour dice and play\n"
+        "tap Canvas_Menu/TablePanel/BtnColorGame\n"
+        "tap Canvas_Menu/ModeColorGame/BtnPlay\n"
+        "frames 2\n"
+        "dump\n"
+        "tap ColorGameCanvas/BtnBack\n"
+        "tap Canvas_Menu/TablePanel/BtnPasiGame\n"
+        "dump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const auto& atTable = r.dumps[0];
+    EXPECT_EQ(atTable["scene"], 2);
+    EXPECT_EQ(atTable["selectGame"], "ColorGame");
+    EXPECT_EQ(atTable["gameMode"], "Play");
+    EXPECT_EQ(atTable["money"], 1000);
+    EXPECT_EQ(atTable["texts"]["ColorGameCanvas/CoinText"], " P. 1,000");
+    EXPECT_EQ(atTable["buttons"]["ColorGameCanvas/BtnRed"]["interactable"], true);
+    EXPECT_FALSE(atTable["texts"].contains("Canvas_Menu/Title")) << "the menu is hidden at the table";
+    const auto& backInMenu = r.dumps[1];
+    EXPECT_EQ(backInMenu["selectGame"], "Pasi");
+    EXPECT_TRUE(backInMenu["texts"].contains("Canvas_Menu/ModePasi/Title"));
+    EXPECT_FALSE(backInMenu["buttons"].contains("ColorGameCanvas/BtnRed"));
+}
+
+TEST(ScriptRunner, ReportsMalformedLinesByNumberAndFailsAtTheEnd) {
+    const RunResult r = RunScript(
+        "dump\n"
+        "wait soon\n"
+        "jump Canvas_Menu\n"
+        "dump\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("line 2:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 3:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.dumps.size(), 2u) << "the run goes on after a malformed line";
+}
+
+TEST(ScriptRunner, TapsOnHiddenUnknownOrDisabledControlsAreReportedAndDoNothing) {
+    const RunResult r = RunScript(
+        "tap Canvas_Menu/ModePasi/BtnPlay\n"
+        "tap Canvas_Menu/NoSuchButton\n"
+        "tap Canvas_Menu/Title\n"
+        "dump\n");
+    EXPECT_EQ(r.code, 0) << "a tap that cannot land is not a malformed line";
+    EXPECT_NE(r.err.find("Canvas_Menu/ModePasi/BtnPlay is hidden"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no object at Canvas_Menu/NoSuchButton"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Canvas_Menu/Title is not that kind of control"), std::string::npos) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(r.dumps[0]["gameMode"], "None");
+}
+
+TEST(ScriptRunner, LogPrintsTheLinesSinceTheLastLog) {
+    testing_support::TempDir dir;
+    app::SessionOptions options;
+    options.dataDir = dir.Path();
+    options.logToFile = false;
+    app::GameSession session(options);
+    std::ostringstream out, err;
+    app::ScriptRunner runner(session.Runtime(), out, err);
+    rt::Log::Warning("the first line");
+    ASSERT_TRUE(runner.RunLine("log", 1));
+    rt::Log::Info("the second line");
+    ASSERT_TRUE(runner.RunLine("log", 2));
+    ASSERT_TRUE(runner.RunLine("log", 3));
+    EXPECT_EQ(out.str(), "[warning] the first line\n[info] the second line\n");
+}
+
+TEST(ScriptRunner, TheProgramRunsAScriptFromStandardInputAndExitsWithItsCode) {
+    const char* bin = std::getenv("SARAVENTO_BIN");
+    if (!bin) GTEST_SKIP() << "SARAVENTO_BIN is not set (run through ctest)";
+    testing_support::TempDir dir;
+    const std::string script = (dir.Path() / "bad.txt").string();
+    std::ofstream(script) << "dump\nfrobnicate\n";
+    const std::string cmd = std::string(bin) + " --headless --seed 3 --data-dir " + dir.Path().string() +
+                            " --script " + script + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
