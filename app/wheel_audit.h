@@ -1,0 +1,45 @@
+// `saravento audit-wheel`: spins the Roleta many times headless, through the real controller in
+// a real main scene, and reports how often each colour came up, with a chi-square test of the
+// counts against six equal shares.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace app {
+
+/// What a run of the audit found.
+struct WheelAudit {
+    int spins = 0;
+    std::uint64_t seed = 0;
+    /// Spins that came to rest on each colour, in option order: green, red, blue, yellow,
+    /// pink, white.
+    std::array<int, 6> counts{};
+    /// Spins whose rest angle named no colour (an authored angle outside the sector table).
+    int unmatched = 0;
+    /// Pearson's statistic of the six counts against equal shares.
+    double chiSquare = 0;
+    int degreesOfFreedom = 5;
+    /// Chance of a statistic at least this large from a fair wheel, 0 to 1.
+    double pValue = 1;
+    /// Empty when every spin completed; otherwise what went wrong.
+    std::string error;
+};
+
+/// The colours' names in the order of WheelAudit::counts.
+inline constexpr std::array<const char*, 6> kAuditColours{"green",  "red",  "blue",
+                                                          "yellow", "pink", "white"};
+
+/// Spins `spins` times (1 or more) from `seed` in a fresh headless session with nothing stored.
+WheelAudit AuditWheel(int spins, std::uint64_t seed);
+
+/// The upper tail of the chi-square distribution: P(X >= x) for `degreesOfFreedom` >= 1.
+double ChiSquareUpperTail(double x, int degreesOfFreedom);
+
+/// Runs the audit and writes its report (a table, or one JSON object when `json`) to `out`.
+/// Returns 0 on success, 1 when a spin did not complete, 2 when `spins` is below 1.
+int RunWheelAudit(int spins, std::uint64_t seed, bool json, std::ostream& out);
+
+}  // namespace app

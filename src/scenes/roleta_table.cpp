@@ -1,0 +1,207 @@
+// The Roleta: a wheel of twelve coloured sectors standing upright in a ring of bulbs, seen
+// from the front, with the power slider and the spin and move buttons on the right and the
+// result panel in the middle.
+//
+// How the wheel is drawn so that the colours sit under the pointer at the right angles:
+// - "RoletaTable/Wheel" is the object the controller turns; its angle is its rotation about
+//   its local z axis, which points from the camera into the screen.
+// - Its child "Disc" carries the sector wheel. The renderer lays a sector wheel flat in its
+//   object's xz plane with sector 0 starting at the far side (+z) and the others following
+//   clockwise as seen from above (+y). Tilting the disc by -90 degrees about x turns its face
+//   to the camera and its far side to the top of the screen, so the camera sees the sectors
+//   clockwise from the top; a further 15 degrees about the wheel's axis centres sector 0 under
+//   the pointer.
+// - A wheel angle of -30k (k sectors clockwise) brings sector 12 - k under the pointer, so the
+//   sectors, clockwise from the top, carry green, red, blue, yellow, white, pink, and again:
+//   the colours of the rest angles 0, -330, -300, ..., -30.
+#include "scenes/roleta_table.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "core/audio_manager.h"
+#include "platform/render.h"
+#include "scenes/ui_builders.h"
+#include "wheels/roleta_manager.h"
+
+namespace scenes {
+namespace {
+
+constexpr float kWheelHeight = 5;  // the wheel's centre above the floor, world units
+constexpr float kWheelDiameter = 8;
+constexpr float kWheelThickness = 0.3f;
+constexpr float kFrameDiameter = 9.3f;  // the dark ring of bulbs behind the wheel
+constexpr int kFrameBulbs = 24;
+
+void Click() {
+    if (AudioManager::instance) AudioManager::instance->PlaySound("ButtonPress");
+}
+
+// The sectors clockwise from the top as the camera sees them (see the note at the top).
+const std::array<rt::Color, 12> kSectorColours{
+    palette::Green, palette::Red, palette::Blue, palette::Yellow, palette::White, palette::Pink,
+    palette::Green, palette::Red, palette::Blue, palette::Yellow, palette::White, palette::Pink};
+
+// Turns a flat shape (a disc or a sector wheel, lying in its xz plane) to face the camera.
+rt::Quat FacingCamera() {
+    return rt::Quat::Euler(-90, 0, 0);
+}
+
+rt::MeshRenderer& MakeMesh(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                           rt::MeshShape shape, rt::Vec3 position, rt::Vec3 size, rt::Color color) {
+    rt::SceneObject& o = rt.Create(name, &parent);
+    o.localPosition = position;
+    auto& mesh = o.AddComponent<rt::MeshRenderer>();
+    mesh.shape = shape;
+    mesh.size = size;
+    mesh.material->name = name;
+    mesh.material->color = color;
+    return mesh;
+}
+
+rt::SceneObject& BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
+    // The stand: a floor, a base, and a post that holds the wheel's axle from behind.
+    MakeMesh(rt, world, "Floor", rt::MeshShape::Box, {0, -0.05f, 6}, {60, 0.1f, 30},
+             rt::Color::Hex(0x1d1640));
+    rt::SceneObject& stand = rt.Create("Stand", &world);
+    MakeMesh(rt, stand, "Base", rt::MeshShape::Box, {0, 0.3f, 0.9f}, {5.5f, 0.6f, 2.4f},
+             rt::Color::Hex(0x3b2a6b))
+        .castsShadow = true;
+    MakeMesh(rt, stand, "Step", rt::MeshShape::Box, {0, 0.75f, 0.9f}, {3.6f, 0.3f, 1.6f},
+             palette::Gold);
+    MakeMesh(rt, stand, "Post", rt::MeshShape::Box, {0, kWheelHeight * 0.5f + 0.4f, 0.9f},
+             {1.0f, kWheelHeight, 0.8f}, rt::Color::Hex(0x2b3a6e));
+    rt::MeshRenderer& axle = MakeMesh(rt, stand, "Axle", rt::MeshShape::Cylinder,
+                                      {0, kWheelHeight, 0.5f}, {0.7f, 0.9f, 0.7f}, palette::Gold);
+    axle.Object().localRotation = FacingCamera();
+
+    // The frame: a dark ring behind the wheel with a circle of warm bulbs that stays still
+    // while the wheel turns in front of it.
+    rt::SceneObject& frame = rt.Create("Frame", &world);
+    frame.localPosition = {0, kWheelHeight, 0.35f};
+    rt::MeshRenderer& ring =
+        MakeMesh(rt, frame, "Ring", rt::MeshShape::Cylinder, {0, 0, 0},
+                 {kFrameDiameter, 0.3f, kFrameDiameter}, rt::Color::Hex(0x241a4d));
+    ring.Object().localRotation = FacingCamera();
+    const float bulbRadius = (kFrameDiameter + kWheelDiameter) * 0.25f;
+    for (int i = 0; i < kFrameBulbs; ++i) {
+        const float a = static_cast<float>(i) * 360.0f / kFrameBulbs * rt::Quat::kDegToRad;
+        rt::MeshRenderer& bulb =
+            MakeMesh(rt, frame, "Bulb" + std::to_string(i), rt::MeshShape::Disc,
+                     {std::sin(a) * bulbRadius, std::cos(a) * bulbRadius, -0.2f},
+                     {0.26f, 0.01f, 0.26f}, i % 2 == 0 ? palette::Amber : palette::PaleStar);
+        bulb.Object().localRotation = FacingCamera();
+    }
+
+    // The wheel the controller turns, and its painted disc.
+    rt::SceneObject& wheel = rt.Create("Wheel", &world);
+    wheel.localPosition = {0, kWheelHeight, 0};
+    rt::MeshRenderer& disc =
+        MakeMesh(rt, wheel, "Disc", rt::MeshShape::SectorWheel, {0, 0, 0},
+                 {kWheelDiameter, kWheelThickness, kWheelDiameter}, rt::Color::White());
+    disc.Object().localRotation = rt::Quat::AngleAxis(15, rt::Vec3::Forward()) * FacingCamera();
+    for (const rt::Color& c : kSectorColours) disc.sectors.push_back(rt::FaceLook{c, ""});
+
+    // The pointer at the top, in front of the wheel: a gold diamond with a red heart whose
+    // lower corner points at the sector that wins.
+    rt::SceneObject& pointer = rt.Create("Pointer", &world);
+    pointer.localPosition = {0, kWheelHeight + kWheelDiameter * 0.5f + 0.15f, -0.45f};
+    pointer.localRotation = rt::Quat::Euler(0, 0, 45);
+    MakeMesh(rt, pointer, "Outer", rt::MeshShape::Box, {0, 0, 0}, {0.8f, 0.8f, 0.2f},
+             palette::Gold);
+    MakeMesh(rt, pointer, "Inner", rt::MeshShape::Box, {0, 0, -0.12f}, {0.45f, 0.45f, 0.1f},
+             palette::Red);
+    return wheel;
+}
+
+// The camera faces the wheel squarely; it sits a little below the wheel's centre so the wheel
+// fills the band between the top bar and the option row.
+void PlaceCamera(rt::Camera& camera, const rt::SceneObject& world) {
+    camera.Object().localPosition = world.localPosition + rt::Vec3{0, kWheelHeight - 0.6f, -20};
+    camera.Object().localRotation = rt::Quat::Identity();
+    camera.fieldOfView = 40;
+}
+
+}  // namespace
+
+void BuildRoletaTable(rt::Runtime& rt, MainScene& scene) {
+    TableScreen& screen = scene.roleta;
+    rt::SceneObject& canvas = *screen.canvas;
+    rt::SceneObject& wheel = BuildWheel(rt, *screen.world);
+    PlaceCamera(*screen.camera, *screen.world);
+
+    // The controller sits on the table's canvas, so it wakes the first time the player opens
+    // the Roleta (and shows the help panel then), not while the menu is up.
+    auto& m = rt.Create("RoletaManager", &canvas).AddComponent<RoletaManager>();
+    for (int i = 0; i < 12; ++i) m._sectorsAngles.push_back(30.0f * static_cast<float>(i));
+    m.maxLerpRotationTime = 5;
+    m.wheel = &wheel;
+    m.btnInfo = screen.btnInfo;
+    m.btnBack = screen.btnBack;
+    m.colorSpriteGreen = {"roleta_green"};
+    m.colorSpriteRed = {"roleta_red"};
+    m.colorSpriteBlue = {"roleta_blue"};
+    m.colorSpriteYellow = {"roleta_yellow"};
+    m.colorSpritePink = {"roleta_pink"};
+    m.colorSpriteWhite = {"roleta_white"};
+
+    MakeLabel(rt, canvas, "Title", {60, 150, 440, 100}, "ROLETA", 84, palette::Gold,
+              rt::TextAlign::Left, true);
+    MakeLabel(rt, canvas, "Hint", {60, 250, 440, 90}, "Stake on colours,\nset the power, spin!", 34,
+              palette::PaleStar, rt::TextAlign::Left);
+
+    // The power: upright on the right, the gauge beside it filling from the bottom.
+    rt::Slider& power = MakeSlider(rt, canvas, "PowerSlider", {1730, 200, 70, 420}, 0.1f, 1.0f,
+                                   0.5f, rt::SliderDirection::BottomToTop, palette::Amber);
+    rt::SceneObject& holder = power.Object();
+    MakeLabel(rt, holder, "Title", {-110, -70, 290, 56}, "POWER", 44, palette::Gold,
+              rt::TextAlign::Center, true);
+    MakePanel(rt, holder, "GaugeTrack", {-90, 0, 56, 420}, palette::Ink, 14);
+    rt::Image& gauge = MakePanel(rt, holder, "Gauge", {-90, 0, 56, 420}, palette::Red, 14);
+    gauge.fillMethod = rt::FillMethod::Vertical;
+    gauge.fillAmount = power.Value();
+    MakeLabel(rt, holder, "Max", {80, -6, 100, 40}, "MAX", 28, palette::PaleStar,
+              rt::TextAlign::Left);
+    MakeLabel(rt, holder, "Min", {80, 386, 100, 40}, "MIN", 28, palette::PaleStar,
+              rt::TextAlign::Left);
+    m.powerSliderObject = &holder;
+    m.powerSlider = &power;
+    m.backround = &gauge;
+
+    m.btnSpin = &MakeButton(
+        rt, canvas, "BtnSpin", {1620, 660, 260, 110}, palette::Gold, "SPIN", 60,
+        [&m] { m.TurnWheel(); }, palette::Ink);
+    m.btnMove = &MakeButton(rt, canvas, "BtnMove", {1620, 785, 260, 72}, palette::ButtonDark,
+                            "MOVE", 40, [&m] { m.Move(); });
+
+    // The result: the panel in the middle below the pointer, the restart button under it.
+    rt::Image& panel =
+        MakePanel(rt, canvas, "RewardPanel", {610, 300, 700, 420}, palette::NightPanel, 40, true);
+    rt::SceneObject& p = panel.Object();
+    MakeLabel(rt, p, "Title", {0, 24, 700, 56}, "THE WHEEL STOPPED ON", 40, palette::PaleStar,
+              rt::TextAlign::Center, true);
+    // The wheel picture stands in until a colour is announced.
+    m.colorWinImage = &MakeIcon(rt, p, "ColorImage", {50, 100, 190, 190}, "wheel");
+    m.colorNameWinText = &MakeLabel(rt, p, "ColorName", {250, 120, 420, 150}, "", 110,
+                                    palette::Gold, rt::TextAlign::Center, true);
+    rt::Button& ad = MakeButton(
+        rt, p, "BtnWatchStarAd", {130, 310, 440, 86}, palette::Cyan, "WATCH AD FOR STARS", 34,
+        [] { Click(); }, palette::Ink);
+    // The advertisement offer is bound here once advertising is part of the game.
+    ad.Object().SetActive(false);
+    m.btnWatchStarAd = &ad.Object();
+    m.rewardPanel = &p;
+    p.SetActive(false);
+
+    rt::Button& restart = MakeButton(
+        rt, canvas, "BtnRestart", {710, 740, 500, 110}, palette::Gold, "SPIN AGAIN", 56,
+        [] {
+            if (UIManager::instance) UIManager::instance->Restart();
+        },
+        palette::Ink);
+    m.btnRestart = &restart.Object();
+    restart.Object().SetActive(false);
+}
+
+}  // namespace scenes
