@@ -9,6 +9,7 @@
 #include "game_session.h"
 #include "platform/log.h"
 #include "script_runner.h"
+#include "wheel_audit.h"
 
 #ifndef SARAVENTO_VERSION
 #define SARAVENTO_VERSION "0.0.0"
@@ -45,7 +46,20 @@ int main(int argc, char** argv) {
     cli.add_option("--script", script, "Play-test script to run, '-' for standard input");
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the run's random generator");
     cli.add_option("--data-dir", dataDir, "Where the settings and the log are kept");
+
+    auto* wheelAudit = cli.add_subcommand("audit-wheel", "Spin the Roleta many times headless and report the colours' shares");
+    int spins = 10000;
+    std::uint64_t auditSeed = 1;
+    bool auditJson = false;
+    wheelAudit->add_option("--spins", spins, "How many spins")->check(CLI::PositiveNumber);
+    wheelAudit->add_option("--seed", auditSeed, "Seed of the audit's generator");
+    wheelAudit->add_flag("--json", auditJson, "One JSON object instead of a table");
     CLI11_PARSE(cli, argc, argv);
+
+    if (*wheelAudit) {
+        rt::Log::SetEchoToStderr(false);
+        return app::RunWheelAudit(spins, auditSeed, auditJson, std::cout);
+    }
 
     app::SessionOptions options;
     options.dataDir = dataDir;
