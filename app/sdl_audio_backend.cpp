@@ -1,0 +1,210 @@
+#include "sdl_audio_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/log.h"
+
+namespace app {
+namespace {
+
+constexpr int kDeviceRate = 44100;
+constexpr int kDeviceChannels = 2;
+constexpr int kDeviceBuffer = 1024;
+constexpr int kChannelsPerGrowth = 8;
+
+int PitchKey(float pitch) {
+    return static_cast<int>(std::lround(std::clamp(pitch, 0.1f, 3.0f) * 1000));
+}
+
+int DeviceVolumeFor(float loudness) {
+    return static_cast<int>(
+        std::lround(std::clamp(loudness, 0.0f, 1.0f) * static_cast<float>(MIX_MAX_VOLUME)));
+}
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    PutU16(out, v & 0xFFFF);
+    PutU16(out, v >> 16);
+}
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+// The clip played `rate` times as fast: the same sound, its length divided by `rate`, by
+// linear interpolation between neighbouring frames.
+std::vector<std::int16_t> Resampled(const rt::AudioClip& clip, double rate) {
+    const int ch = std::max(1, clip.channels);
+    const std::size_t frames = clip.Frames();
+    const std::size_t outFrames = std::max<std::size_t>(
+        1, static_cast<std::size_t>(std::floor(static_cast<double>(frames) / rate)));
+    std::vector<std::int16_t> out(outFrames * static_cast<std::size_t>(ch));
+    for (std::size_t i = 0; i < outFrames; ++i) {
+        const double pos = static_cast<double>(i) * rate;
+        const std::size_t a = std::min(frames - 1, static_cast<std::size_t>(pos));
+        const std::size_t b = std::min(frames - 1, a + 1);
+        const double t = pos - static_cast<double>(a);
+        for (int c = 0; c < ch; ++c) {
+            const double va = clip.samples[a * ch + c];
+            const double vb = clip.samples[b * ch + c];
+            out[i * ch + c] = static_cast<std::int16_t>(std::lround(va + (vb - va) * t));
+        }
+    }
+    return out;
+}
+
+// A complete WAV file in memory, so that SDL converts it to whatever the device wants.
+std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples, int channels,
+                                  int sampleRate) {
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto ch = static_cast<std::uint32_t>(channels);
+    const auto rate = static_cast<std::uint32_t>(sampleRate);
+    std::vector<std::uint8_t> out;
+    out.reserve(44 + dataBytes);
+    PutTag(out, "RIFF");
+    PutU32(out, 36 + dataBytes);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutU32(out, 16);
+    PutU16(out, 1);  // PCM
+    PutU16(out, ch);
+    PutU32(out, rate);
+    PutU32(out, rate * ch * 2);
+    PutU16(out, ch * 2);
+    PutU16(out, 16);
+    PutTag(out, "data");
+    PutU32(out, dataBytes);
+    for (std::int16_t s : samples) PutU16(out, static_cast<std::uint16_t>(s));
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<rt::AudioBackend> SdlAudioBackend::TryOpen() {
+    bool owns = false;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            rt::Log::Warning(std::string("No sound device (") + SDL_GetError() +
+                             "); the game runs silently");
+            return nullptr;
+        }
+        owns = true;
+    }
+    if (Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kDeviceBuffer) != 0) {
+        rt::Log::Warning(std::string("No sound device (") + Mix_GetError() +
+                         "); the game runs silently");
+        if (owns) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return std::unique_ptr<rt::AudioBackend>(new SdlAudioBackend(owns));
+}
+
+SdlAudioBackend::SdlAudioBackend(bool ownsAudioSubsystem)
+    : ownsAudioSubsystem_(ownsAudioSubsystem) {
+    allocatedDeviceChannels_ = Mix_AllocateChannels(-1);
+    for (int i = allocatedDeviceChannels_ - 1; i >= 0; --i) freeDeviceChannels_.push_back(i);
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    Mix_HaltChannel(-1);
+    for (CachedChunk& c : chunks_) Mix_FreeChunk(c.chunk);
+    chunks_.clear();
+    Mix_CloseAudio();
+    if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioBackend::ChunkFor(const rt::ClipRef& clip, float pitch) {
+    const int key = PitchKey(pitch);
+    for (const CachedChunk& c : chunks_)
+        if (c.clip.get() == clip.get() && c.pitchKey == key) return c.chunk;
+    if (clip->samples.empty()) return nullptr;
+
+    const std::vector<std::uint8_t> wav =
+        key == 1000 ? WavFile(clip->samples, clip->channels, clip->sampleRate)
+                    : WavFile(Resampled(*clip, key / 1000.0), clip->channels, clip->sampleRate);
+    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        rt::Log::Warning("The sound device could not take the clip " + clip->name + " (" +
+                         Mix_GetError() + ")");
+        return nullptr;
+    }
+    chunks_.push_back({clip, key, chunk});
+    return chunk;
+}
+
+SdlAudioBackend::Voice& SdlAudioBackend::VoiceFor(rt::ChannelId channel) {
+    Voice& v = voices_[channel];
+    if (v.deviceChannel < 0) {
+        if (freeDeviceChannels_.empty()) {
+            const int before = allocatedDeviceChannels_;
+            allocatedDeviceChannels_ = Mix_AllocateChannels(before + kChannelsPerGrowth);
+            for (int i = allocatedDeviceChannels_ - 1; i >= before; --i)
+                freeDeviceChannels_.push_back(i);
+        }
+        v.deviceChannel = freeDeviceChannels_.back();
+        freeDeviceChannels_.pop_back();
+    }
+    return v;
+}
+
+void SdlAudioBackend::Play(rt::ChannelId channel, const rt::ClipRef& clip, float volume,
+                           float pitch, bool loop, float gain) {
+    if (!clip) return;
+    Mix_Chunk* chunk = ChunkFor(clip, pitch);
+    if (!chunk) return;
+    Voice& v = VoiceFor(channel);
+    Mix_HaltChannel(v.deviceChannel);
+    v.volume = volume;
+    v.chunk = chunk;
+    Mix_Volume(v.deviceChannel, DeviceVolumeFor(volume * gain));
+    if (Mix_PlayChannel(v.deviceChannel, chunk, loop ? -1 : 0) < 0)
+        rt::Log::Warning("The sound device did not start " + clip->name + " (" + Mix_GetError() +
+                         ")");
+}
+
+void SdlAudioBackend::Stop(rt::ChannelId channel) {
+    auto it = voices_.find(channel);
+    if (it != voices_.end() && it->second.deviceChannel >= 0)
+        Mix_HaltChannel(it->second.deviceChannel);
+}
+
+void SdlAudioBackend::SetGain(rt::ChannelId channel, float gain) {
+    auto it = voices_.find(channel);
+    if (it == voices_.end() || it->second.deviceChannel < 0) return;
+    Mix_Volume(it->second.deviceChannel, DeviceVolumeFor(it->second.volume * gain));
+}
+
+bool SdlAudioBackend::IsPlaying(rt::ChannelId channel) const {
+    auto it = voices_.find(channel);
+    if (it == voices_.end() || it->second.deviceChannel < 0) return false;
+    const int dev = it->second.deviceChannel;
+    return Mix_Playing(dev) != 0 && Mix_GetChunk(dev) == it->second.chunk;
+}
+
+void SdlAudioBackend::Release(rt::ChannelId channel) {
+    auto it = voices_.find(channel);
+    if (it == voices_.end()) return;
+    if (it->second.deviceChannel >= 0) {
+        Mix_HaltChannel(it->second.deviceChannel);
+        freeDeviceChannels_.push_back(it->second.deviceChannel);
+    }
+    voices_.erase(it);
+}
+
+int SdlAudioBackend::DeviceVolume(rt::ChannelId channel) const {
+    auto it = voices_.find(channel);
+    if (it == voices_.end() || it->second.deviceChannel < 0) return -1;
+    return Mix_Volume(it->second.deviceChannel, -1);
+}
+
+}  // namespace app
