@@ -88,7 +88,9 @@ private:
 /// decibels. All levels start at 0 dB.
 class AudioMixer {
 public:
+    /// A mixer with the three groups at their authored 0 dB.
     AudioMixer();
+    /// Channels still routed here are sent straight to the output from then on.
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
@@ -99,8 +101,11 @@ public:
 
     /// The group called `name`; nullptr when there is none. Groups live as long as the mixer.
     AudioMixerGroup* FindGroup(std::string_view name) const;
+    /// The group everything ends in.
     AudioMixerGroup& Master() const { return *groups_[0]; }
+    /// The theme's group, set by "MusicVolume".
     AudioMixerGroup& Music() const { return *groups_[1]; }
+    /// The effects' group, set by "SFXVolume".
     AudioMixerGroup& SFX() const { return *groups_[2]; }
 
     /// Sets an exposed parameter to `db` decibels, kept within -80 to 20; playing channels
@@ -201,7 +206,9 @@ private:
 /// its volume, pitch, loop flag and output group. Hiding its object or destroying it stops it.
 class AudioChannel : public Component {
 public:
+    /// A silent channel with a fresh Id.
     AudioChannel();
+    /// Tells the backend the channel is gone.
     ~AudioChannel() override;
 
     /// The sound to play; nothing plays without one.
@@ -230,8 +237,10 @@ public:
     /// Linear gain of the output group now (1 with no group).
     float CurrentGain() const;
 
+    /// Play-on-awake: remembers to start once the channel is live.
     void Awake() override;
     void OnEnable() override;
+    /// Hiding the object or disabling the channel stops the sound.
     void OnDisable() override;
     void OnDestroy() override;
 
