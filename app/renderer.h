@@ -1,0 +1,112 @@
+// Draws a runtime's frame with an SDL_Renderer: each live camera's view of the 3D tables
+// (projected, shaded, sorted faces with soft shadows), then the canvases in drawing order.
+// The 1920 x 1080 reference layout is scaled to fit the output and centred, with bars on the
+// sides that do not match its shape, so nothing is cut off or stretched.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "font.h"
+#include "platform/math.h"
+#include "platform/render.h"
+#include "platform/runtime.h"
+#include "platform/ui.h"
+#include "sprites.h"
+
+namespace app {
+
+/// Where the reference layout sits on an output of a given pixel size.
+struct Letterbox {
+    /// Output pixels per reference unit.
+    float scale = 1;
+    /// Pixel position of the layout's top left corner.
+    float offsetX = 0;
+    float offsetY = 0;
+    int outputWidth = 0;
+    int outputHeight = 0;
+
+    /// A pixel position to reference units (may fall outside 0..1920 on the bars).
+    rt::Vec2 ToReference(float px, float py) const;
+    /// A reference position to pixels.
+    rt::Vec2 ToPixels(rt::Vec2 reference) const;
+    /// A reference rect to pixels.
+    SDL_FRect ToPixels(const rt::Rect& reference) const;
+    /// The layout's area in whole pixels.
+    SDL_Rect Area() const;
+};
+
+/// Fits the reference layout into `width` x `height` pixels, centred.
+Letterbox FitReference(int width, int height);
+
+class Renderer {
+public:
+    /// What the last frame drew, for tests and the benchmark.
+    struct Stats {
+        int cameras = 0;
+        int meshes = 0;
+        int triangles = 0;
+        int elements = 0;
+        int textLines = 0;
+    };
+
+    /// Draws with `renderer`, which must outlive this object; pictures are kept in
+    /// `textureFormat`, best the output's pixel format.
+    explicit Renderer(SDL_Renderer* renderer, Uint32 textureFormat = SDL_PIXELFORMAT_ARGB8888);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws the whole frame of `runtime` onto the renderer's output (does not present).
+    void DrawFrame(rt::Runtime& runtime);
+    /// The layout of the last frame drawn (or of the current output size before the first).
+    Letterbox Layout() const;
+    const Stats& LastStats() const { return stats_; }
+    Font& GetFont() { return font_; }
+
+private:
+    struct Solid;
+    struct Face;
+
+    // Cameras and meshes.
+    void DrawCamera(rt::Runtime& runtime, const rt::Camera& camera);
+    void DrawBackdrop(const SDL_Rect& area, rt::Color base, bool bulbs);
+    void BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::vector<Solid>& out);
+    void DrawSolids(std::vector<Solid>& solids);
+
+    // Canvases.
+    void DrawCanvases(rt::Runtime& runtime);
+    void DrawImage(const rt::Image& image, const SDL_FRect& px, rt::Color color);
+    void DrawText(const rt::Text& text, const SDL_FRect& px, float sizeScale, rt::Color color);
+    void DrawRoundRect(const SDL_FRect& px, float radius, rt::Color color);
+    void DrawFilledShape(const rt::Image& image, const SDL_FRect& px, rt::Color color);
+    void DrawSliderHandle(const rt::Slider& slider, const SDL_FRect& px, bool dimmed);
+    void DrawCaret(const rt::InputField& field, float shrink);
+    void DrawDropdown(const rt::Dropdown& dropdown, const SDL_FRect& px, rt::Color tint);
+    void DrawDropdownList(const rt::Dropdown& dropdown);
+    void DrawTextLine(const std::string& text, float x, float centreY, int px, bool bold,
+                      rt::TextAlign align, rt::Color color);
+
+    SDL_Renderer* sdl_;
+    Uint32 format_;
+    Font font_;
+    SpriteCache sprites_;
+    Letterbox layout_;
+    Stats stats_;
+    // The camera backdrop, painted once per size and colour.
+    SDL_Texture* backdrop_ = nullptr;
+    std::tuple<int, int, float, float, float, bool> backdropKey_{};
+    std::vector<SDL_Vertex> batch_;
+    float projFocal_ = 1;
+    bool software_ = false;  // drawing with SDL's software renderer  // pixels: the current camera's focal length
+};
+
+/// The colour a control is drawn in while it cannot be used: greyed and darker.
+rt::Color DimmedColor(rt::Color c);
+
+}  // namespace app

@@ -1,0 +1,189 @@
+#include "window.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "renderer.h"
+#include "sprites.h"
+
+namespace app {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// A stalled frame (a dragged window, a breakpoint) counts as this long at most.
+constexpr float kLongestFrame = 0.1f;
+
+// Window coordinates to reference units: the output may have more pixels than the window
+// has screen units (high density displays).
+rt::Vec2 ToReference(SDL_Window* window, SDL_Renderer* sdl, float x, float y) {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl, &ow, &oh);
+    const float sx = static_cast<float>(ow) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(oh) / static_cast<float>(std::max(1, wh));
+    return FitReference(ow, oh).ToReference(x * sx, y * sy);
+}
+
+rt::Vec2 FingerToReference(SDL_Renderer* sdl, float nx, float ny) {
+    int ow = 1, oh = 1;
+    SDL_GetRendererOutputSize(sdl, &ow, &oh);
+    return FitReference(ow, oh).ToReference(nx * static_cast<float>(ow), ny * static_cast<float>(oh));
+}
+
+}  // namespace
+
+int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
+    Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (options.openAudio) systems |= SDL_INIT_AUDIO;
+    if (SDL_Init(systems) != 0) {
+        rt::Log::Warning(std::string("Window: SDL did not start: ") + SDL_GetError());
+        return 1;
+    }
+    bool audioOpen = false;
+    if (options.openAudio) {
+        audioOpen = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        if (!audioOpen) rt::Log::Warning(std::string("Window: no sound device: ") + Mix_GetError());
+    }
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(320, options.width), std::max(180, options.height), flags);
+    if (!window) {
+        rt::Log::Warning(std::string("Window: no window: ") + SDL_GetError());
+        if (audioOpen) Mix_CloseAudio();
+        SDL_Quit();
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, 320, 180);
+    if (SDL_Surface* icon = PaintSprite("dice_color", 64, nullptr)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) {
+        rt::Log::Warning(std::string("Window: no renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        if (audioOpen) Mix_CloseAudio();
+        SDL_Quit();
+        return 1;
+    }
+
+    int result = 0;
+    {
+        Renderer renderer(sdl, SDL_GetWindowPixelFormat(window));
+        runtime.SetDrawHook([&] { renderer.DrawFrame(runtime); });
+        SDL_StopTextInput();
+        bool typing = false;
+        bool running = true;
+        bool mouseDown = false;
+        SDL_FingerID finger = 0;
+        bool fingerDown = false;
+        int frame = 0;
+        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+
+        while (running) {
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT: running = false; break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        // Touches also arrive as mouse presses; they are taken as touches below.
+                        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                        mouseDown = true;
+                        rt::UIInput::PointerDown(runtime, ToReference(window, sdl, static_cast<float>(e.button.x),
+                                                                      static_cast<float>(e.button.y)));
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+                        rt::UIInput::PointerMove(runtime, ToReference(window, sdl, static_cast<float>(e.motion.x),
+                                                                      static_cast<float>(e.motion.y)));
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                        if (!mouseDown) break;
+                        mouseDown = false;
+                        rt::UIInput::PointerUp(runtime, ToReference(window, sdl, static_cast<float>(e.button.x),
+                                                                    static_cast<float>(e.button.y)));
+                        break;
+                    case SDL_FINGERDOWN:
+                        if (fingerDown) break;  // one finger plays at a time
+                        fingerDown = true;
+                        finger = e.tfinger.fingerId;
+                        rt::UIInput::PointerDown(runtime, FingerToReference(sdl, e.tfinger.x, e.tfinger.y));
+                        break;
+                    case SDL_FINGERMOTION:
+                        if (fingerDown && e.tfinger.fingerId == finger)
+                            rt::UIInput::PointerMove(runtime, FingerToReference(sdl, e.tfinger.x, e.tfinger.y));
+                        break;
+                    case SDL_FINGERUP:
+                        if (!fingerDown || e.tfinger.fingerId != finger) break;
+                        fingerDown = false;
+                        rt::UIInput::PointerUp(runtime, FingerToReference(sdl, e.tfinger.x, e.tfinger.y));
+                        break;
+                    case SDL_TEXTINPUT: rt::UIInput::TypeText(e.text.text); break;
+                    case SDL_KEYDOWN:
+                        switch (e.key.keysym.sym) {
+                            case SDLK_BACKSPACE: rt::UIInput::Backspace(); break;
+                            case SDLK_RETURN:
+                            case SDLK_KP_ENTER: rt::UIInput::Submit(); break;
+                            case SDLK_ESCAPE:
+                                if (options.onEscape)
+                                    options.onEscape();
+                                else
+                                    running = false;
+                                break;
+                            case SDLK_F11: {
+                                const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                                  SDL_WINDOW_FULLSCREEN_DESKTOP;
+                                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                                break;
+                            }
+                            default: break;
+                        }
+                        break;
+                    default: break;
+                }
+            }
+            if (!running) break;
+
+            // The keyboard types only while a field has the focus.
+            const bool wantsText = rt::UIInput::Focused() != nullptr;
+            if (wantsText != typing) {
+                typing = wantsText;
+                if (typing)
+                    SDL_StartTextInput();
+                else
+                    SDL_StopTextInput();
+            }
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float elapsed = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+            last = now;
+            runtime.Step(std::clamp(elapsed, 0.0f, kLongestFrame));
+            SDL_RenderPresent(sdl);
+            ++frame;
+            if (options.afterFrame) options.afterFrame(frame);
+            if (options.maxFrames > 0 && frame >= options.maxFrames) running = false;
+
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+            if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+        }
+        runtime.SetDrawHook({});
+        if (typing) SDL_StopTextInput();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    if (audioOpen) Mix_CloseAudio();
+    SDL_Quit();
+    return result;
+}
+
+}  // namespace app

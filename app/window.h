@@ -1,0 +1,31 @@
+// The game window: opens it, runs the frame loop at 60 frames a second, draws each frame
+// through the runtime's drawing phase, and turns mouse, touch and keys into the UI input.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/runtime.h"
+
+namespace app {
+
+struct WindowOptions {
+    /// Size of the window in screen units when not full screen.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string title = "Saravento";
+    /// Called when the player presses Escape; with none set, Escape closes the window.
+    std::function<void()> onEscape;
+    /// Opens the sound device (SDL_mixer) for the run of the window.
+    bool openAudio = true;
+    /// Stops after this many frames; 0 runs until the window is closed.
+    int maxFrames = 0;
+    /// Called after every frame has been shown, with the frame's number from 1.
+    std::function<void(int frame)> afterFrame;
+};
+
+/// Runs the game in a window until it is closed; returns 0, or 1 when no window could open.
+int RunWindow(rt::Runtime& runtime, const WindowOptions& options = {});
+
+}  // namespace app
