@@ -186,7 +186,7 @@ void BuildRoletaTable(rt::Runtime& rt, MainScene& scene) {
     m.colorNameWinText = &MakeLabel(rt, p, "ColorName", {250, 120, 420, 150}, "", 110,
                                     palette::Gold, rt::TextAlign::Center, true);
     rt::Button& ad = MakeButton(
-        rt, p, "BtnWatchStarAd", {130, 310, 440, 86}, palette::Cyan, "WATCH AD FOR STARS", 34,
+        rt, p, "BtnWatchStarAd", {100, 310, 500, 86}, palette::Cyan, "WATCH AD FOR STARS", 34,
         [] { Click(); }, palette::Ink);
     // The advertisement offer is bound here once advertising is part of the game.
     ad.Object().SetActive(false);

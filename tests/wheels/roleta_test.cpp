@@ -85,6 +85,8 @@ struct PowerCase {
     const char* logLine;
 };
 
+void PrintTo(const PowerCase& c, std::ostream* os) { *os << c.name; }
+
 class RoletaPowerTest : public RoletaTest, public ::testing::WithParamInterface<PowerCase> {};
 
 TEST_P(RoletaPowerTest, FullCirclesFollowThePowerBands) {
