@@ -85,7 +85,9 @@ struct PowerCase {
     const char* logLine;
 };
 
-void PrintTo(const PowerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PowerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoletaPowerTest : public RoletaTest, public ::testing::WithParamInterface<PowerCase> {};
 
