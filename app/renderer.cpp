@@ -55,8 +55,9 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 const Vec3 kLight = Vec3{-0.4f, 1.0f, -0.55f}.Normalized();
 
 float Shade(Vec3 worldNormal) {
+    // Bright ambient light: the colours must read from across the room on every face.
     const float d = std::max(0.0f, rt::Dot(worldNormal.Normalized(), kLight));
-    return 0.5f + 0.5f * d;
+    return std::min(1.0f, 0.62f + 0.45f * d);
 }
 
 }  // namespace

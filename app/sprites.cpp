@@ -416,6 +416,16 @@ void PaintPointer(Painter& p) {
     Outlined(p, Polygon({{0.2f, 0.12f}, {0.8f, 0.12f}, {0.5f, 0.9f}}), kGold, kGoldDark, 0.035f);
 }
 
+// A round token in one of the option colours with a gold rim: the colour a result names.
+void PaintColorToken(Painter& p, rt::Color c) {
+    p.Fill(Circle(0.5f, 0.53f, 0.46f), WithAlpha(kShade, 0.8f));
+    p.Fill(Circle(0.5f, 0.5f, 0.47f), kGoldDark);
+    p.Fill(Circle(0.5f, 0.5f, 0.42f), kGold);
+    p.Fill(Circle(0.5f, 0.5f, 0.35f), c);
+    p.Fill(Ring(0.5f, 0.5f, 0.35f, 0.012f), WithAlpha(kInk, 0.5f));
+    p.Fill(Ellipse(0.4f, 0.34f, 0.13f, 0.07f), WithAlpha(kWhite, 0.35f));
+}
+
 void PaintLetter(Painter& p, const std::string& name, Font* font) {
     Outlined(p, Ring(0.5f, 0.5f, 0.42f, 0.04f), kWhite, kInk, 0.02f);
     if (!font || name.empty()) return;
@@ -469,6 +479,12 @@ const std::map<std::string, Paint>& Pictures() {
         m["lock"] = PaintLock;
         m["play"] = PaintPlay;
         m["pointer"] = PaintPointer;
+        const std::array<const char*, 6> colourNames{"green", "red", "blue", "yellow", "pink", "white"};
+        for (std::size_t i = 0; i < 6; ++i) {
+            const rt::Color c = kOptionColors[i];
+            m[std::string("roleta_") + colourNames[i]] = [c](Painter& p) { PaintColorToken(p, c); };
+            m[std::string("color_") + colourNames[i]] = [c](Painter& p) { PaintColorToken(p, c); };
+        }
         return m;
     }();
     return pictures;

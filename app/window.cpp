@@ -1,7 +1,6 @@
 #include "window.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
@@ -37,16 +36,11 @@ rt::Vec2 FingerToReference(SDL_Renderer* sdl, float nx, float ny) {
 }  // namespace
 
 int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
-    Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
-    if (options.openAudio) systems |= SDL_INIT_AUDIO;
-    if (SDL_Init(systems) != 0) {
+    // Only the subsystems the window needs: the sound backend opens and closes its own.
+    const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (SDL_InitSubSystem(systems) != 0) {
         rt::Log::Warning(std::string("Window: SDL did not start: ") + SDL_GetError());
         return 1;
-    }
-    bool audioOpen = false;
-    if (options.openAudio) {
-        audioOpen = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-        if (!audioOpen) rt::Log::Warning(std::string("Window: no sound device: ") + Mix_GetError());
     }
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -55,8 +49,7 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
                                           std::max(320, options.width), std::max(180, options.height), flags);
     if (!window) {
         rt::Log::Warning(std::string("Window: no window: ") + SDL_GetError());
-        if (audioOpen) Mix_CloseAudio();
-        SDL_Quit();
+        SDL_QuitSubSystem(systems);
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
@@ -69,8 +62,7 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
     if (!sdl) {
         rt::Log::Warning(std::string("Window: no renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window);
-        if (audioOpen) Mix_CloseAudio();
-        SDL_Quit();
+        SDL_QuitSubSystem(systems);
         return 1;
     }
 
@@ -181,8 +173,7 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
-    if (audioOpen) Mix_CloseAudio();
-    SDL_Quit();
+    SDL_QuitSubSystem(systems);
     return result;
 }
 

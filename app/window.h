@@ -17,8 +17,6 @@ struct WindowOptions {
     std::string title = "Saravento";
     /// Called when the player presses Escape; with none set, Escape closes the window.
     std::function<void()> onEscape;
-    /// Opens the sound device (SDL_mixer) for the run of the window.
-    bool openAudio = true;
     /// Stops after this many frames; 0 runs until the window is closed.
     int maxFrames = 0;
     /// Called after every frame has been shown, with the frame's number from 1.
