@@ -5,9 +5,17 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
+#include "escape_key.h"
 #include "game_session.h"
+#include "screenshot.h"
+#include "sdl_audio_backend.h"
+#include "window.h"
+#include "platform/audio.h"
+#include "platform/url_opener.h"
 #include "platform/log.h"
+#include "platform/time.h"
 #include "script_runner.h"
 #include "wheel_audit.h"
 
@@ -32,6 +40,58 @@ int RunHeadless(const app::SessionOptions& options, const std::string& script) {
     return runner.Run(in);
 }
 
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        w = std::stoi(text.substr(0, x));
+        h = std::stoi(text.substr(x + 1));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return w >= 320 && h >= 180 && w <= 16384 && h <= 16384;
+}
+
+// Plays the script (if any) with no window, runs on until `atSeconds` of game time since the
+// start, and saves that frame as a picture.
+int RunScreenshot(const app::SessionOptions& options, const std::string& script, float atSeconds,
+                  const std::string& png, int width, int height) {
+    rt::Log::SetEchoToStderr(false);
+    app::GameSession session(options);
+    rt::Runtime& runtime = session.Runtime();
+    runtime.Step(app::ScriptRunner::kFrame);
+    int code = 0;
+    if (!script.empty()) {
+        app::ScriptRunner runner(runtime, std::cout, std::cerr);
+        std::ifstream in(script);
+        if (!in) {
+            std::cerr << "saravento: cannot read the script " << script << '\n';
+            return 2;
+        }
+        code = runner.Run(in);
+    }
+    while (rt::Time::RealTime() + 1e-4f < atSeconds) runtime.Step(app::ScriptRunner::kFrame);
+    if (!app::SaveScreenshot(runtime, png, width, height)) {
+        std::cerr << "saravento: could not save the picture " << png << '\n';
+        return 1;
+    }
+    return code;
+}
+
+int RunGame(const app::SessionOptions& options, int width, int height) {
+    app::GameSession session(options);
+    rt::UrlOpener::Install(std::make_unique<rt::SystemUrlOpener>());
+    if (auto device = app::SdlAudioBackend::TryOpen()) rt::AudioBackend::Install(std::move(device));
+    app::WindowOptions window;
+    window.width = width;
+    window.height = height;
+    rt::Runtime& runtime = session.Runtime();
+    window.onEscape = [&runtime] { app::HandleEscape(runtime); };
+    const int code = app::RunWindow(runtime, window);
+    rt::AudioBackend::Install(nullptr);
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +106,13 @@ int main(int argc, char** argv) {
     cli.add_option("--script", script, "Play-test script to run, '-' for standard input");
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the run's random generator");
     cli.add_option("--data-dir", dataDir, "Where the settings and the log are kept");
+    std::string windowed = "1280x720";
+    cli.add_option("--windowed", windowed, "Window size WxH (F11 switches to full screen)");
+    std::string screenshot;
+    float at = 0;
+    cli.add_option("--screenshot", screenshot, "Save the frame as a PNG file and exit (no display needed)");
+    cli.add_option("--at", at, "Game seconds from the start at which --screenshot is taken")
+        ->check(CLI::NonNegativeNumber);
 
     auto* wheelAudit = cli.add_subcommand("audit-wheel", "Spin the Roleta many times headless and report the colours' shares");
     int spins = 10000;
@@ -72,7 +139,11 @@ int main(int argc, char** argv) {
         }
         return RunHeadless(options, script);
     }
-    std::cerr << "saravento: the game window is not part of this build yet; "
-                 "run with --headless --script FILE to play a script\n";
-    return 1;
+    int width = 0, height = 0;
+    if (!ParseSize(windowed, width, height)) {
+        std::cerr << "saravento: --windowed takes a size like 1280x720\n";
+        return 2;
+    }
+    if (!screenshot.empty()) return RunScreenshot(options, script, at, screenshot, width, height);
+    return RunGame(options, width, height);
 }

@@ -1,0 +1,36 @@
+#include "escape_key.h"
+
+#include "core/ui_manager.h"
+#include "platform/scene_object.h"
+#include "platform/ui.h"
+
+namespace app {
+namespace {
+
+// Presses a shown control by name below `parent`, as the player's finger would.
+bool Press(rt::SceneObject* parent, const char* child) {
+    if (!parent || !parent->ActiveInHierarchy()) return false;
+    rt::SceneObject* o = parent->FindPath(child);
+    auto* button = o ? o->GetComponent<rt::Button>() : nullptr;
+    if (!button || !button->AcceptsInput()) return false;
+    button->Click();
+    return true;
+}
+
+}  // namespace
+
+bool HandleEscape(rt::Runtime& runtime) {
+    UIManager* ui = UIManager::instance;
+    if (!ui) return false;
+    if (ui->isOpen) {
+        ui->ShowOrHideBetBoard();
+        return true;
+    }
+    for (rt::SceneObject* table : {ui->colorGameCanvas, ui->pasiGameCanvas, ui->roletaCanvas})
+        if (Press(table, "BtnBack")) return true;
+    for (const char* mode : {"ModeColorGame", "ModeRoleta", "ModePasi"})
+        if (Press(runtime.Find(std::string("Canvas_Menu/") + mode), "BtnBack")) return true;
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,12 @@
+// What Escape does in the game: closes an open bet board, else leaves the table for the menu,
+// else steps the menu back from a mode choice to the table choice.
+#pragma once
+
+#include "platform/runtime.h"
+
+namespace app {
+
+/// Handles one press of Escape; false when there was nothing to close.
+bool HandleEscape(rt::Runtime& runtime);
+
+}  // namespace app
