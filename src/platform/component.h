@@ -11,6 +11,8 @@
 // - OnDestroy: once, when the object is destroyed, after OnDisable; only if Awake ran.
 // Showing an object calls its subtree parent first; hiding does the same, parent first.
 // Destroy is deferred to the end of the frame; DestroyImmediate takes the object out at once.
+// Destroying an object first hides its whole subtree (every OnDisable, parent first), then
+// calls OnDestroy, children before their parent; a destroyed object never becomes live again.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // The clock reads the system's local time unless a test or replay fixes it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -23,8 +24,10 @@ struct DateTime {
     int Hour() const { return static_cast<int>(SecondOfDay() / 3600); }
     int Minute() const { return static_cast<int>(SecondOfDay() / 60 % 60); }
     int Second() const { return static_cast<int>(SecondOfDay() % 60); }
+    /// This time moved on by `seconds` (negative moves back), to the nearest tick.
     DateTime AddSeconds(double seconds) const {
-        return {ticks + static_cast<std::int64_t>(seconds * kTicksPerSecond)};
+        // Rounded, not cut: 0.043 s is 429999.99... ticks in binary floating point.
+        return {ticks + std::llround(seconds * kTicksPerSecond)};
     }
     double SecondsSince(DateTime earlier) const {
         return static_cast<double>(ticks - earlier.ticks) / kTicksPerSecond;

@@ -152,19 +152,37 @@ void Runtime::Destroy(SceneObject& object) {
 void Runtime::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
 
 void Runtime::DestroyTree(SceneObject& object) {
-    // Disable first, then destroy: OnDisable of the subtree before any OnDestroy of it.
-    if (object.activeInHierarchy_) {
-        object.activeInHierarchy_ = false;
-        ActivationChanged(object, false);
-    }
-    for (std::size_t i = 0; i < object.children_.size(); ++i) DestroyTree(*object.children_[i]);
+    // Hide the whole subtree first, then destroy it: every OnDisable of the subtree comes
+    // before any OnDestroy of it.
+    DisableForDestroy(object);
+    DestroyComponents(object);
+}
+
+void Runtime::DisableForDestroy(SceneObject& object) {
+    // Marked first, so an OnDisable that shows the object again cannot make it live.
+    object.dying_ = true;
+    object.activeInHierarchy_ = false;
+    // Even when already hidden: a destroy from inside an OnDisable of this object, while it
+    // is being hidden, must still disable the components not reached yet.
+    ActivationChanged(object, false);
+    // Parent first, as when hiding. An OnDisable may destroy a child at once; it is skipped.
+    for (SceneObject* child : object.ChildrenSnapshot())
+        if (child->parent_ == &object && !child->destroyed_) DisableForDestroy(*child);
+}
+
+void Runtime::DestroyComponents(SceneObject& object) {
+    // Children before their parent.
+    for (SceneObject* child : object.ChildrenSnapshot())
+        if (child->parent_ == &object && !child->destroyed_) DestroyComponents(*child);
     object.destroyed_ = true;
-    for (auto& c : object.components_) {
-        StopRoutines(*c);
-        if (c->destroyed_) continue;
-        c->destroyed_ = true;
-        if (c->awoken_) c->OnDestroy();
-        for (auto& hook : c->onDestroyHooks_) hook();
+    // By index: an OnDestroy may add a component to its own object.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        StopRoutines(c);
+        if (c.destroyed_) continue;
+        c.destroyed_ = true;
+        if (c.awoken_) c.OnDestroy();
+        for (auto& hook : c.onDestroyHooks_) hook();
     }
 }
 
@@ -237,8 +255,9 @@ void Runtime::UnloadScene() {
     std::vector<SceneObject*> doomed;
     for (auto& r : roots_)
         if (!r->persistent_) doomed.push_back(r.get());
+    // Deferred destroys stay queued: one may be for a kept object, and the scene's own
+    // objects are skipped at the end of the frame because they are already destroyed.
     for (SceneObject* o : doomed) DestroyNow(*o);
-    pendingDestroy_.clear();
 }
 
 void Runtime::BuildScene(int buildIndex) {

@@ -145,6 +145,8 @@ private:
     void MakeNotLive(Component& c);
     void DestroyNow(SceneObject& object);
     void DestroyTree(SceneObject& object);
+    void DisableForDestroy(SceneObject& object);
+    void DestroyComponents(SceneObject& object);
     void UnloadScene();
     void BuildScene(int buildIndex);
     void RunStarts();

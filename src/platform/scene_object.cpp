@@ -16,14 +16,25 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
-    const bool now = parentActive && activeSelf_ && !destroyed_;
+    const bool now = parentActive && activeSelf_ && !destroyed_ && !dying_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     runtime_.ActivationChanged(*this, now);
-    // A component's OnEnable/OnDisable may have changed this object again; the children
-    // follow what the object is now.
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        children_[i]->RefreshActiveInHierarchy(activeInHierarchy_);
+    if (children_.empty()) return;
+    // A component's calls may have changed this object again, or destroyed or moved some
+    // children (a duplicate single instance destroys itself in Awake); the children still
+    // here follow what the object is now. A destroyed child stays in memory until the end of
+    // the frame, so the snapshot is safe to read.
+    for (SceneObject* child : ChildrenSnapshot())
+        if (child->parent_ == this && !child->destroyed_)
+            child->RefreshActiveInHierarchy(activeInHierarchy_);
+}
+
+std::vector<SceneObject*> SceneObject::ChildrenSnapshot() const {
+    std::vector<SceneObject*> out;
+    out.reserve(children_.size());
+    for (auto& c : children_) out.push_back(c.get());
+    return out;
 }
 
 SceneObject& SceneObject::Root() {

@@ -115,6 +115,8 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
+    /// The children as they are now, for walks whose calls may destroy or move some of them.
+    std::vector<SceneObject*> ChildrenSnapshot() const;
 
     Runtime& runtime_;
     std::string name_;
@@ -123,6 +125,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool dying_ = false;       // being destroyed: hidden for good, even if shown again meanwhile
     bool persistent_ = false;  // root object kept across scene loads
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
