@@ -199,6 +199,39 @@ const std::vector<std::string>& Font::Wrap(const std::string& text, int pixelSiz
     return it->second.lines;
 }
 
+const std::vector<std::string>& Font::Fit(const std::string& text, int& pixelSize, bool bold,
+                                          int maxWidth, int maxHeight) {
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(maxWidth) + "x" +
+           std::to_string(maxHeight);
+    if (auto it = fits_.find(key); it != fits_.end()) {
+        it->second.lastUsed = frame_;
+        pixelSize = it->second.size;
+        return it->second.lines;
+    }
+    const int smallest = std::max(4, static_cast<int>(static_cast<float>(pixelSize) * 0.6f + 0.5f));
+    int size = pixelSize;
+    const std::vector<std::string>* lines = &Wrap(text, size, bold, maxWidth);
+    while (size > smallest) {
+        const int needed = LineSkip(size, bold) * static_cast<int>(lines->size());
+        bool tooWide = false;
+        for (const std::string& line : *lines)
+            tooWide = tooWide || Measure(line, size, bold) * 50 > maxWidth * 51;
+        const bool tooTall = lines->size() > 1 && needed * 10 > maxHeight * 11;
+        if (!tooTall && !tooWide) break;
+        size = std::max(smallest, static_cast<int>(static_cast<float>(size) * 0.9f));
+        lines = &Wrap(text, size, bold, maxWidth);
+    }
+    WrapEntry entry;
+    entry.lines = *lines;
+    entry.size = size;
+    entry.lastUsed = frame_;
+    pixelSize = size;
+    auto [it, inserted] = fits_.emplace(std::move(key), std::move(entry));
+    return it->second.lines;
+}
+
 void Font::EndFrame() {
     ++frame_;
     const bool crowded = lines_.size() > kMaxLines;
@@ -211,11 +244,13 @@ void Font::EndFrame() {
             ++it;
         }
     }
-    for (auto it = wraps_.begin(); it != wraps_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames)
-            it = wraps_.erase(it);
-        else
-            ++it;
+    for (auto* cache : {&wraps_, &fits_}) {
+        for (auto it = cache->begin(); it != cache->end();) {
+            if (frame_ - it->second.lastUsed > kKeepFrames)
+                it = cache->erase(it);
+            else
+                ++it;
+        }
     }
 }
 

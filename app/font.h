@@ -51,6 +51,10 @@ public:
     /// Splits text into lines at '\n' and where a line would be wider than `maxWidth` pixels.
     const std::vector<std::string>& Wrap(const std::string& text, int pixelSize, bool bold,
                                          int maxWidth);
+    /// Wraps text to `maxWidth` pixels, setting it smaller (down to 60% of `pixelSize`) while it
+    /// would spill out of a `maxWidth` x `maxHeight` rect; `pixelSize` becomes the size used.
+    const std::vector<std::string>& Fit(const std::string& text, int& pixelSize, bool bold,
+                                        int maxWidth, int maxHeight);
     /// A new white surface (ARGB8888) of one line of text; the caller frees it.
     SDL_Surface* RenderSurface(const std::string& text, int pixelSize, bool bold);
     /// Ends a frame: drops text that was not drawn for a while (counters, timers).
@@ -69,6 +73,7 @@ private:
     struct WrapEntry {
         std::vector<std::string> lines;
         std::uint64_t lastUsed = 0;
+        int size = 0;  // the size Fit chose
     };
 
     SDL_Renderer* renderer_;
@@ -79,6 +84,7 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::unordered_map<Key, Entry, KeyHash> lines_;
     std::unordered_map<std::string, WrapEntry> wraps_;
+    std::unordered_map<std::string, WrapEntry> fits_;
     std::uint64_t frame_ = 0;
 };
 

@@ -317,7 +317,7 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
     std::vector<Support> supports;
     struct Caster {
         Vec3 centre;
-        float radius;
+        float rx, rz;  // half extents on the table
         float halfHeight;
     };
     std::vector<Caster> casters;
@@ -600,8 +600,7 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
         if (mr->castsShadow) {
-            const float footprint = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z);
-            casters.push_back({centre, footprint, 0.5f * (hi.y - lo.y)});
+            casters.push_back({centre, 0.5f * (hi.x - lo.x), 0.5f * (hi.z - lo.z), 0.5f * (hi.y - lo.y)});
         } else {
             supports.push_back({lo.x, hi.x, lo.z, hi.z, hi.y});
         }
@@ -620,10 +619,13 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
             ground = 0;
         }
         const float height = std::max(0.0f, c.centre.y - c.halfHeight - ground);
-        const float lift = height / std::max(c.radius, 1e-3f);
-        const float r = std::max(1e-3f, c.radius) * (1.6f + 0.35f * std::min(3.0f, lift));
+        // The shadow reaches a little past the caster's outline, more the higher it is.
+        const float small = std::max(1e-3f, std::min(c.rx, c.rz));
+        const float lift = height / small;
+        const float margin = small * (0.6f + 0.35f * std::min(3.0f, lift));
+        const float rx = c.rx + margin, rz = c.rz + margin;
         const float alpha = 0.65f / (1.0f + 0.8f * lift);
-        const float shift = std::min(height, 4 * c.radius) * 0.35f;
+        const float shift = std::min(height, 4 * small) * 0.35f;
         const Vec3 at{c.centre.x - kLight.x * shift, ground + 0.0005f, c.centre.z - kLight.z * shift};
         WorldPoly sh;
         sh.soft = true;
@@ -632,11 +634,11 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
         sh.color = Color::Hex(0x000000, alpha);
         for (int i = 0; i < 20; ++i) {
             const float t = static_cast<float>(i) * 18 * rt::Quat::kDegToRad;
-            sh.pts.push_back({at.x + std::sin(t) * r * 1.1f, at.y, at.z + std::cos(t) * r});
+            sh.pts.push_back({at.x + std::sin(t) * rx, at.y, at.z + std::cos(t) * rz});
         }
         std::vector<WorldPoly> polys{sh};
         const std::vector<Vec3> hull = sh.pts;
-        finish(polys, hull, r);
+        finish(polys, hull, std::min(rx, rz));
     }
 }
 
@@ -1049,9 +1051,9 @@ void Renderer::DrawTextLine(const std::string& text, float x, float centreY, int
 
 void Renderer::DrawText(const rt::Text& text, const SDL_FRect& px, float sizeScale, Color color) {
     if (text.text.empty() || color.a <= 0.003f) return;
-    const int size = RoundI(text.fontSize * layout_.scale * sizeScale);
+    int size = RoundI(text.fontSize * layout_.scale * sizeScale);
     if (size < 4) return;
-    const auto& lines = font_.Wrap(text.text, size, text.bold, RoundI(px.w));
+    const auto& lines = font_.Fit(text.text, size, text.bold, RoundI(px.w), RoundI(px.h));
     const float skip = static_cast<float>(font_.LineSkip(size, text.bold));
     const float total = skip * static_cast<float>(lines.size());
     float y = px.y + px.h * 0.5f - total * 0.5f + skip * 0.5f;
