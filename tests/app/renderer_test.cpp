@@ -359,6 +359,58 @@ TEST_F(RendererTest, HiddenMeshesAndCamerasDrawNothing) {
     EXPECT_GT(Distance(dark, {face.r, face.g, face.b, 1}), 0.25f);
 }
 
+TEST_F(RendererTest, SectorWheelLaysSectorsClockwiseFromTheFarSideSeenFromAbove) {
+    rt::Camera& cam = AddCamera({0, 10, 0}, {90, 0, 0});
+    rt::SceneObject& o = runtime_.Create("Wheel");
+    auto& wheel = o.AddComponent<rt::MeshRenderer>();
+    wheel.shape = rt::MeshShape::SectorWheel;
+    wheel.size = {6, 0.2f, 6};
+    for (std::size_t i = 0; i < 4; ++i) wheel.sectors.push_back({kOptionColors[i], ""});
+    const int w = 1280, h = 720;
+    struct Case {
+        Vec3 at;
+        int colour;
+    };
+    // Sector 0 starts at +z (the top of this view) and the rest follow clockwise.
+    const Case cases[] = {{{1.2f, 0.1f, 1.2f}, 0}, {{1.2f, 0.1f, -1.2f}, 1}, {{-1.2f, 0.1f, -1.2f}, 2},
+                          {{-1.2f, 0.1f, 1.2f}, 3}};
+    Surface s = Render(w, h);
+    ASSERT_TRUE(s);
+    for (const Case& c : cases) {
+        const SDL_FPoint p = Project(cam, c.at, w, h);
+        EXPECT_EQ(NearestOption(PixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y))), c.colour)
+            << c.at.x << "," << c.at.z;
+    }
+    // Turning the wheel a quarter turn about its axis moves each colour one place on.
+    o.SetLocalEuler({0, 90, 0});
+    Surface turned = Render(w, h);
+    for (const Case& c : cases) {
+        const SDL_FPoint p = Project(cam, c.at, w, h);
+        EXPECT_EQ(NearestOption(PixelAt(turned.get(), static_cast<int>(p.x), static_cast<int>(p.y))),
+                  (c.colour + 3) % 4);
+    }
+}
+
+TEST_F(RendererTest, LongWordsAreSetSmallerToStayInsideTheirRect) {
+    rt::SceneObject& o = runtime_.Create("Note", &CanvasObject());
+    auto& text = o.AddComponent<rt::Text>();
+    text.rect = {600, 400, 500, 120};
+    text.text = "Your winnings are on the options below";
+    text.fontSize = 60;
+    text.bold = true;
+    Surface s = Render(1920, 1080);
+    ASSERT_TRUE(s);
+    int inside = 0, outside = 0;
+    for (int y = 300; y < 640; ++y)
+        for (int x = 500; x < 1200; ++x) {
+            const bool lit = PixelAt(s.get(), x, y).Luminance() > 0.6f;
+            const bool in = x >= 600 && x < 1100 && y >= 395 && y < 525;
+            (in ? inside : outside) += lit ? 1 : 0;
+        }
+    EXPECT_GT(inside, 1000);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(RendererTest, UprightSliderFillsFromTheBottom) {
     rt::SceneObject& o = runtime_.Create("Power", &CanvasObject());
     auto& track = o.AddComponent<rt::Image>();
