@@ -3,6 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -78,10 +81,39 @@ int RunScreenshot(const app::SessionOptions& options, const std::string& script,
     return code;
 }
 
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+// The sound library reports every device it fails to open on standard error; the game says
+// it once, in its own words, instead.
+std::unique_ptr<rt::AudioBackend> OpenSoundDeviceQuietly() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int devnull = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && devnull >= 0) dup2(devnull, STDERR_FILENO);
+    auto device = app::SdlAudioBackend::TryOpen();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (devnull >= 0) close(devnull);
+    return device;
+}
+
 int RunGame(const app::SessionOptions& options, int width, int height) {
+    if (!HasDisplay()) {
+        std::cerr << "saravento: no display to open the game window on (DISPLAY and WAYLAND_DISPLAY "
+                     "are not set).\nRun it in a desktop session, or use --headless --script FILE, "
+                     "or --screenshot FILE.\n";
+        return 1;
+    }
     app::GameSession session(options);
     rt::UrlOpener::Install(std::make_unique<rt::SystemUrlOpener>());
-    if (auto device = app::SdlAudioBackend::TryOpen()) rt::AudioBackend::Install(std::move(device));
+    if (auto device = OpenSoundDeviceQuietly()) rt::AudioBackend::Install(std::move(device));
     app::WindowOptions window;
     window.width = width;
     window.height = height;
