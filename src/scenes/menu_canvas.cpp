@@ -114,19 +114,19 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
     }
 
     // The switches and the maker's pages.
-    rt::Button& music = MakeButton(rt, menu, "BtnMusic", {360, 930, 280, 100}, palette::ButtonDark, "", 0,
+    rt::Button& music = MakeButton(rt, menu, "BtnMusic", {290, 930, 340, 100}, palette::ButtonDark, "", 0,
                                    [ui] { ui->ToggleMusic(); });
     ui->musicImage = &MakeIcon(rt, music.Object(), "Icon", {20, 20, 60, 60}, "music_on");
-    ui->musicText = &MakeLabel(rt, music.Object(), "Label", {80, 0, 190, 100}, "MUSIC ON", 34,
+    ui->musicText = &MakeLabel(rt, music.Object(), "Label", {90, 0, 240, 100}, "MUSIC ON", 34,
                                palette::White, rt::TextAlign::Center, true);
-    rt::Button& sound = MakeButton(rt, menu, "BtnSound", {680, 930, 280, 100}, palette::ButtonDark, "", 0,
+    rt::Button& sound = MakeButton(rt, menu, "BtnSound", {660, 930, 340, 100}, palette::ButtonDark, "", 0,
                                    [ui] { ui->ToggleSFX(); });
     ui->sfxImage = &MakeIcon(rt, sound.Object(), "Icon", {20, 20, 60, 60}, "sfx_on");
-    ui->sfxText = &MakeLabel(rt, sound.Object(), "Label", {80, 0, 190, 100}, "SOUND ON", 34,
+    ui->sfxText = &MakeLabel(rt, sound.Object(), "Label", {90, 0, 240, 100}, "SOUND ON", 34,
                              palette::White, rt::TextAlign::Center, true);
-    MakeButton(rt, menu, "BtnSocial", {1000, 930, 260, 100}, palette::Violet, "FOLLOW US", 34,
+    MakeButton(rt, menu, "BtnSocial", {1030, 930, 280, 100}, palette::Violet, "FOLLOW US", 34,
                [ui] { Click(); ui->OpenQuorvalenGamesUrl(); });
-    MakeButton(rt, menu, "BtnVideo", {1300, 930, 260, 100}, palette::Violet, "VIDEOS", 34,
+    MakeButton(rt, menu, "BtnVideo", {1340, 930, 280, 100}, palette::Violet, "VIDEOS", 34,
                [ui] { Click(); ui->OpenZentharo_YoutubeChannel(); });
 }
 

@@ -185,6 +185,11 @@ void GameManager::Start() {
     const int money = MoneyManager::Instance ? MoneyManager::Instance->Money() : 0;
     for (rt::Text* t : {roleta_currentMoneyText, colorGame_currentMoneyText, pasi_currentMoneyText})
         SetText(t, " P. " + FormatGrouped(money));
+    // The star labels start at the balance too; until the first star change they would
+    // otherwise show their authored text instead of what the player holds.
+    const int stars = StarMoneyManager::Instance ? StarMoneyManager::Instance->StarMoney() : 0;
+    for (rt::Text* t : {roleta_currentStarText, colorGame_currentStarText, pasi_currentStarText})
+        SetText(t, FormatPlain(stars));
 }
 
 void GameManager::Update() {

@@ -260,6 +260,15 @@ TEST_F(BettingDeskTest, ScrambleIsAPermutationOfTheGroupedBalance) {
     EXPECT_EQ(scrambled, grouped);
 }
 
+TEST_F(BettingDeskTest, EveryTableShowsBothBalancesFromTheStart) {
+    for (rt::Text* t : {Desk().roleta_currentMoneyText, Desk().colorGame_currentMoneyText,
+                        Desk().pasi_currentMoneyText})
+        EXPECT_EQ(t->text, " P. 1,000");
+    for (rt::Text* t : {Desk().roleta_currentStarText, Desk().colorGame_currentStarText,
+                        Desk().pasi_currentStarText})
+        EXPECT_EQ(t->text, "1000");
+}
+
 TEST_F(BettingDeskTest, WalletEventsRefreshEveryTablesLabels) {
     UIManager& ui = Ui();
     MoneyManager::Instance->AddMoney(11000);
