@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ui_manager.h"
+#include "platform/audio.h"
 #include "platform/settings_store.h"
 #include "platform/url_opener.h"
 #include "support/main_scene_fixture.h"
@@ -185,4 +186,47 @@ TEST_F(UIManagerTest, SocialPageOpensTheAppLinkThenTheWebPage) {
     UIManager& ui = *UIManager::instance;
     EXPECT_EQ(opened->opened,
               (std::vector<std::string>{ui.socialPageDeepLink, ui.socialPageUrl, ui.videoChannelUrl}));
+}
+
+TEST_F(UIManagerTest, MusicSwitchPressedTwiceEndsAsItBegan) {
+    UIManager& ui = *UIManager::instance;
+    Tap("Canvas_Menu/BtnMusic");
+    EXPECT_EQ(rt::SettingsStore::GetInt("MusicVolume"), 1);
+    EXPECT_EQ(ui.musicText->text, "MUSIC OFF");
+    EXPECT_EQ(ui.musicImage->sprite, ui.musicOffIcon);
+    float db = 0;
+    ASSERT_TRUE(rt::AudioMixer::Main().GetFloat("MusicVolume", db));
+    EXPECT_FLOAT_EQ(db, -80);
+    Tap("Canvas_Menu/BtnMusic");
+    EXPECT_EQ(rt::SettingsStore::GetInt("MusicVolume"), 0);
+    EXPECT_EQ(ui.musicText->text, "MUSIC ON");
+    EXPECT_EQ(ui.musicImage->sprite, ui.musicOnIcon);
+    ASSERT_TRUE(rt::AudioMixer::Main().GetFloat("MusicVolume", db));
+    EXPECT_FLOAT_EQ(db, 0.8f);
+}
+
+TEST_F(UIManagerTest, SoundSwitchRequestsTheClickBeforeTheEffectsComeBack) {
+    rt::SettingsStore::SetInt("SFXVolume", 1);
+    RestartProgram();
+    EXPECT_EQ(UIManager::instance->sfxText->text, "SOUND OFF");
+    rt::SilentAudioBackend& audio = rt::SilentAudioBackend::InstallNew();
+    Tap("Canvas_Menu/BtnSound");
+    EXPECT_EQ(rt::SettingsStore::GetInt("SFXVolume"), 0);
+    const auto clicks = audio.EventsFor("ButtonPress");
+    ASSERT_FALSE(clicks.empty());
+    // Requested while the effects group was still silent: the mixer changed after it.
+    EXPECT_FLOAT_EQ(clicks.front().gain, 0.0f);
+    float db = 0;
+    ASSERT_TRUE(rt::AudioMixer::Main().GetFloat("SFXVolume", db));
+    EXPECT_FLOAT_EQ(db, 0.8f);
+    EXPECT_EQ(UIManager::instance->sfxText->text, "SOUND ON");
+}
+
+TEST_F(UIManagerTest, StoredMusicOffSilencesTheThemeFromTheFirstFrame) {
+    rt::SettingsStore::SetInt("MusicVolume", 1);
+    RestartProgram();
+    float db = 0;
+    ASSERT_TRUE(rt::AudioMixer::Main().GetFloat("MusicVolume", db));
+    EXPECT_FLOAT_EQ(db, -80);
+    EXPECT_EQ(UIManager::instance->musicText->text, "MUSIC OFF");
 }
