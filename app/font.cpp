@@ -1,9 +1,9 @@
 #include "font.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 
 #include "platform/log.h"
@@ -38,7 +38,8 @@ bool IsFile(const std::string& path) {
 
 std::size_t Font::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::string>{}(std::get<0>(k));
-    h ^= static_cast<std::size_t>(std::get<1>(k)) * 0x9e3779b97f4a7c15ull + (std::get<2>(k) ? 1 : 0);
+    h ^=
+        static_cast<std::size_t>(std::get<1>(k)) * 0x9e3779b97f4a7c15ull + (std::get<2>(k) ? 1 : 0);
     h ^= (static_cast<std::size_t>(std::get<3>(k)) << 1) + (std::get<4>(k) ? 7 : 0);
     return h;
 }
@@ -51,7 +52,8 @@ std::string Font::ResolvePath(bool bold) {
     return kFallbackRegular;
 }
 
-Font::Font(SDL_Renderer* renderer, Uint32 textureFormat) : renderer_(renderer), format_(textureFormat) {
+Font::Font(SDL_Renderer* renderer, Uint32 textureFormat)
+    : renderer_(renderer), format_(textureFormat) {
     if (TTF_Init() != 0) {
         rt::Log::Warning(std::string("Font: SDL_ttf did not start: ") + TTF_GetError());
         return;
@@ -92,7 +94,8 @@ SDL_Surface* Font::RenderSurface(const std::string& text, int pixelSize, bool bo
 const Font::Line* Font::Render(const std::string& text, int pixelSize, bool bold, SDL_Color color,
                                bool shadow) {
     if (text.empty() || !renderer_) return nullptr;
-    const Uint32 packed = (static_cast<Uint32>(color.r) << 16) | (static_cast<Uint32>(color.g) << 8) | color.b;
+    const Uint32 packed =
+        (static_cast<Uint32>(color.r) << 16) | (static_cast<Uint32>(color.g) << 8) | color.b;
     Key key{text, pixelSize, bold, packed, shadow};
     if (auto it = lines_.find(key); it != lines_.end()) {
         it->second.lastUsed = frame_;
@@ -101,14 +104,17 @@ const Font::Line* Font::Render(const std::string& text, int pixelSize, bool bold
     Entry entry;
     entry.lastUsed = frame_;
     TTF_Font* font = Get(pixelSize, bold);
-    SDL_Surface* words = font ? TTF_RenderUTF8_Blended(font, text.c_str(), {color.r, color.g, color.b, 255}) : nullptr;
+    SDL_Surface* words =
+        font ? TTF_RenderUTF8_Blended(font, text.c_str(), {color.r, color.g, color.b, 255})
+             : nullptr;
     if (words) {
         entry.line.width = words->w;
         entry.line.height = words->h;
         entry.line.textureHeight = words->h;
         SDL_Surface* picture = words;
         if (shadow) {
-            // The colour is baked in with its shadow, so a frame draws each line in one plain blend.
+            // The colour is baked in with its shadow, so a frame draws each line in one plain
+            // blend.
             const int offset = std::max(1, pixelSize / 18);
             SDL_Surface* dark = TTF_RenderUTF8_Blended(font, text.c_str(), {0, 0, 0, 255});
             SDL_Surface* both = SDL_CreateRGBSurfaceWithFormat(0, words->w, words->h + offset, 32,

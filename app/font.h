@@ -19,8 +19,8 @@ public:
     /// A white rendering of one line of text, owned by the cache.
     struct Line {
         SDL_Texture* texture = nullptr;
-        int width = 0;       // pixels
-        int height = 0;      // pixels of the words alone
+        int width = 0;          // pixels
+        int height = 0;         // pixels of the words alone
         int textureHeight = 0;  // pixels, with the drop shadow below the words
     };
 

@@ -28,14 +28,24 @@ constexpr float kNear = 0.05f;
 constexpr float kPressedScale = 0.95f;
 
 SDL_Color ToSdl(Color c) {
-    auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto ch = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-Color Mul(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
-float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+Color Mul(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+float Luminance(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 // Greys a colour part way, for the words and pictures inside a control that cannot be used.
 Color Faded(Color c) {
@@ -43,7 +53,9 @@ Color Faded(Color c) {
     return {(c.r + l) * 0.5f * 0.7f, (c.g + l) * 0.5f * 0.7f, (c.b + l) * 0.5f * 0.7f, c.a * 0.75f};
 }
 
-int RoundI(float v) { return static_cast<int>(std::lround(v)); }
+int RoundI(float v) {
+    return static_cast<int>(std::lround(v));
+}
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect out{};
@@ -179,7 +191,9 @@ void FaceBasis(Vec3 n, Vec3& right, Vec3& down) {
     down = -up;
 }
 
-Vec3 Abs(Vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+Vec3 Abs(Vec3 v) {
+    return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
+}
 
 }  // namespace
 
@@ -187,20 +201,25 @@ Vec3 Abs(Vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
 // Renderer
 
 Renderer::Renderer(SDL_Renderer* renderer, Uint32 textureFormat)
-    : sdl_(renderer), format_(textureFormat), font_(renderer, textureFormat),
+    : sdl_(renderer),
+      format_(textureFormat),
+      font_(renderer, textureFormat),
       sprites_(renderer, &font_, textureFormat) {
     int w = 0, h = 0;
     if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
     layout_ = FitReference(w, h);
     SDL_RendererInfo info{};
-    software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_ =
+        sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() {
     if (backdrop_) SDL_DestroyTexture(backdrop_);
 }
 
-Letterbox Renderer::Layout() const { return layout_; }
+Letterbox Renderer::Layout() const {
+    return layout_;
+}
 
 void Renderer::DrawFrame(rt::Runtime& runtime) {
     stats_ = {};
@@ -259,7 +278,8 @@ void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs) {
                 const float x0 = static_cast<float>(i) * span - span * 0.5f;
                 constexpr int kSteps = 8;
                 for (int k = 0; k < kSteps; ++k) {
-                    const float t0 = static_cast<float>(k) / kSteps, t1 = static_cast<float>(k + 1) / kSteps;
+                    const float t0 = static_cast<float>(k) / kSteps,
+                                t1 = static_cast<float>(k + 1) / kSteps;
                     const float ax = x0 + t0 * span, bx = x0 + t1 * span;
                     const float ay = top0 + sag * std::sin(t0 * 3.14159f);
                     const float by = top0 + sag * std::sin(t1 * 3.14159f);
@@ -272,9 +292,10 @@ void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs) {
                 p.Glow(bx, by, r * 4.5f, WithAlpha(warm, 0.45f));
                 p.Fill(shapes::RoundBox(bx, by - r * 1.2f, r * 0.45f, r * 0.4f, 1), wire,
                        {bx - r, by - 2 * r, bx + r, by});
-                p.Fill(shapes::Circle(bx, by, r), warm, {bx - r - 2, by - r - 2, bx + r + 2, by + r + 2});
-                p.Fill(shapes::Circle(bx - r * 0.3f, by - r * 0.3f, r * 0.45f), Color::Hex(0xfff4d0),
-                       {bx - r, by - r, bx + r, by + r});
+                p.Fill(shapes::Circle(bx, by, r), warm,
+                       {bx - r - 2, by - r - 2, bx + r + 2, by + r + 2});
+                p.Fill(shapes::Circle(bx - r * 0.3f, by - r * 0.3f, r * 0.45f),
+                       Color::Hex(0xfff4d0), {bx - r, by - r, bx + r, by + r});
             }
         }
         if (SDL_Surface* surface = p.ToSurface()) {
@@ -298,14 +319,17 @@ void Renderer::DrawCamera(rt::Runtime& runtime, const rt::Camera& camera) {
     DrawSolids(solids);
 }
 
-void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::vector<Solid>& out) {
+void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera,
+                           std::vector<Solid>& out) {
     const SDL_Rect area = layout_.Area();
     View view;
     const rt::SceneObject& co = camera.Object();
     view.position = co.Position();
     view.inverse = co.Rotation().Normalized().Inverse();
-    view.tanHalfV = std::tan(std::clamp(camera.fieldOfView, 1.0f, 170.0f) * 0.5f * rt::Quat::kDegToRad);
-    view.tanHalfH = view.tanHalfV * static_cast<float>(area.w) / static_cast<float>(std::max(1, area.h));
+    view.tanHalfV =
+        std::tan(std::clamp(camera.fieldOfView, 1.0f, 170.0f) * 0.5f * rt::Quat::kDegToRad);
+    view.tanHalfH =
+        view.tanHalfV * static_cast<float>(area.w) / static_cast<float>(std::max(1, area.h));
     view.focal = static_cast<float>(area.h) * 0.5f / view.tanHalfV;
     view.cx = static_cast<float>(area.x) + static_cast<float>(area.w) * 0.5f;
     view.cy = static_cast<float>(area.y) + static_cast<float>(area.h) * 0.5f;
@@ -322,7 +346,8 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
     };
     std::vector<Caster> casters;
 
-    auto finish = [&](std::vector<WorldPoly>& polys, const std::vector<Vec3>& hullWorld, float radius) {
+    auto finish = [&](std::vector<WorldPoly>& polys, const std::vector<Vec3>& hullWorld,
+                      float radius) {
         Solid s;
         s.size = radius;
         Vec3 centreW{};
@@ -425,8 +450,9 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
                         hull.push_back(o.TransformPoint({half.x * static_cast<float>(sx),
                                                          half.y * static_cast<float>(sy),
                                                          half.z * static_cast<float>(sz)}));
-            static const std::array<Vec3, 6> kNormals{Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 1, 0},
-                                                      Vec3{0, -1, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}};
+            static const std::array<Vec3, 6> kNormals{Vec3{1, 0, 0}, Vec3{-1, 0, 0},
+                                                      Vec3{0, 1, 0}, Vec3{0, -1, 0},
+                                                      Vec3{0, 0, 1}, Vec3{0, 0, -1}};
             const bool perFace = mr->faces.size() >= 6;
             for (std::size_t f = 0; f < 6; ++f) {
                 const Vec3 n = kNormals[f];
@@ -445,7 +471,8 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
                 wp.color = Mul(faceColor, tint);
                 wp.bevel = perFace;
                 std::string picture = perFace ? mr->faces[f].picture : std::string();
-                if (picture.empty() && f == static_cast<std::size_t>(rt::BoxFace::Up)) picture = mainTexture;
+                if (picture.empty() && f == static_cast<std::size_t>(rt::BoxFace::Up))
+                    picture = mainTexture;
                 float aspect = 1;
                 int pips = 0;
                 if (picture.size() == 6 && picture.rfind("dice_", 0) == 0 && picture[5] >= '1' &&
@@ -477,7 +504,8 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
                     pip.color = Luminance(faceLit) < 0.3f ? Color::Hex(0xf4f4f4) : kInk;
                     for (int k = 0; k < 10; ++k) {
                         const float t = static_cast<float>(k) * 36 * rt::Quat::kDegToRad;
-                        pip.pts.push_back(corner(pa + 0.17f * std::cos(t), pb + 0.17f * std::sin(t), 1));
+                        pip.pts.push_back(
+                            corner(pa + 0.17f * std::cos(t), pb + 0.17f * std::sin(t), 1));
                     }
                     polys.push_back(std::move(pip));
                 }
@@ -534,18 +562,22 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
                     const int steps = std::max(2, static_cast<int>(span / 7.5f));
                     for (int k = 0; k <= steps; ++k)
                         sp.pts.push_back(o.TransformPoint(
-                            ring(hy, inner, span * (static_cast<float>(i) + static_cast<float>(k) / static_cast<float>(steps)))));
+                            ring(hy, inner,
+                                 span * (static_cast<float>(i) +
+                                         static_cast<float>(k) / static_cast<float>(steps)))));
                     polys.push_back(std::move(sp));
                 }
                 for (int i = 0; i < segments; ++i) {
                     const float a0 = 360.0f * static_cast<float>(i) / static_cast<float>(segments);
-                    const float a1 = 360.0f * static_cast<float>(i + 1) / static_cast<float>(segments);
+                    const float a1 =
+                        360.0f * static_cast<float>(i + 1) / static_cast<float>(segments);
                     WorldPoly rim;
                     rim.hull = false;
                     rim.normal = up;
                     rim.color = kGoldRim;
-                    rim.pts = {o.TransformPoint(ring(hy, inner, a0)), o.TransformPoint(ring(hy, 1, a0)),
-                               o.TransformPoint(ring(hy, 1, a1)), o.TransformPoint(ring(hy, inner, a1))};
+                    rim.pts = {o.TransformPoint(ring(hy, inner, a0)),
+                               o.TransformPoint(ring(hy, 1, a0)), o.TransformPoint(ring(hy, 1, a1)),
+                               o.TransformPoint(ring(hy, inner, a1))};
                     polys.push_back(std::move(rim));
                 }
                 // Bulbs on the rim, one at each sector's edge, and the gold hub.
@@ -557,8 +589,9 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
                     bulb.color = kBulb;
                     for (int k = 0; k < 8; ++k) {
                         const float t = static_cast<float>(k) * 45 * rt::Quat::kDegToRad;
-                        bulb.pts.push_back(o.TransformPoint(
-                            {at.x + std::sin(t) * half.x * 0.03f, hy, at.z + std::cos(t) * half.z * 0.03f}));
+                        bulb.pts.push_back(
+                            o.TransformPoint({at.x + std::sin(t) * half.x * 0.03f, hy,
+                                              at.z + std::cos(t) * half.z * 0.03f}));
                     }
                     polys.push_back(std::move(bulb));
                 }
@@ -568,7 +601,8 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
                     hub.normal = up;
                     hub.color = k > 0.1f ? kGold : kGoldRim;
                     for (int i = 0; i < 16; ++i)
-                        hub.pts.push_back(o.TransformPoint(ring(hy, k, 22.5f * static_cast<float>(i))));
+                        hub.pts.push_back(
+                            o.TransformPoint(ring(hy, k, 22.5f * static_cast<float>(i))));
                     polys.push_back(std::move(hub));
                 }
             }
@@ -582,10 +616,13 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
                     const int j = (i + 1) % segments;
                     WorldPoly side;
                     side.pts = {top[static_cast<std::size_t>(i)], top[static_cast<std::size_t>(j)],
-                                bottom[static_cast<std::size_t>(j)], bottom[static_cast<std::size_t>(i)]};
-                    const float am = 360.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
+                                bottom[static_cast<std::size_t>(j)],
+                                bottom[static_cast<std::size_t>(i)]};
+                    const float am =
+                        360.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
                     const Vec3 nl = ring(0, 1, am);
-                    side.normal = (rot * Vec3{nl.x / std::max(half.x, 1e-6f), 0, nl.z / std::max(half.z, 1e-6f)})
+                    side.normal = (rot * Vec3{nl.x / std::max(half.x, 1e-6f), 0,
+                                              nl.z / std::max(half.z, 1e-6f)})
                                       .Normalized();
                     side.color = wheel ? Mul(kGoldRim, 0.8f) : base;
                     polys.push_back(std::move(side));
@@ -600,7 +637,8 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
         if (mr->castsShadow) {
-            casters.push_back({centre, 0.5f * (hi.x - lo.x), 0.5f * (hi.z - lo.z), 0.5f * (hi.y - lo.y)});
+            casters.push_back(
+                {centre, 0.5f * (hi.x - lo.x), 0.5f * (hi.z - lo.z), 0.5f * (hi.y - lo.y)});
         } else {
             supports.push_back({lo.x, hi.x, lo.z, hi.z, hi.y});
         }
@@ -626,7 +664,8 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::
         const float rx = c.rx + margin, rz = c.rz + margin;
         const float alpha = 0.65f / (1.0f + 0.8f * lift);
         const float shift = std::min(height, 4 * small) * 0.35f;
-        const Vec3 at{c.centre.x - kLight.x * shift, ground + 0.0005f, c.centre.z - kLight.z * shift};
+        const Vec3 at{c.centre.x - kLight.x * shift, ground + 0.0005f,
+                      c.centre.z - kLight.z * shift};
         WorldPoly sh;
         sh.soft = true;
         sh.twoSided = true;
@@ -701,7 +740,8 @@ void Renderer::DrawSolids(std::vector<Solid>& solids) {
     auto flush = [&] {
         if (batch_.empty()) return;
         SDL_SetRenderDrawBlendMode(sdl_, batchMode);
-        SDL_RenderGeometry(sdl_, nullptr, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+        SDL_RenderGeometry(sdl_, nullptr, batch_.data(), static_cast<int>(batch_.size()), nullptr,
+                           0);
         stats_.triangles += static_cast<int>(batch_.size() / 3);
         batch_.clear();
     };
@@ -711,8 +751,10 @@ void Renderer::DrawSolids(std::vector<Solid>& solids) {
             batchMode = mode;
         }
     };
-    const float cx = static_cast<float>(layout_.Area().x) + static_cast<float>(layout_.Area().w) * 0.5f;
-    const float cy = static_cast<float>(layout_.Area().y) + static_cast<float>(layout_.Area().h) * 0.5f;
+    const float cx =
+        static_cast<float>(layout_.Area().x) + static_cast<float>(layout_.Area().w) * 0.5f;
+    const float cy =
+        static_cast<float>(layout_.Area().y) + static_cast<float>(layout_.Area().h) * 0.5f;
     // The same projection BuildSolids used to find the solids' screen bounds.
     auto project = [&](const Vec3& v, float f) {
         return SDL_FPoint{cx + v.x / v.z * f, cy - v.y / v.z * f};
@@ -863,7 +905,8 @@ void Renderer::DrawCanvases(rt::Runtime& runtime) {
         if (pressed) {
             shrink = kPressedScale;
             const rt::Vec2 c = control->ScreenRect().Center();
-            r = {c.x + (r.x - c.x) * shrink, c.y + (r.y - c.y) * shrink, r.w * shrink, r.h * shrink};
+            r = {c.x + (r.x - c.x) * shrink, c.y + (r.y - c.y) * shrink, r.w * shrink,
+                 r.h * shrink};
         }
         const SDL_FRect px = layout_.ToPixels(r);
         const float sizeScale = std::abs(e->Object().localScale.y) * shrink;
@@ -888,12 +931,12 @@ void Renderer::DrawCanvases(rt::Runtime& runtime) {
                                }});
         } else if (auto* field = dynamic_cast<rt::InputField*>(e)) {
             if (field->IsFocused())
-                pending.push_back({&e->Object(), [this, field, shrink] { DrawCaret(*field, shrink); }});
+                pending.push_back(
+                    {&e->Object(), [this, field, shrink] { DrawCaret(*field, shrink); }});
         } else if (auto* dropdown = dynamic_cast<rt::Dropdown*>(e)) {
             const Color tint = dropdown->targetGraphic ? dropdown->targetGraphic->color : kNight;
-            pending.push_back({&e->Object(), [this, dropdown, px, tint] {
-                                   DrawDropdown(*dropdown, px, tint);
-                               }});
+            pending.push_back(
+                {&e->Object(), [this, dropdown, px, tint] { DrawDropdown(*dropdown, px, tint); }});
             if (dropdown->IsExpanded()) openList = dropdown;
         }
     }
@@ -918,13 +961,14 @@ void Renderer::DrawRoundRect(const SDL_FRect& px, float radius, Color color) {
         SDL_RenderFillRect(sdl_, &rect);
         return;
     }
-    const SDL_Rect bands[3] = {{x0 + r, y0, w - 2 * r, h}, {x0, y0 + r, r, h - 2 * r},
-                               {x1 - r, y0 + r, r, h - 2 * r}};
+    const SDL_Rect bands[3] = {
+        {x0 + r, y0, w - 2 * r, h}, {x0, y0 + r, r, h - 2 * r}, {x1 - r, y0 + r, r, h - 2 * r}};
     SDL_RenderFillRects(sdl_, bands, 3);
     SDL_Texture* disc = sprites_.Disc(r, c);
     if (!disc) return;
     const SDL_Rect src[4] = {{0, 0, r, r}, {r, 0, r, r}, {0, r, r, r}, {r, r, r, r}};
-    const SDL_Rect dst[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+    const SDL_Rect dst[4] = {
+        {x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
     for (int i = 0; i < 4; ++i) SDL_RenderCopy(sdl_, disc, &src[i], &dst[i]);
 }
 
@@ -940,7 +984,8 @@ std::vector<SDL_FPoint> RadialOutline(const SDL_FRect& px, float amount) {
     const float total = 360.0f * std::clamp(amount, 0.0f, 1.0f);
     const int steps = std::max(2, static_cast<int>(total / 6.0f));
     for (int i = 0; i <= steps; ++i) {
-        const float a = total * static_cast<float>(i) / static_cast<float>(steps) * rt::Quat::kDegToRad;
+        const float a =
+            total * static_cast<float>(i) / static_cast<float>(steps) * rt::Quat::kDegToRad;
         const float dx = std::sin(a), dy = -std::cos(a);
         const float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f,
                                  std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
@@ -952,8 +997,10 @@ std::vector<SDL_FPoint> RadialOutline(const SDL_FRect& px, float amount) {
 }  // namespace
 
 void Renderer::DrawFilledShape(const rt::Image& image, const SDL_FRect& px, Color color) {
-    const float radius = image.cornerRadius * layout_.scale * (px.h / std::max(1e-3f, image.rect.h * layout_.scale));
-    const float amount = image.fillMethod == rt::FillMethod::None ? 1 : std::clamp(image.fillAmount, 0.0f, 1.0f);
+    const float radius =
+        image.cornerRadius * layout_.scale * (px.h / std::max(1e-3f, image.rect.h * layout_.scale));
+    const float amount =
+        image.fillMethod == rt::FillMethod::None ? 1 : std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (amount <= 0) return;
     if (amount >= 1) {
         DrawRoundRect(px, radius, color);
@@ -977,7 +1024,8 @@ void Renderer::DrawFilledShape(const rt::Image& image, const SDL_FRect& px, Colo
     if (image.fillMethod == rt::FillMethod::Horizontal)
         clip = {RoundI(px.x), RoundI(px.y), RoundI(px.w * amount), RoundI(px.h) + 1};
     else
-        clip = {RoundI(px.x), RoundI(px.y + px.h * (1 - amount)), RoundI(px.w) + 1, RoundI(px.h * amount) + 1};
+        clip = {RoundI(px.x), RoundI(px.y + px.h * (1 - amount)), RoundI(px.w) + 1,
+                RoundI(px.h * amount) + 1};
     clip = Intersect(clip, area);
     if (clip.w <= 0 || clip.h <= 0) return;
     SDL_RenderSetClipRect(sdl_, &clip);
@@ -1004,7 +1052,8 @@ void Renderer::DrawImage(const rt::Image& image, const SDL_FRect& px, Color colo
     const SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    const float amount = image.fillMethod == rt::FillMethod::None ? 1 : std::clamp(image.fillAmount, 0.0f, 1.0f);
+    const float amount =
+        image.fillMethod == rt::FillMethod::None ? 1 : std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (amount <= 0) return;
     const int n = SpriteCache::kSpriteSize;
     if (amount >= 1) {
@@ -1022,7 +1071,11 @@ void Renderer::DrawImage(const rt::Image& image, const SDL_FRect& px, Color colo
         const auto pts = RadialOutline(dst, amount);
         std::vector<SDL_Vertex> v;
         auto vert = [&](SDL_FPoint p) {
-            return SDL_Vertex{p, c, {(p.x - dst.x) / dst.w, (p.y - dst.y) / dst.h}};
+            // SDL refuses texture coordinates even a rounding error outside 0..1.
+            return SDL_Vertex{p,
+                              c,
+                              {std::clamp((p.x - dst.x) / dst.w, 0.0f, 1.0f),
+                               std::clamp((p.y - dst.y) / dst.h, 0.0f, 1.0f)}};
         };
         for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
             v.push_back(vert(pts[0]));
@@ -1042,7 +1095,8 @@ void Renderer::DrawTextLine(const std::string& text, float x, float centreY, int
     if (!line) return;
     ++stats_.textLines;
     const float w = static_cast<float>(line->width), h = static_cast<float>(line->height);
-    const float left = align == rt::TextAlign::Left ? x : (align == rt::TextAlign::Center ? x - w * 0.5f : x - w);
+    const float left =
+        align == rt::TextAlign::Left ? x : (align == rt::TextAlign::Center ? x - w * 0.5f : x - w);
     const SDL_FRect dst{std::round(left), std::round(centreY - h * 0.5f), w,
                         static_cast<float>(line->textureHeight)};
     SDL_SetTextureAlphaMod(line->texture, c.a);
@@ -1057,7 +1111,7 @@ void Renderer::DrawText(const rt::Text& text, const SDL_FRect& px, float sizeSca
     const float skip = static_cast<float>(font_.LineSkip(size, text.bold));
     const float total = skip * static_cast<float>(lines.size());
     float y = px.y + px.h * 0.5f - total * 0.5f + skip * 0.5f;
-    const float x = text.align == rt::TextAlign::Left ? px.x
+    const float x = text.align == rt::TextAlign::Left     ? px.x
                     : text.align == rt::TextAlign::Center ? px.x + px.w * 0.5f
                                                           : px.x + px.w;
     for (const std::string& line : lines) {
@@ -1079,8 +1133,8 @@ void Renderer::DrawSliderHandle(const rt::Slider& slider, const SDL_FRect& px, b
         cy = px.y + px.h * 0.5f;
     }
     auto disc = [&](float diameter, float dy, Color c) {
-        DrawRoundRect({cx - diameter * 0.5f, cy - diameter * 0.5f + dy, diameter, diameter}, diameter * 0.5f,
-                      dimmed ? DimmedColor(c) : c);
+        DrawRoundRect({cx - diameter * 0.5f, cy - diameter * 0.5f + dy, diameter, diameter},
+                      diameter * 0.5f, dimmed ? DimmedColor(c) : c);
     };
     disc(d + 4, d * 0.06f, Color::Hex(0x000000, 0.45f));
     disc(d, 0, Color::Hex(0xf4f4f4));
@@ -1098,7 +1152,7 @@ void Renderer::DrawCaret(const rt::InputField& field, float shrink) {
     const float width = static_cast<float>(font_.Measure(typed, size, label ? label->bold : false));
     const SDL_FRect lp = layout_.ToPixels(lr);
     const rt::TextAlign align = label ? label->align : rt::TextAlign::Left;
-    float x = align == rt::TextAlign::Left ? lp.x + width
+    float x = align == rt::TextAlign::Left     ? lp.x + width
               : align == rt::TextAlign::Center ? lp.x + lp.w * 0.5f + width * 0.5f
                                                : lp.x + lp.w;
     x += 2 * layout_.scale;
@@ -1112,8 +1166,8 @@ void Renderer::DrawDropdown(const rt::Dropdown& dropdown, const SDL_FRect& px, C
     const Color ink = Luminance(tint) > 0.55f ? kInk : Color::Hex(0xf4f4f4);
     const int size = RoundI(px.h * 0.45f);
     if (dropdown.Value() >= 0 && dropdown.Value() < static_cast<int>(dropdown.options.size()))
-        DrawTextLine(dropdown.options[static_cast<std::size_t>(dropdown.Value())], px.x + px.h * 0.35f,
-                     px.y + px.h * 0.5f, size, true, rt::TextAlign::Left, ink);
+        DrawTextLine(dropdown.options[static_cast<std::size_t>(dropdown.Value())],
+                     px.x + px.h * 0.35f, px.y + px.h * 0.5f, size, true, rt::TextAlign::Left, ink);
     // The little arrow that says the list opens.
     const float a = px.h * 0.16f, cx = px.x + px.w - px.h * 0.45f, cy = px.y + px.h * 0.5f;
     const SDL_Color c = ToSdl(ink);
@@ -1131,14 +1185,17 @@ void Renderer::DrawDropdownList(const rt::Dropdown& dropdown) {
     const rt::Rect first = dropdown.OptionRect(0);
     const rt::Rect all{first.x, first.y, first.w, first.h * static_cast<float>(n)};
     const SDL_FRect box = layout_.ToPixels(all);
-    DrawRoundRect({box.x - 2, box.y - 2, box.w + 4, box.h + 8}, 14 * layout_.scale, Color::Hex(0x000000, 0.4f));
+    DrawRoundRect({box.x - 2, box.y - 2, box.w + 4, box.h + 8}, 14 * layout_.scale,
+                  Color::Hex(0x000000, 0.4f));
     DrawRoundRect(box, 12 * layout_.scale, Color::Hex(0x1b2850));
     for (int i = 0; i < n; ++i) {
         const SDL_FRect row = layout_.ToPixels(dropdown.OptionRect(i));
         if (i == dropdown.Value())
-            DrawRoundRect({row.x + 4, row.y + 2, row.w - 8, row.h - 4}, 10 * layout_.scale, kViolet);
-        DrawTextLine(dropdown.options[static_cast<std::size_t>(i)], row.x + row.h * 0.35f, row.y + row.h * 0.5f,
-                     RoundI(row.h * 0.45f), true, rt::TextAlign::Left, Color::Hex(0xf4f4f4));
+            DrawRoundRect({row.x + 4, row.y + 2, row.w - 8, row.h - 4}, 10 * layout_.scale,
+                          kViolet);
+        DrawTextLine(dropdown.options[static_cast<std::size_t>(i)], row.x + row.h * 0.35f,
+                     row.y + row.h * 0.5f, RoundI(row.h * 0.45f), true, rt::TextAlign::Left,
+                     Color::Hex(0xf4f4f4));
     }
 }
 

@@ -103,7 +103,8 @@ private:
     std::tuple<int, int, float, float, float, bool> backdropKey_{};
     std::vector<SDL_Vertex> batch_;
     float projFocal_ = 1;
-    bool software_ = false;  // drawing with SDL's software renderer  // pixels: the current camera's focal length
+    bool software_ = false;  // drawing with SDL's software renderer  // pixels: the current
+                             // camera's focal length
 };
 
 /// The colour a control is drawn in while it cannot be used: greyed and darker.

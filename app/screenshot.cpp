@@ -9,7 +9,8 @@ namespace app {
 
 SDL_Surface* RenderFrameToSurface(rt::Runtime& runtime, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         rt::Log::Warning(std::string("Screenshot: no surface: ") + SDL_GetError());
         return nullptr;

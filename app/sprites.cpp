@@ -1,9 +1,9 @@
 #include "sprites.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "font.h"
@@ -134,8 +134,8 @@ Shape RoundBox(float cx, float cy, float hw, float hh, float r) {
     return [=](float x, float y) {
         const float qx = std::abs(x - cx) - hw + r;
         const float qy = std::abs(y - cy) - hh + r;
-        return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
-               r;
+        return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+               std::min(std::max(qx, qy), 0.0f) - r;
     };
 }
 
@@ -149,7 +149,8 @@ Shape Capsule(float ax, float ay, float bx, float by, float r) {
 }
 
 Shape Ring(float cx, float cy, float r, float halfThickness) {
-    return [=](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) - halfThickness; };
+    return
+        [=](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) - halfThickness; };
 }
 
 Shape Polygon(std::vector<rt::Vec2> v) {
@@ -164,7 +165,7 @@ Shape Polygon(std::vector<rt::Vec2> v) {
             const float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
             const float bx = wx - ex * t, by = wy - ey * t;
             d = std::min(d, bx * bx + by * by);
-            const bool c1 = y >= v[i].y, c2 = y < v[j].y, c3 = ex * wy > ey * wx;
+            const bool c1 = y >= v[i].y, c2 = y<v[j].y, c3 = ex * wy> ey * wx;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);
@@ -188,15 +189,21 @@ Shape Sector(float cx, float cy, float r, float a0, float a1) {
 }
 
 Shape Union(Shape a, Shape b) {
-    return [a = std::move(a), b = std::move(b)](float x, float y) { return std::min(a(x, y), b(x, y)); };
+    return [a = std::move(a), b = std::move(b)](float x, float y) {
+        return std::min(a(x, y), b(x, y));
+    };
 }
 
 Shape Intersect(Shape a, Shape b) {
-    return [a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), b(x, y)); };
+    return [a = std::move(a), b = std::move(b)](float x, float y) {
+        return std::max(a(x, y), b(x, y));
+    };
 }
 
 Shape Subtract(Shape a, Shape b) {
-    return [a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+    return [a = std::move(a), b = std::move(b)](float x, float y) {
+        return std::max(a(x, y), -b(x, y));
+    };
 }
 
 Shape Grow(Shape a, float amount) {
@@ -225,12 +232,13 @@ constexpr std::array<rt::Color, 6> kOptionColors{
     rt::Color::Hex(0x2ecc40), rt::Color::Hex(0xe8262c), rt::Color::Hex(0x1f6fe5),
     rt::Color::Hex(0xffd21f), rt::Color::Hex(0xff5fa8), rt::Color::Hex(0xf4f4f4)};
 
-rt::Color WithAlpha(rt::Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+rt::Color WithAlpha(rt::Color c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
 
 // Draws a shape with a darker outline and a soft drop shadow, the look of every icon.
 void Outlined(Painter& p, const Shape& s, rt::Color fill, rt::Color outline, float width = 0.03f) {
-    p.Fill(
-        [&s](float x, float y) { return s(x, y - 0.025f) - 0.02f; }, WithAlpha(kShade, 0.8f));
+    p.Fill([&s](float x, float y) { return s(x, y - 0.025f) - 0.02f; }, WithAlpha(kShade, 0.8f));
     p.Fill(Grow(s, width), outline);
     p.Fill(s, fill);
 }
@@ -272,17 +280,21 @@ void PaintGift(Painter& p) {
     Outlined(p, RoundBox(0.5f, 0.39f, 0.41f, 0.09f, 0.04f), rt::Color::Hex(0xff4d52),
              rt::Color::Hex(0x8c1216));
     p.Fill(RoundBox(0.5f, 0.64f, 0.065f, 0.28f, 0.01f), ribbon);
-    const Shape bow = Union(Ellipse(0.37f, 0.22f, 0.14f, 0.085f), Ellipse(0.63f, 0.22f, 0.14f, 0.085f));
+    const Shape bow =
+        Union(Ellipse(0.37f, 0.22f, 0.14f, 0.085f), Ellipse(0.63f, 0.22f, 0.14f, 0.085f));
     Outlined(p, bow, ribbon, ribbonDark, 0.025f);
-    p.Fill(Union(Ellipse(0.37f, 0.22f, 0.06f, 0.03f), Ellipse(0.63f, 0.22f, 0.06f, 0.03f)), ribbonDark);
+    p.Fill(Union(Ellipse(0.37f, 0.22f, 0.06f, 0.03f), Ellipse(0.63f, 0.22f, 0.06f, 0.03f)),
+           ribbonDark);
     Outlined(p, Circle(0.5f, 0.26f, 0.06f), ribbon, ribbonDark, 0.02f);
 }
 
 Shape NoteShape() {
-    const Shape heads = Union(Ellipse(0.33f, 0.74f, 0.12f, 0.09f), Ellipse(0.71f, 0.66f, 0.12f, 0.09f));
+    const Shape heads =
+        Union(Ellipse(0.33f, 0.74f, 0.12f, 0.09f), Ellipse(0.71f, 0.66f, 0.12f, 0.09f));
     const Shape stems = Union(Capsule(0.435f, 0.73f, 0.435f, 0.27f, 0.03f),
                               Capsule(0.815f, 0.65f, 0.815f, 0.19f, 0.03f));
-    const Shape beam = Polygon({{0.405f, 0.22f}, {0.845f, 0.12f}, {0.845f, 0.25f}, {0.405f, 0.35f}});
+    const Shape beam =
+        Polygon({{0.405f, 0.22f}, {0.845f, 0.12f}, {0.845f, 0.25f}, {0.405f, 0.35f}});
     return Union(Union(heads, stems), beam);
 }
 
@@ -292,7 +304,9 @@ Shape SpeakerShape() {
     return Union(box, cone);
 }
 
-Shape Slash() { return Capsule(0.16f, 0.16f, 0.84f, 0.84f, 0.055f); }
+Shape Slash() {
+    return Capsule(0.16f, 0.16f, 0.84f, 0.84f, 0.055f);
+}
 
 void PaintMusic(Painter& p, bool on) {
     Outlined(p, NoteShape(), on ? kWhite : rt::Color::Hex(0xa9aec4), kInk, 0.025f);
@@ -302,9 +316,10 @@ void PaintMusic(Painter& p, bool on) {
 void PaintSfx(Painter& p, bool on) {
     Shape speaker = SpeakerShape();
     if (on) {
-        const Shape wedge = Intersect(HalfPlane(0.56f, 0.5f, -1, 1.0f), HalfPlane(0.56f, 0.5f, -1, -1.0f));
-        const Shape waves = Intersect(Union(Ring(0.54f, 0.5f, 0.15f, 0.035f), Ring(0.54f, 0.5f, 0.3f, 0.035f)),
-                                      wedge);
+        const Shape wedge =
+            Intersect(HalfPlane(0.56f, 0.5f, -1, 1.0f), HalfPlane(0.56f, 0.5f, -1, -1.0f));
+        const Shape waves = Intersect(
+            Union(Ring(0.54f, 0.5f, 0.15f, 0.035f), Ring(0.54f, 0.5f, 0.3f, 0.035f)), wedge);
         Outlined(p, Union(speaker, waves), kWhite, kInk, 0.025f);
     } else {
         Outlined(p, speaker, rt::Color::Hex(0xa9aec4), kInk, 0.025f);
@@ -315,7 +330,8 @@ void PaintSfx(Painter& p, bool on) {
 }
 
 void PaintInfo(Painter& p) {
-    const Shape glyph = Union(Circle(0.5f, 0.29f, 0.065f), Capsule(0.5f, 0.45f, 0.5f, 0.73f, 0.058f));
+    const Shape glyph =
+        Union(Circle(0.5f, 0.29f, 0.065f), Capsule(0.5f, 0.45f, 0.5f, 0.73f, 0.058f));
     Outlined(p, Union(Ring(0.5f, 0.5f, 0.42f, 0.045f), glyph), kWhite, kInk, 0.02f);
 }
 
@@ -330,7 +346,8 @@ void PaintPips(Painter& p, int n, rt::Color pip) {
     constexpr float r = 0.085f;
     for (int i = 0; i < 9; ++i) {
         if (!DiePipAt(n, i)) continue;
-        const float x = kAt[static_cast<std::size_t>(i % 3)], y = kAt[static_cast<std::size_t>(i / 3)];
+        const float x = kAt[static_cast<std::size_t>(i % 3)],
+                    y = kAt[static_cast<std::size_t>(i / 3)];
         p.Fill(Circle(x, y, r), pip, {x - r - 0.01f, y - r - 0.01f, x + r + 0.01f, y + r + 0.01f});
     }
 }
@@ -366,7 +383,8 @@ void PaintWheel(Painter& p) {
                kOptionColors[static_cast<std::size_t>(i % 6)]);
     for (int i = 0; i < 12; ++i) {
         const float a = (static_cast<float>(i) * 30) * rt::Quat::kDegToRad;
-        p.Fill(Capsule(cx, cy, cx + std::sin(a) * r, cy - std::cos(a) * r, 0.006f), WithAlpha(kInk, 0.6f));
+        p.Fill(Capsule(cx, cy, cx + std::sin(a) * r, cy - std::cos(a) * r, 0.006f),
+               WithAlpha(kInk, 0.6f));
         const float bx = cx + std::sin(a + 0.26f) * 0.435f, by = cy - std::cos(a + 0.26f) * 0.435f;
         p.Fill(Circle(bx, by, 0.02f), kStarPale);
     }
@@ -385,19 +403,22 @@ void PaintTrophy(Painter& p) {
     const Shape cup = Union(Intersect(Circle(0.5f, 0.3f, 0.3f), HalfPlane(0.5f, 0.3f, 0, -1)),
                             RoundBox(0.5f, 0.22f, 0.3f, 0.08f, 0.02f));
     const Shape handles = Union(Ring(0.2f, 0.36f, 0.1f, 0.03f), Ring(0.8f, 0.36f, 0.1f, 0.03f));
-    const Shape foot = Union(RoundBox(0.5f, 0.7f, 0.05f, 0.1f, 0.02f), RoundBox(0.5f, 0.84f, 0.22f, 0.06f, 0.03f));
+    const Shape foot =
+        Union(RoundBox(0.5f, 0.7f, 0.05f, 0.1f, 0.02f), RoundBox(0.5f, 0.84f, 0.22f, 0.06f, 0.03f));
     Outlined(p, Union(Union(cup, Intersect(handles, HalfPlane(0.5f, 0.48f, 0, 1))), foot), kGold,
              kGoldDark, 0.03f);
     p.Fill(StarShape(0.5f, 0.36f, 0.12f, 0.055f), kGoldDark);
 }
 
 void PaintCheck(Painter& p) {
-    const Shape tick = Union(Capsule(0.2f, 0.52f, 0.42f, 0.74f, 0.07f), Capsule(0.42f, 0.74f, 0.82f, 0.26f, 0.07f));
+    const Shape tick = Union(Capsule(0.2f, 0.52f, 0.42f, 0.74f, 0.07f),
+                             Capsule(0.42f, 0.74f, 0.82f, 0.26f, 0.07f));
     Outlined(p, tick, kWhite, kInk, 0.025f);
 }
 
 void PaintClose(Painter& p) {
-    const Shape x = Union(Capsule(0.24f, 0.24f, 0.76f, 0.76f, 0.07f), Capsule(0.24f, 0.76f, 0.76f, 0.24f, 0.07f));
+    const Shape x = Union(Capsule(0.24f, 0.24f, 0.76f, 0.76f, 0.07f),
+                          Capsule(0.24f, 0.76f, 0.76f, 0.24f, 0.07f));
     Outlined(p, x, kWhite, kInk, 0.025f);
 }
 
@@ -438,11 +459,13 @@ void PaintLetter(Painter& p, const std::string& name, Font* font) {
     if (!argb) return;
     std::vector<float> mask(static_cast<std::size_t>(argb->w) * argb->h);
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch;
+        const auto* row =
+            static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch;
         for (int x = 0; x < argb->w; ++x) {
             Uint32 px32 = 0;
             std::memcpy(&px32, row + x * 4, 4);
-            mask[static_cast<std::size_t>(y) * argb->w + x] = static_cast<float>(px32 >> 24) / 255.0f;
+            mask[static_cast<std::size_t>(y) * argb->w + x] =
+                static_cast<float>(px32 >> 24) / 255.0f;
         }
     }
     p.Stamp(mask, argb->w, argb->h, (p.Width() - argb->w) / 2, (p.Height() - argb->h) / 2, kWhite);
@@ -479,7 +502,8 @@ const std::map<std::string, Paint>& Pictures() {
         m["lock"] = PaintLock;
         m["play"] = PaintPlay;
         m["pointer"] = PaintPointer;
-        const std::array<const char*, 6> colourNames{"green", "red", "blue", "yellow", "pink", "white"};
+        const std::array<const char*, 6> colourNames{"green",  "red",  "blue",
+                                                     "yellow", "pink", "white"};
         for (std::size_t i = 0; i < 6; ++i) {
             const rt::Color c = kOptionColors[i];
             m[std::string("roleta_") + colourNames[i]] = [c](Painter& p) { PaintColorToken(p, c); };
@@ -507,7 +531,9 @@ bool DiePipAt(int n, int place) {
     return kPlaces[static_cast<std::size_t>(n)][static_cast<std::size_t>(place)];
 }
 
-bool HasOwnPicture(const std::string& name) { return Pictures().count(name) > 0; }
+bool HasOwnPicture(const std::string& name) {
+    return Pictures().count(name) > 0;
+}
 
 std::vector<std::string> SpriteNames() {
     std::vector<std::string> names;
@@ -565,7 +591,8 @@ SDL_Texture* SpriteCache::Get(const std::string& name) {
 
 SDL_Texture* SpriteCache::Disc(int radius, SDL_Color color) {
     radius = std::max(1, radius);
-    const Uint32 packed = (static_cast<Uint32>(color.a) << 24) | (static_cast<Uint32>(color.r) << 16) |
+    const Uint32 packed = (static_cast<Uint32>(color.a) << 24) |
+                          (static_cast<Uint32>(color.r) << 16) |
                           (static_cast<Uint32>(color.g) << 8) | color.b;
     const auto key = std::make_pair(radius, packed);
     if (auto it = discs_.find(key); it != discs_.end()) return it->second;
@@ -578,8 +605,9 @@ SDL_Texture* SpriteCache::Disc(int radius, SDL_Color color) {
     const int size = radius * 2;
     Painter p(size, size, 1.0f);
     const float r = static_cast<float>(radius);
-    p.Fill(Circle(r, r, r), {static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
-                             static_cast<float>(color.b) / 255.0f, static_cast<float>(color.a) / 255.0f});
+    p.Fill(Circle(r, r, r),
+           {static_cast<float>(color.r) / 255.0f, static_cast<float>(color.g) / 255.0f,
+            static_cast<float>(color.b) / 255.0f, static_cast<float>(color.a) / 255.0f});
     SDL_Texture* t = Upload(p.ToSurface());
     if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     discs_[key] = t;

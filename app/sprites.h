@@ -39,8 +39,7 @@ public:
     /// Each row from `top` to `bottom` colour.
     void VerticalGradient(rt::Color top, rt::Color bottom);
     /// Blends a coverage mask (0..1 per pixel) in `color` with its top left at pixel (x, y).
-    void Stamp(const std::vector<float>& mask, int maskW, int maskH, int x, int y,
-               rt::Color color);
+    void Stamp(const std::vector<float>& mask, int maskW, int maskH, int x, int y, rt::Color color);
     /// A new RGBA32 surface of the picture; the caller frees it.
     SDL_Surface* ToSurface() const;
 
@@ -90,7 +89,8 @@ public:
     static constexpr int kSpriteSize = 192;
 
     /// Textures are made in `textureFormat`, best the output's own.
-    SpriteCache(SDL_Renderer* renderer, Font* font, Uint32 textureFormat = SDL_PIXELFORMAT_ARGB8888);
+    SpriteCache(SDL_Renderer* renderer, Font* font,
+                Uint32 textureFormat = SDL_PIXELFORMAT_ARGB8888);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;

@@ -30,7 +30,8 @@ rt::Vec2 ToReference(SDL_Window* window, SDL_Renderer* sdl, float x, float y) {
 rt::Vec2 FingerToReference(SDL_Renderer* sdl, float nx, float ny) {
     int ow = 1, oh = 1;
     SDL_GetRendererOutputSize(sdl, &ow, &oh);
-    return FitReference(ow, oh).ToReference(nx * static_cast<float>(ow), ny * static_cast<float>(oh));
+    return FitReference(ow, oh).ToReference(nx * static_cast<float>(ow),
+                                            ny * static_cast<float>(oh));
 }
 
 }  // namespace
@@ -45,8 +46,9 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(320, options.width), std::max(180, options.height), flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(320, options.width), std::max(180, options.height), flags);
     if (!window) {
         rt::Log::Warning(std::string("Window: no window: ") + SDL_GetError());
         SDL_QuitSubSystem(systems);
@@ -85,47 +87,65 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 switch (e.type) {
-                    case SDL_QUIT: running = false; break;
+                    case SDL_QUIT:
+                        running = false;
+                        break;
                     case SDL_MOUSEBUTTONDOWN:
                         // Touches also arrive as mouse presses; they are taken as touches below.
-                        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                        if (e.button.which == SDL_TOUCH_MOUSEID ||
+                            e.button.button != SDL_BUTTON_LEFT)
+                            break;
                         mouseDown = true;
-                        rt::UIInput::PointerDown(runtime, ToReference(window, sdl, static_cast<float>(e.button.x),
-                                                                      static_cast<float>(e.button.y)));
+                        rt::UIInput::PointerDown(
+                            runtime, ToReference(window, sdl, static_cast<float>(e.button.x),
+                                                 static_cast<float>(e.button.y)));
                         break;
                     case SDL_MOUSEMOTION:
                         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-                        rt::UIInput::PointerMove(runtime, ToReference(window, sdl, static_cast<float>(e.motion.x),
-                                                                      static_cast<float>(e.motion.y)));
+                        rt::UIInput::PointerMove(
+                            runtime, ToReference(window, sdl, static_cast<float>(e.motion.x),
+                                                 static_cast<float>(e.motion.y)));
                         break;
                     case SDL_MOUSEBUTTONUP:
-                        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                        if (e.button.which == SDL_TOUCH_MOUSEID ||
+                            e.button.button != SDL_BUTTON_LEFT)
+                            break;
                         if (!mouseDown) break;
                         mouseDown = false;
-                        rt::UIInput::PointerUp(runtime, ToReference(window, sdl, static_cast<float>(e.button.x),
-                                                                    static_cast<float>(e.button.y)));
+                        rt::UIInput::PointerUp(
+                            runtime, ToReference(window, sdl, static_cast<float>(e.button.x),
+                                                 static_cast<float>(e.button.y)));
                         break;
                     case SDL_FINGERDOWN:
                         if (fingerDown) break;  // one finger plays at a time
                         fingerDown = true;
                         finger = e.tfinger.fingerId;
-                        rt::UIInput::PointerDown(runtime, FingerToReference(sdl, e.tfinger.x, e.tfinger.y));
+                        rt::UIInput::PointerDown(runtime,
+                                                 FingerToReference(sdl, e.tfinger.x, e.tfinger.y));
                         break;
                     case SDL_FINGERMOTION:
                         if (fingerDown && e.tfinger.fingerId == finger)
-                            rt::UIInput::PointerMove(runtime, FingerToReference(sdl, e.tfinger.x, e.tfinger.y));
+                            rt::UIInput::PointerMove(
+                                runtime, FingerToReference(sdl, e.tfinger.x, e.tfinger.y));
                         break;
                     case SDL_FINGERUP:
                         if (!fingerDown || e.tfinger.fingerId != finger) break;
                         fingerDown = false;
-                        rt::UIInput::PointerUp(runtime, FingerToReference(sdl, e.tfinger.x, e.tfinger.y));
+                        rt::UIInput::PointerUp(runtime,
+                                               FingerToReference(sdl, e.tfinger.x, e.tfinger.y));
                         break;
-                    case SDL_TEXTINPUT: rt::UIInput::TypeText(e.text.text); break;
+                    case SDL_TEXTINPUT:
+                        rt::UIInput::TypeText(e.text.text);
+                        break;
                     case SDL_KEYDOWN:
                         switch (e.key.keysym.sym) {
-                            case SDLK_BACKSPACE: rt::UIInput::Backspace(); break;
+                            case SDLK_BACKSPACE:
+                                rt::UIInput::Backspace();
+                                break;
                             case SDLK_RETURN:
-                            case SDLK_KP_ENTER: rt::UIInput::Submit(); break;
+                            case SDLK_KP_ENTER:
+                                rt::UIInput::Submit();
+                                break;
                             case SDLK_ESCAPE:
                                 if (options.onEscape)
                                     options.onEscape();
@@ -133,15 +153,19 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
                                     running = false;
                                 break;
                             case SDLK_F11: {
-                                const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                                                  SDL_WINDOW_FULLSCREEN_DESKTOP;
-                                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                                const bool full =
+                                    (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                    SDL_WINDOW_FULLSCREEN_DESKTOP;
+                                SDL_SetWindowFullscreen(window,
+                                                        full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                                 break;
                             }
-                            default: break;
+                            default:
+                                break;
                         }
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
             }
             if (!running) break;
@@ -157,7 +181,8 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
             }
 
             const Uint64 now = SDL_GetPerformanceCounter();
-            const float elapsed = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+            const float elapsed =
+                static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
             last = now;
             runtime.Step(std::clamp(elapsed, 0.0f, kLongestFrame));
             SDL_RenderPresent(sdl);
@@ -165,8 +190,10 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
             if (options.afterFrame) options.afterFrame(frame);
             if (options.maxFrames > 0 && frame >= options.maxFrames) running = false;
 
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
-            if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+            const double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+            if (spent < kFrameSeconds)
+                SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
         runtime.SetDrawHook({});
         if (typing) SDL_StopTextInput();

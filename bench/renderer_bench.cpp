@@ -26,8 +26,8 @@ constexpr std::array<Color, 6> kOptionColors{Color::Hex(0x2ecc40), Color::Hex(0x
                                              Color::Hex(0xff5fa8), Color::Hex(0xf4f4f4)};
 constexpr std::array<const char*, 6> kWords{"BERDE", "PULA", "ASUL", "DILAW", "ROSAS", "PUTI"};
 
-rt::MeshRenderer& Mesh(rt::Runtime& rt, const char* name, rt::MeshShape shape, rt::Vec3 at, rt::Vec3 size,
-                       Color color) {
+rt::MeshRenderer& Mesh(rt::Runtime& rt, const char* name, rt::MeshShape shape, rt::Vec3 at,
+                       rt::Vec3 size, Color color) {
     rt::SceneObject& o = rt.Create(name);
     o.localPosition = at;
     auto& m = o.AddComponent<rt::MeshRenderer>();
@@ -48,8 +48,9 @@ rt::Image& Panel(rt::Runtime& rt, rt::SceneObject& parent, rt::Rect r, Color c, 
     return img;
 }
 
-rt::Text& Label(rt::Runtime& rt, rt::SceneObject& parent, rt::Rect r, const std::string& s, float size,
-                Color c = Color::Hex(0xf4f4f4), rt::TextAlign align = rt::TextAlign::Center) {
+rt::Text& Label(rt::Runtime& rt, rt::SceneObject& parent, rt::Rect r, const std::string& s,
+                float size, Color c = Color::Hex(0xf4f4f4),
+                rt::TextAlign align = rt::TextAlign::Center) {
     rt::SceneObject& o = rt.Create("Label", &parent);
     auto& t = o.AddComponent<rt::Text>();
     t.rect = r;
@@ -61,8 +62,8 @@ rt::Text& Label(rt::Runtime& rt, rt::SceneObject& parent, rt::Rect r, const std:
     return t;
 }
 
-rt::Button& Btn(rt::Runtime& rt, rt::SceneObject& parent, rt::Rect r, Color c, const std::string& caption,
-                float size, Color ink = Color::Hex(0xf4f4f4)) {
+rt::Button& Btn(rt::Runtime& rt, rt::SceneObject& parent, rt::Rect r, Color c,
+                const std::string& caption, float size, Color ink = Color::Hex(0xf4f4f4)) {
     rt::SceneObject& o = rt.Create("Button", &parent);
     auto& img = o.AddComponent<rt::Image>();
     img.rect = r;
@@ -93,17 +94,21 @@ std::array<rt::SceneObject*, 3> BuildBenchTable(rt::Runtime& rt) {
              kOptionColors[static_cast<std::size_t>(i)]);
     }
     for (int i = 0; i < 3; ++i) {
-        auto& holder = Mesh(rt, "Holder", rt::MeshShape::Cylinder, {-2.0f + 2.0f * static_cast<float>(i), 0.4f, 4.6f},
-                            {1.4f, 0.6f, 1.4f}, Color::Hex(0xc8932a));
+        auto& holder = Mesh(rt, "Holder", rt::MeshShape::Cylinder,
+                            {-2.0f + 2.0f * static_cast<float>(i), 0.4f, 4.6f}, {1.4f, 0.6f, 1.4f},
+                            Color::Hex(0xc8932a));
         holder.material->mainTexture = "star";
     }
-    auto& arm = Mesh(rt, "Arm", rt::MeshShape::Box, {4.6f, 0.9f, 4.6f}, {0.5f, 0.5f, 3.2f}, Color::Hex(0x9a9fb5));
+    auto& arm = Mesh(rt, "Arm", rt::MeshShape::Box, {4.6f, 0.9f, 4.6f}, {0.5f, 0.5f, 3.2f},
+                     Color::Hex(0x9a9fb5));
     arm.Object().SetLocalEuler({0, -30, 0});
 
     std::array<rt::SceneObject*, 3> dice{};
     for (int i = 0; i < 3; ++i) {
-        auto& die = Mesh(rt, "Die", rt::MeshShape::Box, {-2.2f + 2.2f * static_cast<float>(i), 1.2f + 0.4f * static_cast<float>(i), 0.4f},
-                         {1.1f, 1.1f, 1.1f}, Color::White());
+        auto& die =
+            Mesh(rt, "Die", rt::MeshShape::Box,
+                 {-2.2f + 2.2f * static_cast<float>(i), 1.2f + 0.4f * static_cast<float>(i), 0.4f},
+                 {1.1f, 1.1f, 1.1f}, Color::White());
         for (std::size_t f = 0; f < 6; ++f) die.faces.push_back({kOptionColors[f], ""});
         die.castsShadow = true;
         dice[static_cast<std::size_t>(i)] = &die.Object();
@@ -162,7 +167,8 @@ void TumbleBenchDice(const std::array<rt::SceneObject*, 3>& dice, int frame) {
 static void BM_DrawTableFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_Init(SDL_INIT_VIDEO);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     std::vector<double> ms;
     {

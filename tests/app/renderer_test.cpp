@@ -70,7 +70,8 @@ int NearestOption(Rgb p) {
 }
 
 float Distance(Rgb p, Color c) {
-    return std::sqrt((p.r - c.r) * (p.r - c.r) + (p.g - c.g) * (p.g - c.g) + (p.b - c.b) * (p.b - c.b));
+    return std::sqrt((p.r - c.r) * (p.r - c.r) + (p.g - c.g) * (p.g - c.g) +
+                     (p.b - c.b) * (p.b - c.b));
 }
 
 class RendererTest : public ::testing::Test {
@@ -92,7 +93,8 @@ protected:
         return *canvas_;
     }
 
-    rt::Button& AddButton(const std::string& name, rt::Rect rect, Color color, const std::string& word) {
+    rt::Button& AddButton(const std::string& name, rt::Rect rect, Color color,
+                          const std::string& word) {
         rt::SceneObject& o = runtime_.Create(name, &CanvasObject());
         auto& image = o.AddComponent<rt::Image>();
         image.rect = rect;
@@ -115,7 +117,8 @@ protected:
         std::array<rt::Button*, 6> out{};
         for (std::size_t i = 0; i < 6; ++i)
             out[i] = &AddButton(std::string("Btn") + kWords[i],
-                                {120 + 290 * static_cast<float>(i), 820, 250, 180}, kOptionColors[i], kWords[i]);
+                                {120 + 290 * static_cast<float>(i), 820, 250, 180},
+                                kOptionColors[i], kWords[i]);
         return out;
     }
 
@@ -169,7 +172,8 @@ TEST(LetterboxTest, FitsTheReferenceLayoutCentredWithoutStretching) {
         EXPECT_NEAR(l.scale, c.scale, 1e-5) << c.w << "x" << c.h;
         EXPECT_NEAR(l.offsetX, c.offsetX, 1e-3) << c.w << "x" << c.h;
         EXPECT_NEAR(l.offsetY, c.offsetY, 1e-3) << c.w << "x" << c.h;
-        const rt::Vec2 back = l.ToReference(l.ToPixels(rt::Vec2{960, 540}).x, l.ToPixels(rt::Vec2{960, 540}).y);
+        const rt::Vec2 back =
+            l.ToReference(l.ToPixels(rt::Vec2{960, 540}).x, l.ToPixels(rt::Vec2{960, 540}).y);
         EXPECT_NEAR(back.x, 960, 1e-2);
         EXPECT_NEAR(back.y, 540, 1e-2);
         EXPECT_NEAR(l.ToPixels(rt::Vec2{960, 540}).x, c.w / 2.0f, 1e-2);
@@ -197,7 +201,8 @@ TEST_F(RendererTest, LetterboxLeavesBarsAboveAndBelowOnASquareWindow) {
     Surface s = Render(1000, 1000);
     ASSERT_TRUE(s);
     const app::Letterbox l = app::FitReference(1000, 1000);
-    const int top = static_cast<int>(l.offsetY), bottom = static_cast<int>(l.offsetY + 1080 * l.scale);
+    const int top = static_cast<int>(l.offsetY),
+              bottom = static_cast<int>(l.offsetY + 1080 * l.scale);
     ASSERT_GT(top, 150);
     const Rgb bar = PixelAt(s.get(), 500, 10);
     for (int x : {5, 500, 995}) {
@@ -225,7 +230,8 @@ TEST_F(RendererTest, DimmedButtonIsGreyerThanAnInteractableOneButStillDrawn) {
     const Rgb pb = PixelAt(s.get(), static_cast<int>(b.x), static_cast<int>(b.y));
     EXPECT_LT(pb.Saturation(), pa.Saturation() * 0.6f);
     // Not hidden: the dimmed button differs from the empty screen beside it.
-    const Rgb beside = PixelAt(s.get(), static_cast<int>(b.x), static_cast<int>(l.ToPixels(rt::Vec2{0, 600}).y));
+    const Rgb beside =
+        PixelAt(s.get(), static_cast<int>(b.x), static_cast<int>(l.ToPixels(rt::Vec2{0, 600}).y));
     EXPECT_GT(Distance(pb, {beside.r, beside.g, beside.b, 1}), 0.08f);
 }
 
@@ -266,7 +272,8 @@ TEST_F(RendererTest, BalanceTextDrawsLightPixelsInsideItsRect) {
     ASSERT_TRUE(s);
     const app::Letterbox l = app::FitReference(1280, 720);
     const SDL_FRect r = l.ToPixels(text.rect);
-    const SDL_Rect inside{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+    const SDL_Rect inside{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                          static_cast<int>(r.h)};
     const int lit = countLight(s.get(), inside);
     EXPECT_GT(lit, 200);
     EXPECT_LT(lit, inside.w * inside.h / 2);
@@ -285,8 +292,8 @@ TEST_F(RendererTest, DieFacesShowTheirColoursWhereTheyProject) {
     const int w = 1280, h = 720;
     Surface s = Render(w, h);
     ASSERT_TRUE(s);
-    static const std::array<Vec3, 6> normals{Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 1, 0},
-                                             Vec3{0, -1, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}};
+    static const std::array<Vec3, 6> normals{Vec3{1, 0, 0},  Vec3{-1, 0, 0}, Vec3{0, 1, 0},
+                                             Vec3{0, -1, 0}, Vec3{0, 0, 1},  Vec3{0, 0, -1}};
     int seen = 0;
     for (std::size_t f = 0; f < 6; ++f) {
         const Vec3 n = die.Object().Rotation() * normals[f];
@@ -372,13 +379,16 @@ TEST_F(RendererTest, SectorWheelLaysSectorsClockwiseFromTheFarSideSeenFromAbove)
         int colour;
     };
     // Sector 0 starts at +z (the top of this view) and the rest follow clockwise.
-    const Case cases[] = {{{1.2f, 0.1f, 1.2f}, 0}, {{1.2f, 0.1f, -1.2f}, 1}, {{-1.2f, 0.1f, -1.2f}, 2},
+    const Case cases[] = {{{1.2f, 0.1f, 1.2f}, 0},
+                          {{1.2f, 0.1f, -1.2f}, 1},
+                          {{-1.2f, 0.1f, -1.2f}, 2},
                           {{-1.2f, 0.1f, 1.2f}, 3}};
     Surface s = Render(w, h);
     ASSERT_TRUE(s);
     for (const Case& c : cases) {
         const SDL_FPoint p = Project(cam, c.at, w, h);
-        EXPECT_EQ(NearestOption(PixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y))), c.colour)
+        EXPECT_EQ(NearestOption(PixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y))),
+                  c.colour)
             << c.at.x << "," << c.at.z;
     }
     // Turning the wheel a quarter turn about its axis moves each colour one place on.
@@ -386,8 +396,9 @@ TEST_F(RendererTest, SectorWheelLaysSectorsClockwiseFromTheFarSideSeenFromAbove)
     Surface turned = Render(w, h);
     for (const Case& c : cases) {
         const SDL_FPoint p = Project(cam, c.at, w, h);
-        EXPECT_EQ(NearestOption(PixelAt(turned.get(), static_cast<int>(p.x), static_cast<int>(p.y))),
-                  (c.colour + 3) % 4);
+        EXPECT_EQ(
+            NearestOption(PixelAt(turned.get(), static_cast<int>(p.x), static_cast<int>(p.y))),
+            (c.colour + 3) % 4);
     }
 }
 
@@ -454,8 +465,11 @@ TEST_F(RendererTest, ScreenshotWritesAPngOfTheAskedSize) {
     Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     const app::Letterbox l = app::FitReference(800, 450);
     const rt::Vec2 c = l.ToPixels(rt::Vec2{120 + 125, 820 + 90});
-    EXPECT_LT(Distance(PixelAt(rgba.get(), static_cast<int>(c.x), static_cast<int>(c.y)), kOptionColors[0]), 0.03f);
-    EXPECT_FALSE(app::SaveScreenshot(runtime_, (dir.Path() / "missing" / "x.png").string(), 800, 450));
+    EXPECT_LT(Distance(PixelAt(rgba.get(), static_cast<int>(c.x), static_cast<int>(c.y)),
+                       kOptionColors[0]),
+              0.03f);
+    EXPECT_FALSE(
+        app::SaveScreenshot(runtime_, (dir.Path() / "missing" / "x.png").string(), 800, 450));
 }
 
 TEST(SpritePictureTest, EveryNamedPictureIsDrawnInsideItsSquare) {
