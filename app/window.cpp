@@ -70,7 +70,11 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
 
     int result = 0;
     {
-        Renderer renderer(sdl, SDL_GetWindowPixelFormat(window));
+        // Pictures and words need their transparency: a window without an alpha channel
+        // (X11 gives RGB888) still gets textures that keep it.
+        Uint32 textureFormat = SDL_GetWindowPixelFormat(window);
+        if (!SDL_ISPIXELFORMAT_ALPHA(textureFormat)) textureFormat = SDL_PIXELFORMAT_ARGB8888;
+        Renderer renderer(sdl, textureFormat);
         runtime.SetDrawHook([&] { renderer.DrawFrame(runtime); });
         SDL_StopTextInput();
         bool typing = false;
