@@ -26,6 +26,7 @@ void BM_MainSceneStartUp(benchmark::State& state) {
         session.Runtime().Step(1.0f / 60.0f);  // builds the scene and runs Start
         session.Runtime().Step(1.0f / 60.0f);  // the first frame after Start
     }
+    state.counters["roots"] = static_cast<double>(session.Runtime().Roots().size());
 }
 BENCHMARK(BM_MainSceneStartUp)->Unit(benchmark::kMillisecond);
 
@@ -34,6 +35,7 @@ void BM_MainSceneIdleFrame(benchmark::State& state) {
     session.Runtime().LoadSceneNow(scenes::kMainScene);
     session.Runtime().Step(1.0f / 60.0f);
     for (auto _ : state) session.Runtime().Step(1.0f / 60.0f);
+    state.counters["roots"] = static_cast<double>(session.Runtime().Roots().size());
 }
 BENCHMARK(BM_MainSceneIdleFrame)->Unit(benchmark::kMicrosecond);
 
