@@ -1,6 +1,8 @@
 #include "core/ui_manager.h"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "core/audio_manager.h"
 #include "core/money_manager.h"
@@ -12,6 +14,8 @@
 #include "platform/settings_store.h"
 #include "platform/time.h"
 #include "platform/url_opener.h"
+#include "tables/check_idle_color_game.h"
+#include "tables/color_game_manager.h"
 #include "tables/game_manager.h"
 
 namespace {
@@ -201,7 +205,23 @@ void UIManager::ShowOrHideBetBoard() {
     if (board) board->SetBool("isOpen", isOpen);
 }
 
-void UIManager::ColorGameSetWinColor() {}
+void UIManager::ColorGameSetWinColor() {
+    const ColorGameManager* round = ColorGameManager::Instance;
+    GameManager* desk = GameManager::instance;
+    if (!round || !desk) return;
+    const auto& shown = round->idColorNames;
+    for (ColorNameWin c : shown)
+        if (c == ColorNameWin::None) return;
+    const std::array<std::tuple<ColorNameWin, rt::SceneObject*, rt::Button*>, 6> order{{
+        {ColorNameWin::Red_Win, desk->vfxRed, desk->colorGame_btnRed},
+        {ColorNameWin::Blue_Win, desk->vfxBlue, desk->colorGame_btnBlue},
+        {ColorNameWin::Pink_Win, desk->vfxPink, desk->colorGame_btnPink},
+        {ColorNameWin::White_Win, desk->vfxWhite, desk->colorGame_btnWhite},
+        {ColorNameWin::Yellow_Win, desk->vfxYellow, desk->colorGame_btnYellow},
+        {ColorNameWin::Green_Win, desk->vfxGreen, desk->colorGame_btnGreen}}};
+    for (const auto& [colour, effect, button] : order)
+        if (std::find(shown.begin(), shown.end(), colour) != shown.end()) ShowWinner(effect, button);
+}
 
 void UIManager::PasiGameSetWinColor() {}
 
@@ -275,5 +295,9 @@ void UIManager::GameManager_SelectGameChanged(SelectGame, SelectGame) {}
 
 void UIManager::GameManager_GameStateChanged(GameState newState, GameState) {
     if (newState != GameState::Complete) return;
-    // The dice tables settle here once they are part of the game; the Roleta settles itself.
+    // The Roleta settles its own round.
+    if (GetSelectGame() == SelectGame::ColorGame) {
+        if (CheckIdleColorGame::Instance) CheckIdleColorGame::Instance->timesUp = true;
+        if (ColorGameManager::Instance) ColorGameManager::Instance->CheckBet();
+    }
 }

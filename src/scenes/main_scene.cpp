@@ -3,6 +3,7 @@
 
 #include "core/money_manager.h"
 #include "core/star_money_manager.h"
+#include "scenes/color_game_table.h"
 #include "scenes/roleta_table.h"
 #include "scenes/sound_list.h"
 #include "scenes/ui_builders.h"
@@ -45,6 +46,7 @@ void BuildMainScene(rt::Runtime& rt) {
     scene.pasi = BuildTableScreen(rt, scene, SelectGame::Pasi);
     BuildModePanels(rt, scene);
     BuildRoletaTable(rt, scene);
+    BuildColorGameTable(rt, scene);
 
     UIManager& ui = *scene.ui;
     ui.colorGameCanvas = scene.colorGame.canvas;

@@ -1,0 +1,344 @@
+#include "scenes/dice_table_world.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/audio_manager.h"
+#include "core/ui_manager.h"
+#include "platform/scene_object.h"
+#include "scenes/ui_builders.h"
+#include "tables/dice_rules.h"
+#include "tables/dice_sound.h"
+
+namespace scenes {
+namespace {
+
+// The mat: 10 x 8 inside the rails, its top at y = 0.
+constexpr float kMatHalfX = 5.0f;
+constexpr float kMatHalfZ = 4.0f;
+constexpr float kRailHeight = 1.6f;
+constexpr float kRailThickness = 0.4f;
+// The shelf behind the mat that holds the dice before the throw.
+constexpr float kShelfTop = 4.2f;
+constexpr float kShelfHalfX = 3.0f;
+constexpr float kShelfFrontZ = kMatHalfZ;
+constexpr float kShelfBackZ = 7.6f;
+constexpr float kHolderZ = 5.0f;
+// The chute runs from the foot of the shelf's face down to the flat of the mat.
+constexpr float kChuteTop = 2.6f;
+constexpr float kChuteFootZ = 1.2f;
+constexpr std::array<float, 3> kHolderX{-1.6f, 0.0f, 1.6f};
+constexpr float kDieEdge = 1.0f;
+// The arm: a frame hanging from a pivot above the shelf, its paddle sweeping the holders.
+constexpr float kPivotY = kShelfTop + 2.9f;
+constexpr float kPivotZ = 6.2f;
+constexpr float kArmLength = 2.4f;
+constexpr float kRestAngle = -20.0f;  // degrees about x; positive swings towards the mat
+constexpr float kSlowEndAngle = 45.0f;
+constexpr float kFastEndAngle = 55.0f;
+constexpr float kSlowSeconds = 0.45f;  // at speed 1; the arm plays at the throw's power
+constexpr float kFastSeconds = 0.5f;
+constexpr float kReturnSeconds = 0.6f;
+
+rt::MeshRenderer& AddMesh(rt::SceneObject& o, rt::Vec3 size, rt::Color color, bool shadow = false) {
+    auto& mesh = o.AddComponent<rt::MeshRenderer>();
+    mesh.shape = rt::MeshShape::Box;
+    mesh.size = size;
+    mesh.material = std::make_shared<rt::Material>();
+    mesh.material->name = o.Name();
+    mesh.material->color = color;
+    mesh.castsShadow = shadow;
+    return mesh;
+}
+
+// A solid block of the set: drawn, and a static collider of the same size.
+rt::SceneObject& Block(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                       rt::Vec3 center, rt::Vec3 size, rt::Color color,
+                       const std::shared_ptr<rt::PhysicMaterial>& surface) {
+    rt::SceneObject& o = rt.Create(name, &parent);
+    o.localPosition = center;
+    AddMesh(o, size, color);
+    auto& box = o.AddComponent<rt::BoxCollider>();
+    box.size = size;
+    box.material = surface;
+    return o;
+}
+
+rt::SceneObject& Zone(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                      const std::string& tag, rt::Vec3 center, rt::Vec3 size) {
+    rt::SceneObject& o = rt.Create(name, &parent);
+    o.SetTag(tag);
+    o.localPosition = center;
+    o.AddComponent<rt::BoxCollider>(size, rt::Vec3{}, true);
+    return o;
+}
+
+void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& look,
+                const std::shared_ptr<rt::PhysicMaterial>& surface) {
+    const float railY = kRailHeight * 0.5f;
+    const float outerX = kMatHalfX + kRailThickness * 0.5f;
+    const float outerZ = kMatHalfZ + kRailThickness * 0.5f;
+    Block(rt, world, "Mat", {0, -0.25f, 0},
+          {kMatHalfX * 2 + 2 * kRailThickness, 0.5f, kMatHalfZ * 2 + 2 * kRailThickness},
+          look.matColor, surface);
+    Block(rt, world, "RailLeft", {-outerX, railY, 0}, {kRailThickness, kRailHeight, kMatHalfZ * 2},
+          look.railColor, surface);
+    Block(rt, world, "RailRight", {outerX, railY, 0}, {kRailThickness, kRailHeight, kMatHalfZ * 2},
+          look.railColor, surface);
+    Block(rt, world, "RailNear", {0, railY, -outerZ},
+          {kMatHalfX * 2 + 2 * kRailThickness, kRailHeight, kRailThickness}, look.railColor,
+          surface);
+    // Beside the shelf the far rail closes the mat; in front of it the shelf's face does.
+    const float farWidth = kMatHalfX - kShelfHalfX + kRailThickness;
+    const float farX = kShelfHalfX + farWidth * 0.5f;
+    Block(rt, world, "RailFarLeft", {-farX, railY, outerZ}, {farWidth, kRailHeight, kRailThickness},
+          look.railColor, surface);
+    Block(rt, world, "RailFarRight", {farX, railY, outerZ}, {farWidth, kRailHeight, kRailThickness},
+          look.railColor, surface);
+
+    // The six squares painted on the mat, two rows of three in option order.
+    for (int i = 0; i < 6; ++i) {
+        const float x = (static_cast<float>(i % 3) - 1.0f) * 3.2f;
+        const float z = i < 3 ? -0.7f : -2.8f;
+        rt::SceneObject& square = rt.Create("Square" + std::to_string(i + 1), &world);
+        square.localPosition = {x, 0.005f, z};
+        rt::MeshRenderer& mesh = AddMesh(square, {2.9f, 0.01f, 1.9f}, rt::Color::White());
+        const rt::FaceLook& painted = look.matSquares[static_cast<std::size_t>(i)];
+        for (int f = 0; f < 6; ++f)
+            mesh.faces.push_back(
+                f == static_cast<int>(rt::BoxFace::Up) ? painted : rt::FaceLook{painted.color, ""});
+    }
+
+    // The chute from the shelf down to the flat of the mat, studded with brass pegs in
+    // staggered rows: a die tumbles down it by a path of its own, however gently it was pushed.
+    const float rise = kChuteTop;
+    const float run = kShelfFrontZ - kChuteFootZ;
+    const float slope = std::atan2(rise, run);
+    const float length = std::sqrt(rise * rise + run * run);
+    // Slippery, so that no die comes to rest on the slope.
+    auto slide = rt::PhysicMaterial::Make(0.0f, 0.1f);
+    slide->SetBounceCombine(rt::PhysicCombine::Maximum);
+    slide->SetFrictionCombine(rt::PhysicCombine::Minimum);
+    rt::SceneObject& chute = Block(rt, world, "Chute", {0, 0, 0},
+                                   {kMatHalfX * 2, 0.4f, length + 0.4f}, look.matColor, slide);
+    chute.localRotation = rt::Quat::AngleAxis(-slope / rt::Quat::kDegToRad, rt::Vec3::Right());
+    const rt::Vec3 normal = chute.localRotation * rt::Vec3::Up();
+    chute.localPosition = rt::Vec3{0, rise * 0.5f, kChuteFootZ + run * 0.5f} - normal * 0.2f;
+    const std::array<std::pair<float, int>, 2> rows{{{3.2f, 4}, {2.1f, 3}}};
+    int peg = 0;
+    for (const auto& [z, count] : rows) {
+        const float surfaceY = (z - kChuteFootZ) * rise / run;
+        for (int k = 0; k < count; ++k) {
+            const float x = (static_cast<float>(k) - static_cast<float>(count - 1) * 0.5f) * 2.5f;
+            rt::SceneObject& o =
+                Block(rt, world, "Peg" + std::to_string(++peg), {x, surfaceY + 0.35f, z},
+                      {0.3f, 0.9f, 0.3f}, palette::Gold, slide);
+            o.localRotation = rt::Quat::AngleAxis(45, rt::Vec3::Up());
+        }
+    }
+
+    // A landing on the mat sounds; a die below the table's top has left the board.
+    Zone(rt, world, "GroundZone", "Ground", {0, 0.15f, 0}, {kMatHalfX * 2, 0.3f, kMatHalfZ * 2});
+    Zone(rt, world, "OutsideZone", "OutsideBounds", {0, -1.5f, 0}, {60, 1.0f, 60});
+    rt::SceneObject& floor =
+        Block(rt, world, "Floor", {0, -2.5f, 4}, {60, 1.0f, 60}, rt::Color::Hex(0x0b1020), surface);
+    floor.SetTag("Ground");
+}
+
+void BuildShelf(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& look,
+                const std::shared_ptr<rt::PhysicMaterial>& surface) {
+    const float depth = kShelfBackZ - kShelfFrontZ;
+    Block(rt, world, "Shelf", {0, kShelfTop * 0.5f, kShelfFrontZ + depth * 0.5f},
+          {kShelfHalfX * 2, kShelfTop, depth}, look.railColor, surface);
+    for (float side : {-1.0f, 1.0f})
+        Block(rt, world, side < 0 ? "ShelfWallLeft" : "ShelfWallRight",
+              {side * (kShelfHalfX + 0.15f), kShelfTop + 0.5f, kShelfFrontZ + depth * 0.5f},
+              {0.3f, 1.0f, depth}, look.railColor, surface);
+    for (std::size_t i = 0; i < 3; ++i) {
+        rt::SceneObject& cup = rt.Create("Holder" + std::to_string(i + 1), &world);
+        cup.localPosition = {kHolderX[i], kShelfTop + 0.02f, kHolderZ};
+        AddMesh(cup, {1.3f, 0.04f, 1.3f}, palette::Amber);
+    }
+}
+
+// The arm's angle about x at a normalized time of a clip from `from` to `to`.
+rt::Quat ArmPose(float from, float to, float t) {
+    return rt::Quat::AngleAxis(from + (to - from) * t, rt::Vec3::Right());
+}
+
+rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& look) {
+    rt::SceneObject& arm = rt.Create("SwingArm", &world);
+    arm.localPosition = {0, kPivotY, kPivotZ};
+    arm.localRotation = ArmPose(kRestAngle, kRestAngle, 0);
+    auto& body = arm.AddComponent<rt::Rigidbody>();
+    body.isKinematic = true;
+    rt::SceneObject& axle = rt.Create("Axle", &arm);
+    AddMesh(axle, {6.4f, 0.3f, 0.3f}, palette::Gold);
+    for (float side : {-1.0f, 1.0f}) {
+        rt::SceneObject& rod = rt.Create(side < 0 ? "RodLeft" : "RodRight", &arm);
+        rod.localPosition = {side * 2.6f, -kArmLength * 0.5f, 0};
+        AddMesh(rod, {0.2f, kArmLength, 0.2f}, palette::Gold);
+        rod.AddComponent<rt::BoxCollider>().size = {0.2f, kArmLength, 0.2f};
+    }
+    // The paddle strikes each die with a face of its own, turned a different way, so that the
+    // dice leave spinning as well as rolling, each in its own direction.
+    constexpr std::array<float, 3> kStrikeYaw{24.0f, -18.0f, 12.0f};
+    for (std::size_t i = 0; i < 3; ++i) {
+        rt::SceneObject& paddle = rt.Create("Paddle" + std::to_string(i + 1), &arm);
+        paddle.localPosition = {kHolderX[i], -kArmLength, 0};
+        paddle.localRotation = rt::Quat::AngleAxis(kStrikeYaw[i], rt::Vec3::Up());
+        AddMesh(paddle, {1.5f, 0.8f, 0.3f}, look.railColor, true);
+        paddle.AddComponent<rt::BoxCollider>().size = {1.5f, 0.8f, 0.3f};
+    }
+    rt::SceneObject& bar = rt.Create("Bar", &arm);
+    bar.localPosition = {0, -kArmLength + 0.55f, 0.1f};
+    AddMesh(bar, {5.6f, 0.25f, 0.25f}, look.railColor);
+
+    auto& anim = arm.AddComponent<rt::Animator>();
+    auto pose = [&arm](float from, float to) {
+        return [&arm, from, to](float t) { arm.localRotation = ArmPose(from, to, t); };
+    };
+    anim.AddState({"Idle", 1.0f, true, pose(kRestAngle, kRestAngle)});
+    anim.AddState({"SwingSlow", kSlowSeconds, false, pose(kRestAngle, kSlowEndAngle)});
+    anim.AddState({"SwingFast", kFastSeconds, false, pose(kRestAngle, kFastEndAngle)});
+    anim.AddState({"ReturnSlow", kReturnSeconds, false, pose(kSlowEndAngle, kRestAngle)});
+    anim.AddState({"ReturnFast", kReturnSeconds, false, pose(kFastEndAngle, kRestAngle)});
+    anim.SetDefaultState("Idle");
+    auto flag = [](const char* name, bool value) {
+        return [name, value](const rt::Animator& a) { return a.GetBool(name) == value; };
+    };
+    auto ended = [](const rt::Animator& a) { return a.NormalizedTime() >= 1.0f; };
+    anim.AddTransition({"Idle", "SwingSlow", flag("isSwingSlow", true), ""});
+    anim.AddTransition({"Idle", "SwingFast", flag("isSwingFast", true), ""});
+    anim.AddTransition({"SwingSlow", "ReturnSlow", flag("isSwingSlow", false), ""});
+    anim.AddTransition({"SwingFast", "ReturnFast", flag("isSwingFast", false), ""});
+    anim.AddTransition({"ReturnSlow", "Idle", ended, ""});
+    anim.AddTransition({"ReturnFast", "Idle", ended, ""});
+    return anim;
+}
+
+}  // namespace
+
+DiceTableWorld BuildDiceTableWorld(rt::Runtime& rt, rt::SceneObject& world,
+                                   const DiceTableLook& look) {
+    DiceTableWorld out;
+    // The set's surfaces leave the bounce to the dice's own material.
+    auto surface = rt::PhysicMaterial::Make(0.0f, 0.5f);
+    surface->SetBounceCombine(rt::PhysicCombine::Maximum);
+    BuildBoard(rt, world, look, surface);
+    BuildShelf(rt, world, look, surface);
+    out.arm = &BuildArm(rt, world, look);
+
+    out.diceMaterial = rt::PhysicMaterial::Make(0.3f, 0.6f);
+    for (std::size_t i = 0; i < 3; ++i) {
+        rt::SceneObject& body = rt.Create("Dice" + std::to_string(i + 1), &world);
+        body.SetLayer(dice::kDiceLayers[i]);
+        body.localPosition = {kHolderX[i], kShelfTop + kDieEdge * 0.5f + 0.01f, kHolderZ};
+        body.AddComponent<rt::Rigidbody>().mass = 1.0f;
+        auto& box = body.AddComponent<rt::BoxCollider>();
+        box.size = {kDieEdge, kDieEdge, kDieEdge};
+        box.material = out.diceMaterial;
+        body.AddComponent<DiceSound>();
+        rt::SceneObject& model = rt.Create("Model", &body);
+        rt::MeshRenderer& mesh =
+            AddMesh(model, {kDieEdge, kDieEdge, kDieEdge}, rt::Color::White(), true);
+        for (const rt::FaceLook& face : look.dieFaces) mesh.faces.push_back(face);
+        out.bodies[i] = &body;
+        out.models[i] = &model;
+
+        // The marker that stands in the holder for a recorded die: a plate and a block whose
+        // colour or picture shows the reading.
+        rt::SceneObject& marker = rt.Create("Marker" + std::to_string(i + 1), &world);
+        marker.localPosition = {kHolderX[i], kShelfTop + 0.06f, kHolderZ};
+        AddMesh(marker, {1.1f, 0.06f, 1.1f}, palette::Gold).SetEnabled(false);
+        rt::SceneObject& top = rt.Create("Face", &marker);
+        top.localPosition = {0, 0.45f, 0};
+        AddMesh(top, {0.85f, 0.85f, 0.85f}, rt::Color::White(), true).SetEnabled(false);
+        out.markers[i] = &marker;
+    }
+    return out;
+}
+
+DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
+                                         const std::string& title, std::function<void()> spin,
+                                         std::function<void()> move) {
+    DiceTableControls out;
+    rt::SceneObject& canvas = *screen.canvas;
+    MakeLabel(rt, canvas, "Title", {40, 140, 520, 90}, title, 72, palette::Gold,
+              rt::TextAlign::Left, true);
+
+    // The power stands upright at the right, its gauge beside it filling from the bottom.
+    rt::Slider& power = MakeSlider(rt, canvas, "PowerSlider", {1760, 190, 64, 400}, 0.1f, 1.0f,
+                                   0.5f, rt::SliderDirection::BottomToTop, palette::Amber);
+    rt::SceneObject& p = power.Object();
+    MakeLabel(rt, p, "Caption", {-120, -64, 300, 52}, "POWER", 42, palette::Gold,
+              rt::TextAlign::Center, true);
+    MakePanel(rt, p, "GaugeTrack", {-80, 0, 48, 400}, palette::Ink, 12);
+    rt::Image& gauge = MakePanel(rt, p, "Gauge", {-80, 0, 48, 400}, palette::Red, 12);
+    gauge.fillMethod = rt::FillMethod::Vertical;
+    gauge.fillAmount = power.Value();
+    out.powerSlider = &power;
+    out.gauge = &gauge;
+
+    auto click = [](std::function<void()> action) {
+        return [action = std::move(action)] {
+            if (AudioManager::instance) AudioManager::instance->PlaySound("ButtonPress");
+            if (action) action();
+        };
+    };
+    out.btnSpin = &MakeButton(rt, canvas, "BtnSpin", {1620, 630, 270, 110}, palette::Gold, "THROW",
+                              58, click(std::move(spin)), palette::Ink);
+    out.btnMove = &MakeButton(rt, canvas, "BtnMove", {1620, 755, 270, 80}, palette::ButtonDark,
+                              "SHUFFLE", 40, click(std::move(move)));
+
+    // The result: the reward panel in the middle, the restart button large below it.
+    rt::Image& panel =
+        MakePanel(rt, canvas, "RewardPanel", {660, 300, 600, 330}, palette::NightPanel, 40, true);
+    MakeLabel(rt, panel.Object(), "Title", {0, 40, 600, 110}, "YOU WIN!", 96, palette::Gold,
+              rt::TextAlign::Center, true);
+    MakeLabel(rt, panel.Object(), "Hint", {0, 150, 600, 50},
+              "Your winnings are on the options below", 32, palette::PaleStar);
+    rt::Button& ad = MakeButton(rt, panel.Object(), "BtnWatchStarAd", {100, 220, 400, 80},
+                                palette::Cyan, "WATCH AD FOR STARS", 32, click({}), palette::Ink);
+    // The advertisement offer is bound here once advertising is part of the game.
+    ad.Object().SetActive(false);
+    out.btnWatchStarAd = &ad.Object();
+    out.rewardPanel = &panel.Object();
+    panel.Object().SetActive(false);
+
+    rt::Button& restart = MakeButton(
+        rt, canvas, "BtnRestart", {710, 660, 500, 110}, palette::Gold, "PLAY AGAIN", 56,
+        [] {
+            if (UIManager::instance) UIManager::instance->Restart();
+        },
+        palette::Ink);
+    out.btnRestart = &restart.Object();
+    restart.Object().SetActive(false);
+    return out;
+}
+
+std::array<rt::SceneObject*, 6> BuildWinEffects(rt::Runtime& rt,
+                                                const std::array<rt::Button*, 6>& buttons) {
+    std::array<rt::SceneObject*, 6> out{};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (!buttons[i]) continue;
+        const rt::Rect r = buttons[i]->rect;
+        rt::Image& glow =
+            MakePanel(rt, buttons[i]->Object(), "WinEffect", {-14, -14, r.w + 28, r.h + 28},
+                      rt::Color::Hex(0xffc83d, 0.35f), r.h * 0.4f);
+        MakeLabel(rt, glow.Object(), "Tag", {0, -46, r.w + 28, 44}, "WIN", 40, palette::Gold,
+                  rt::TextAlign::Center, true);
+        glow.Object().SetActive(false);
+        out[i] = &glow.Object();
+    }
+    return out;
+}
+
+void PlaceDiceTableCamera(rt::Camera& camera, const rt::SceneObject& world) {
+    // Higher and further back than the screen's default, so the shelf and the arm are in view.
+    camera.Object().localPosition = world.localPosition + rt::Vec3{0, 12.5f, -12.5f};
+    camera.Object().localRotation = rt::Quat::Euler(42, 0, 0);
+    camera.fieldOfView = 42;
+}
+
+}  // namespace scenes

@@ -1,0 +1,75 @@
+// The 3D set both dice tables stand on, and the controls of their canvases: a mat with six
+// squares inside low rails, a raised shelf at the far edge with three holders, an arm hanging
+// over the shelf that swings forward through the holders and sweeps the dice off the shelf onto
+// the mat, zones around it, and the power slider, spin, move, restart and reward panel.
+//
+// Coordinates are the table root's: +x right, +y up, +z away from the camera; the mat's top is
+// at y = 0 and its centre at the origin.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/runtime.h"
+#include "platform/ui.h"
+#include "scenes/main_scene.h"
+
+namespace scenes {
+
+/// How one table dresses the shared set.
+struct DiceTableLook {
+    /// The six die faces in the renderer's box order: right, left, up, down, forward, back.
+    std::array<rt::FaceLook, 6> dieFaces;
+    /// The six mat squares in option order.
+    std::array<rt::FaceLook, 6> matSquares;
+    rt::Color matColor;
+    rt::Color railColor;
+};
+
+/// What the shared set made, for the table's own components.
+struct DiceTableWorld {
+    /// Die 1, 2, 3: the bodies (layers 8, 9, 10) and their first children, the models.
+    std::array<rt::SceneObject*, 3> bodies{};
+    std::array<rt::SceneObject*, 3> models{};
+    /// The holder markers, hidden until a re-throw shows a recorded die in its holder.
+    std::array<rt::SceneObject*, 3> markers{};
+    /// The physics material the three dice share.
+    std::shared_ptr<rt::PhysicMaterial> diceMaterial;
+    rt::Animator* arm = nullptr;
+};
+
+/// Builds the set under `world` (the table's root).
+DiceTableWorld BuildDiceTableWorld(rt::Runtime& rt, rt::SceneObject& world,
+                                   const DiceTableLook& look);
+
+/// The controls a dice table adds to its canvas.
+struct DiceTableControls {
+    rt::Slider* powerSlider = nullptr;
+    rt::Image* gauge = nullptr;
+    rt::Button* btnSpin = nullptr;
+    rt::Button* btnMove = nullptr;
+    rt::SceneObject* btnRestart = nullptr;
+    rt::SceneObject* rewardPanel = nullptr;
+    rt::SceneObject* btnWatchStarAd = nullptr;
+};
+
+/// Adds the power slider, spin, move, restart and the reward panel to the table's canvas.
+/// The spin and move buttons call `spin` and `move`.
+DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
+                                         const std::string& title, std::function<void()> spin,
+                                         std::function<void()> move);
+
+/// The effect shown over each winning option: a gold glow and a "WIN" tag on the option's
+/// button, hidden until the result display shows it. In the order of `buttons`.
+std::array<rt::SceneObject*, 6> BuildWinEffects(rt::Runtime& rt,
+                                                const std::array<rt::Button*, 6>& buttons);
+
+/// Sees the whole set: mat, shelf and arm.
+void PlaceDiceTableCamera(rt::Camera& camera, const rt::SceneObject& world);
+
+}  // namespace scenes

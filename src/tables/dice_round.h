@@ -1,0 +1,299 @@
+// The round both dice tables play, written once: the throw and its wait, the evaluation of the
+// dice each frame, the re-throw sequence and the settlement. A table class (ColorGameManager,
+// NumberGameManager) holds the fields by the names its round gives them and supplies what
+// differs between the tables:
+//
+//   static constexpr SelectGame kTable;        the table whose selection lets the round read
+//   static Table* Instance;                    the live controller
+//   dice::DieParts DieAt(int index) const;     die 1, 2, 3 at index 0, 1, 2
+//   void RecordDie(int index);                 records the die's last reading (CheckColor)
+//   void ForgetDie(int index);                 its recorded entry becomes None
+//   void ShuffleDie(int id);                   a new orientation for the die with that id
+//   void LockBets();                           the table's betting buttons stop taking taps
+//   void ClearIdleTimer();                     the idle watch starts counting again
+//   void ShowResult();                         the flow controller shows the recorded faces
+//   std::array<dice::Payment<Table>, 6> Payments();   the options in the order of payment
+//   the six payment operations, and GetXValueOfHolder through MarkHolder below.
+//
+// Timing, in the frame order of the runtime: the evaluation runs in Update; DelayThrown ends
+// in the routine phase of the frame whose game time reaches the wait; WaitForReset counts real
+// seconds; Delay waits one real second and then for the end of that frame.
+#pragma once
+
+#include <array>
+
+#include "core/audio_manager.h"
+#include "core/game_types.h"
+#include "core/money_manager.h"
+#include "core/number_format.h"
+#include "core/ui_manager.h"
+#include "platform/animator.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/routine.h"
+#include "platform/runtime.h"
+#include "platform/scene_object.h"
+#include "platform/ui.h"
+#include "tables/dice_rules.h"
+#include "tables/game_manager.h"
+
+namespace dice {
+
+/// A die as a round controller sees it: the child that reads faces, the body that moves, the
+/// child's renderer and the body's off-board flag. Pointers are null for a die not authored.
+struct DieParts {
+    rt::SceneObject* model = nullptr;
+    rt::Rigidbody* body = nullptr;
+    rt::MeshRenderer* mesh = nullptr;
+    bool* offBoard = nullptr;
+};
+
+/// One option of a table at settlement: the face it pays on, its count field, its stake and
+/// label on the betting desk, and its payment operation.
+template <class Table>
+struct Payment {
+    int face = 0;
+    int* count = nullptr;
+    int stake = 0;
+    bool staked = false;
+    rt::Text* label = nullptr;
+    void (Table::*pay)(int) = nullptr;
+};
+
+inline void PlaySound(const char* name) {
+    if (AudioManager::instance) AudioManager::instance->PlaySound(name);
+}
+
+template <class Table>
+class Round {
+public:
+    static bool& Complete(Table& t, int i) {
+        return i == 0 ? t.dice1Complete : (i == 1 ? t.dice2Complete : t.dice3Complete);
+    }
+    static bool& Reset(Table& t, int i) {
+        return i == 0 ? t.dice1Reset : (i == 1 ? t.dice2Reset : t.dice3Reset);
+    }
+    static rt::SceneObject* Holder(Table& t, int i) {
+        return i == 0 ? t.dice1HolderTemp : (i == 1 ? t.dice2HolderTemp : t.dice3HolderTemp);
+    }
+    static rt::Vec3& StartPosition(Table& t, int i) {
+        return i == 0 ? t.dice1PosTemp : (i == 1 ? t.dice2PosTemp : t.dice3PosTemp);
+    }
+    static rt::Quat& StartRotation(Table& t, int i) {
+        return i == 0 ? t.dice1RotTemp : (i == 1 ? t.dice2RotTemp : t.dice3RotTemp);
+    }
+
+    /// At creation: the live controller, the round waiting, and the dice layers meeting again.
+    static void Create(Table& t) {
+        Table::Instance = &t;
+        t.ClearOnDestroy(Table::Instance);
+        if (UIManager::instance) UIManager::instance->SetGameState(GameState::Waiting);
+        EnableDiceCollisions(rt::PhysicsWorld::Of(t.Object().GetRuntime()));
+    }
+
+    /// When it first runs: a bounciness, the dice's places in their holders, the last power.
+    static void FirstRun(Table& t) {
+        t.RandomBounciness();
+        for (int i = 0; i < 3; ++i) {
+            if (rt::Rigidbody* body = t.DieAt(i).body) {
+                StartPosition(t, i) = body->Object().Position();
+                StartRotation(t, i) = body->Object().Rotation();
+            }
+        }
+        if (Table::powerStaticBool) {
+            t.powerValue = Table::powerStaticValue;
+            if (t.powerSlider) t.powerSlider->SetValue(Table::powerStaticValue);
+        }
+    }
+
+    static void RandomBounciness(Table& t) { t.SetBounceOfPhysicMaterial(DrawBounciness()); }
+
+    static void Frame(Table& t) {
+        if (t.powerSlider) {
+            if (t.backround) t.backround->fillAmount = t.powerSlider->Value();
+            t.powerValue = RoundPower(t.powerSlider->Value());
+        }
+        UIManager* ui = UIManager::instance;
+        if (ui && ui->GetGameState() == GameState::Playing &&
+            ui->GetSelectGame() == Table::kTable) {
+            Evaluate(t, *ui);
+            bool anyReset = false;
+            bool anyAsleep = false;
+            for (int i = 0; i < 3; ++i) {
+                anyReset = anyReset || Reset(t, i);
+                const rt::Rigidbody* body = t.DieAt(i).body;
+                anyAsleep = anyAsleep || (body && body->IsSleeping());
+            }
+            if (!t.isRepeat && anyReset && anyAsleep) t.isRepeat = true;
+        }
+        if (t.isRepeat && t.hasThrown && !t.isResetPressOnce) {
+            t.hasThrown = false;
+            t.isResetPressOnce = true;
+            t.StartRoutine(WaitForReset(t));
+        }
+    }
+
+    /// Move: shuffles every die not yet recorded, then "Switch".
+    static void Shuffle(Table& t, int id) {
+        if (id >= 1 && id <= 3 && !Complete(t, id - 1)) t.ShuffleDie(id);
+    }
+
+    static void Throw(Table& t) {
+        t.isOutsideBounds = false;
+        t.isRepeat = false;
+        t.hasThrown = true;
+        Table::powerStaticValue = t.powerValue;
+        Table::powerStaticBool = true;
+        if (rt::Animator* arm = t.anim_SwingArm) {
+            arm->SetBool(t.powerValue <= 0.5f ? "isSwingSlow" : "isSwingFast", true);
+            arm->speed = t.powerValue;
+        }
+        for (rt::Button* b : {t.btnMove, t.btnInfo, t.btnSpin, t.btnBack})
+            if (b) b->interactable = false;
+        t.LockBets();
+        t.StartRoutine(DelayThrown(t));
+    }
+
+    static void PrepareRethrow(Table& t) {
+        t.ClearIdleTimer();
+        t.RandomBounciness();
+        if (t.anim_SwingArm) t.anim_SwingArm->speed = 1;
+        for (int i = 0; i < 3; ++i) t.RecordDie(i);
+        if (UIManager::instance) UIManager::instance->SetGameState(GameState::Waiting);
+        if (t.anim_SwingArm)
+            t.anim_SwingArm->SetBool(t.powerValue <= 0.5f ? "isSwingSlow" : "isSwingFast", false);
+        t.StartRoutine(Delay(t));
+    }
+
+    /// Records a die's reading into `entry` unless the die is marked for re-throw.
+    template <class Name>
+    static void Record(Table& t, int id, Name reading, std::array<Name, 3>& entries) {
+        if (id < 1 || id > 3 || Reset(t, id - 1)) return;
+        Complete(t, id - 1) = true;
+        entries[static_cast<std::size_t>(id - 1)] = reading;
+    }
+
+    /// Counts the recorded faces into the options' count fields, then settles.
+    template <class Name>
+    static void CountAndSettle(Table& t, const std::array<Name, 3>& entries) {
+        const std::array<Payment<Table>, 6> rows = t.Payments();
+        for (Name entry : entries)
+            for (const Payment<Table>& row : rows)
+                if (row.face == static_cast<int>(entry) && row.count) ++*row.count;
+        t.RewardName();
+    }
+
+    static void Reward(Table& t) {
+        const std::array<Payment<Table>, 6> rows = t.Payments();
+        for (const Payment<Table>& row : rows)
+            if (row.label) row.label->text.clear();
+        for (const Payment<Table>& row : rows) {
+            const int count = row.count ? *row.count : 0;
+            if (count >= 1 && count <= 3) (t.*row.pay)(count + 1);
+        }
+        t.ShowResult();
+        for (rt::Button* b : {t.btnInfo, t.btnMove, t.btnSpin, t.btnBack})
+            if (b) b->Object().SetActive(false);
+        if (t.btnRestart) t.btnRestart->SetActive(true);
+        PlaySound("Notification");
+    }
+
+    /// One payment: x times the stake when the option carries one.
+    static void Pay(Table& t, const Payment<Table>& row, int x) {
+        if (!row.staked) return;
+        const int amount = x * row.stake;
+        if (Quorvalen::MoneyManager::Instance) Quorvalen::MoneyManager::Instance->AddMoney(amount);
+        if (row.label) row.label->text = FormatGrouped(amount);
+        if (t.rewardPanel) t.rewardPanel->SetActive(true);
+        if (t.btnWatchStarAd) t.btnWatchStarAd->SetActive(true);
+        PlaySound("Cash");
+        // The table's missions and trophies advance here (with the face and x - 1) once those
+        // controllers are part of the game.
+    }
+
+    /// Puts `mainPicture` or `colour` on a holder marker's first child.
+    static rt::MeshRenderer* MarkerMesh(rt::SceneObject& holder) {
+        rt::SceneObject* child = holder.Child(0);
+        return child ? child->GetComponent<rt::MeshRenderer>() : nullptr;
+    }
+
+private:
+    static void Evaluate(Table& t, UIManager& ui) {
+        for (int i = 0; i < 3; ++i) {
+            const DieParts die = t.DieAt(i);
+            if (!die.body || !die.model) continue;
+            if (!IsAtRest(*die.body)) {
+                for (int k = 0; k < 3; ++k) Reset(t, k) = false;
+                continue;
+            }
+            if (die.offBoard && *die.offBoard) {
+                t.ForgetDie(i);
+                Reset(t, i) = true;
+            } else if (IsFlat(*die.model)) {
+                t.RecordDie(i);
+                die.body->Sleep();
+            } else {
+                t.ForgetDie(i);
+                if (die.mesh) die.mesh->material->color = t.failedColor;
+                Reset(t, i) = true;
+            }
+            if (t.dice1Complete && t.dice2Complete && t.dice3Complete && !t.isOnceCheck &&
+                ui.GetGameState() == GameState::Playing) {
+                t.isOnceCheck = true;
+                ui.SetGameState(GameState::Complete);
+            }
+        }
+    }
+
+    static rt::Routine DelayThrown(Table& t) {
+        const PowerBand band = BandOf(t.powerValue);
+        if (band.valid) {
+            co_await rt::WaitForSeconds{band.waitSeconds};
+            rt::PhysicsWorld::Of(t.Object().GetRuntime()).SetGravity({0, DrawGravity(band), 0});
+        }
+        if (UIManager::instance) UIManager::instance->SetGameState(GameState::Playing);
+    }
+
+    static rt::Routine WaitForReset(Table& t) {
+        co_await rt::WaitForRealSeconds{2};
+        t.isResetPressOnce = false;
+        t.Rethrow();
+        co_await rt::WaitForRealSeconds{2};
+        if (t.isOutsideBounds)
+            for (int i = 0; i < 3; ++i)
+                if (bool* flag = t.DieAt(i).offBoard) *flag = false;
+    }
+
+    static rt::Routine Delay(Table& t) {
+        co_await rt::WaitForRealSeconds{1};
+        co_await rt::EndOfFrame{};
+        for (rt::Button* b : {t.btnMove, t.btnSpin, t.btnInfo})
+            if (b) b->interactable = true;
+        for (int i = 0; i < 3; ++i) {
+            const DieParts die = t.DieAt(i);
+            rt::SceneObject* holder = Holder(t, i);
+            rt::MeshRenderer* marker = holder ? holder->GetComponent<rt::MeshRenderer>() : nullptr;
+            rt::MeshRenderer* markerTop = holder ? MarkerMesh(*holder) : nullptr;
+            const bool rethrow = Reset(t, i);
+            if (rethrow) {
+                if (die.body)
+                    die.body->SetPositionAndRotation(StartPosition(t, i), StartRotation(t, i));
+                if (die.mesh) die.mesh->material->color = t.originalColor;
+                Reset(t, i) = false;
+            } else if (die.mesh) {
+                die.mesh->SetEnabled(false);
+            }
+            if (marker) marker->SetEnabled(!rethrow);
+            if (markerTop) markerTop->SetEnabled(!rethrow);
+            if (!rethrow && holder) t.MarkHolder(*holder);
+        }
+        rt::PhysicsWorld& world = rt::PhysicsWorld::Of(t.Object().GetRuntime());
+        for (int i = 0; i < 3; ++i) {
+            const DieParts die = t.DieAt(i);
+            if (die.offBoard) *die.offBoard = false;
+            if (die.mesh && !die.mesh->Enabled()) StopDieCollisions(world, i);
+        }
+    }
+};
+
+}  // namespace dice

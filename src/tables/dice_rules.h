@@ -1,0 +1,123 @@
+// What the two dice tables (Rivod Ozoz and Pasi) share: how a die is found at rest and lying
+// flat, how the face pointing up is read from a table of faces, the throw's power bands, the
+// bounciness draw, the shuffle's angles and the collision switches of the dice layers.
+//
+// Every function here reads or changes only what it is given and the physics world; the round
+// controllers decide when to call them.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/game_types.h"
+#include "platform/math.h"
+#include "platform/physics.h"
+#include "platform/scene_object.h"
+
+namespace dice {
+
+/// One of a die's six directions, in the die's own axes.
+enum class Side { Up, Forward, Right, Down, Back, Left };
+
+/// The world direction of a die's side, from the die object's world rotation.
+rt::Vec3 DirectionOf(const rt::SceneObject& die, Side side);
+
+/// A row of a face table: the side that points up, and the reading it gives (1 to 6).
+struct FaceRow {
+    Side side;
+    int value;
+};
+/// Six rows in the order the sides are tested; the first row that passes wins a tie.
+using FaceTable = std::array<FaceRow, 6>;
+
+/// The colour die: forward pink, back blue, up green, down yellow, right white, left red.
+inline constexpr FaceTable kColorFaces{{{Side::Forward, 5},
+                                        {Side::Back, 2},
+                                        {Side::Up, 3},
+                                        {Side::Down, 4},
+                                        {Side::Right, 6},
+                                        {Side::Left, 1}}};
+/// The number die: left 1, back 2, up 3, down 4, forward 5, right 6.
+inline constexpr FaceTable kNumberFaces{{{Side::Left, 1},
+                                         {Side::Back, 2},
+                                         {Side::Up, 3},
+                                         {Side::Down, 4},
+                                         {Side::Forward, 5},
+                                         {Side::Right, 6}}};
+
+/// A side counts as pointing up when its dot product with world up is above this.
+inline constexpr float kFaceUpDot = 0.6f;
+/// A die lies flat when one of its sides is within this many degrees of world up.
+inline constexpr float kFlatDegrees = 3.0f;
+
+/// The reading of the first row whose side points up; 0 when none does (an edge or a corner).
+int ReadFace(const rt::SceneObject& die, const FaceTable& table);
+
+/// Asleep, not moving and not turning: the state in which a die may be read.
+bool IsAtRest(const rt::Rigidbody& body);
+
+/// One of the die's sides (up, forward, right, down, back, left) within 3 degrees of world up.
+bool IsFlat(const rt::SceneObject& die);
+
+/// What a power sets off: the wait before the dice are read and the band of world gravity.
+struct PowerBand {
+    /// False for a power in no band (not a number): play starts at once, gravity unchanged.
+    bool valid = false;
+    /// Game seconds from the throw to the start of play.
+    float waitSeconds = 0;
+    /// Bounds of the vertical gravity drawn at the start of play, metres per second squared.
+    float gravityFrom = 0;
+    float gravityTo = 0;
+};
+
+/// The band of a power from 0.1 to 1: 4 s up to 0.4, 3 s up to 0.5, then 2 s.
+PowerBand BandOf(float power);
+
+/// The power a slider value gives: times 100, rounded half to even, over 100 (0.125 -> 0.12).
+float RoundPower(float sliderValue);
+
+/// A gravity drawn uniformly in the band.
+float DrawGravity(const PowerBand& band);
+
+/// Bounciness drawn uniformly in [0.30, 0.35].
+float DrawBounciness();
+
+/// Gives `bounciness` to every material of the list.
+void SetBounciness(const std::vector<std::shared_ptr<rt::PhysicMaterial>>& materials,
+                   float bounciness);
+
+/// The physics layers of die 1, 2 and 3.
+inline constexpr std::array<int, 3> kDiceLayers{8, 9, 10};
+
+/// Lets the three dice layers meet again: 8-9, 8-10, 9-8, 9-10, 10-8, 10-9, in that order.
+void EnableDiceCollisions(rt::PhysicsWorld& world);
+
+/// Stops the layer of die `index` (0 to 2) meeting the other two dice layers.
+void StopDieCollisions(rt::PhysicsWorld& world, int index);
+
+/// The shuffle's angles, in degrees; a drawn index picks one.
+inline constexpr std::array<int, 4> kRotationAngles{90, 180, 270, 360};
+
+/// Three angles drawn one after the other from `angles` (x, then y, then z), in degrees.
+std::array<int, 3> DrawShuffle(const std::array<int, 4>& angles);
+
+/// Sets the die's rotation inside its body to the Euler angles (x, y, z) in degrees.
+void TurnInHolder(rt::SceneObject& die, const std::array<int, 3>& degrees);
+
+/// Whether a die reads its face this frame: its body is at rest while the round is playing.
+bool MayRead(const rt::Rigidbody* body);
+
+/// Whether the other party of a trigger enter is the zone around a board.
+bool IsOutsideBounds(const rt::Collider& other);
+
+/// Marks a die that left the board, unless it is marked already or a re-throw is pending:
+/// sets both flags and tints the die red. Returns whether it marked.
+bool MarkOffBoard(rt::SceneObject& body, bool& dieFlag, bool* tableFlag, bool rethrowPending);
+
+/// The idle watch of a table, one frame: counts game time while the round plays and not every
+/// die is done, and every `maxTime` seconds forces each die lying flat to sleep.
+void WatchIdle(float& resetTimer, float maxTime, bool timesUp, const std::array<bool, 3>& done,
+               const std::vector<rt::SceneObject*>& dice);
+
+}  // namespace dice

@@ -1,0 +1,375 @@
+// The Rivod Ozoz round through the real main scene: stakes placed by taps, throws through the
+// spin button, dice laid on the mat by hand where a test needs a given result.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/money_manager.h"
+#include "core/ui_manager.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/scene_object.h"
+#include "platform/time.h"
+#include "support/main_scene_fixture.h"
+#include "tables/check_idle_color_game.h"
+#include "tables/click_color_dice.h"
+#include "tables/color_dice.h"
+#include "tables/color_game_manager.h"
+#include "tables/game_manager.h"
+
+using Quorvalen::MoneyManager;
+using testing_support::MainSceneTest;
+
+namespace {
+
+constexpr const char* kPower = "ColorGameCanvas/PowerSlider";
+constexpr const char* kSpin = "ColorGameCanvas/BtnSpin";
+constexpr const char* kField = "ColorGameCanvas/BetBoard/AmountField";
+constexpr const char* kConfirm = "ColorGameCanvas/BetBoard/BtnConfirm";
+
+// Turns of a die whose model sits unturned in its body, by the colour they bring to the top.
+rt::Quat Showing(ColorNameWin c) {
+    switch (c) {
+        case ColorNameWin::Red_Win:
+            return rt::Quat::AngleAxis(-90, rt::Vec3::Forward());
+        case ColorNameWin::White_Win:
+            return rt::Quat::AngleAxis(90, rt::Vec3::Forward());
+        case ColorNameWin::Pink_Win:
+            return rt::Quat::AngleAxis(-90, rt::Vec3::Right());
+        case ColorNameWin::Blue_Win:
+            return rt::Quat::AngleAxis(90, rt::Vec3::Right());
+        case ColorNameWin::Yellow_Win:
+            return rt::Quat::AngleAxis(180, rt::Vec3::Right());
+        default:
+            return rt::Quat::Identity();
+    }
+}
+
+// Records the wallet's credits one by one.
+struct Credits {
+    std::vector<int> amounts;
+    int last = 0;
+    explicit Credits(int balance) : last(balance) {
+        MoneyManager::MoneyUpdated.Attach(this, [this](int money) {
+            amounts.push_back(money - last);
+            last = money;
+        });
+    }
+    ~Credits() { MoneyManager::MoneyUpdated.Detach(this); }
+};
+
+}  // namespace
+
+class ColorGameTest : public MainSceneTest {
+protected:
+    void Open(bool play = true) {
+        Tap("Canvas_Menu/TablePanel/BtnColorGame");
+        Tap(play ? "Canvas_Menu/ModeColorGame/BtnPlay" : "Canvas_Menu/ModeColorGame/BtnPractice");
+        Frames(1);
+        Tap("ColorGameInfoCanvas/Card/BtnClose");
+        Frames(1);
+    }
+    void Stake(const std::string& button, const std::string& amount) {
+        Tap("ColorGameCanvas/" + button);
+        Frames(20);
+        Type(kField, amount);
+        Tap(kConfirm);
+        Frames(20);
+    }
+    void Throw(float power) {
+        Slide(kPower, power);
+        Frames(1);
+        Tap(kSpin);
+    }
+    // Runs frames until the round plays; false when it never does.
+    bool UntilPlaying() {
+        for (int i = 0; i < 600 && Ui().GetGameState() != GameState::Playing; ++i) Frames(1);
+        return Ui().GetGameState() == GameState::Playing;
+    }
+    ColorDice& Die(int i) { return *Round().colorDices[static_cast<std::size_t>(i)]; }
+    rt::Rigidbody& Body(int i) { return *Die(i).Body(); }
+    // Lays die `i` on the flat of the mat, turned by `turn`, asleep.
+    void Lay(int i, rt::Quat turn) {
+        Die(i).Object().localRotation = rt::Quat::Identity();
+        Body(i).SetPositionAndRotation({-3.0f + 3.0f * static_cast<float>(i), 0.5f, -2.0f}, turn);
+        Body(i).Sleep();
+    }
+    void LayShowing(ColorNameWin a, ColorNameWin b, ColorNameWin c) {
+        Lay(0, Showing(a));
+        Lay(1, Showing(b));
+        Lay(2, Showing(c));
+    }
+    rt::MeshRenderer& Mesh(rt::SceneObject& o) { return *o.GetComponent<rt::MeshRenderer>(); }
+    std::string Label(rt::Text* t) { return t ? t->text : "<none>"; }
+    bool Shown(rt::SceneObject* o) { return o && o->ActiveInHierarchy(); }
+    ColorGameManager& Round() { return *ColorGameManager::Instance; }
+    UIManager& Ui() { return *UIManager::instance; }
+    GameManager& Desk() { return *GameManager::instance; }
+    MoneyManager& Wallet() { return *MoneyManager::Instance; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Settlement
+
+TEST_F(ColorGameTest, ThreeRedsWithHundredOnRedPayFourHundred) {
+    Open();
+    Stake("BtnRed", "100");
+    const int afterStake = Wallet().Money();
+    EXPECT_EQ(afterStake, 900);
+    Throw(0.8f);
+    ASSERT_TRUE(UntilPlaying());
+    LayShowing(ColorNameWin::Red_Win, ColorNameWin::Red_Win, ColorNameWin::Red_Win);
+    Frames(1);
+    ASSERT_EQ(Ui().GetGameState(), GameState::Complete);
+    EXPECT_EQ(Wallet().Money(), afterStake + 400);
+    EXPECT_EQ(Round().redMultiplier, 3);
+    EXPECT_EQ(Label(Desk().colorGame_redBetText), "400");
+    EXPECT_TRUE(Shown(Round().rewardPanel));
+    EXPECT_TRUE(Shown(Round().btnRestart));
+    EXPECT_FALSE(Shown(&Round().btnSpin->Object()));
+    EXPECT_TRUE(CheckIdleColorGame::Instance->timesUp);
+    // The red option keeps its bright look and no longer reacts.
+    EXPECT_TRUE(Shown(Desk().vfxRed));
+    EXPECT_TRUE(Desk().colorGame_btnRed->interactable);
+    EXPECT_FALSE(Desk().colorGame_btnRed->Enabled());
+    EXPECT_FALSE(Shown(Desk().vfxBlue));
+}
+
+TEST_F(ColorGameTest, RedIsPaidBeforeBlue) {
+    Open();
+    Stake("BtnRed", "100");
+    Stake("BtnBlue", "50");
+    Throw(0.8f);
+    ASSERT_TRUE(UntilPlaying());
+    Credits credits(Wallet().Money());
+    LayShowing(ColorNameWin::Blue_Win, ColorNameWin::Red_Win, ColorNameWin::Red_Win);
+    Frames(1);
+    ASSERT_EQ(Ui().GetGameState(), GameState::Complete);
+    EXPECT_EQ(credits.amounts, (std::vector<int>{300, 100}));
+    EXPECT_EQ(Label(Desk().colorGame_redBetText), "300");
+    EXPECT_EQ(Label(Desk().colorGame_blueBetText), "100");
+    EXPECT_EQ(Round().redMultiplier, 2);
+    EXPECT_EQ(Round().blueMultiplier, 1);
+}
+
+TEST_F(ColorGameTest, AStakedColourShownByNoDiePaysNothing) {
+    Open();
+    Stake("BtnGreen", "100");
+    EXPECT_EQ(Label(Desk().colorGame_greenBetText), "100");
+    Throw(0.3f);
+    ASSERT_TRUE(UntilPlaying());
+    const int before = Wallet().Money();
+    LayShowing(ColorNameWin::Red_Win, ColorNameWin::Yellow_Win, ColorNameWin::Red_Win);
+    Frames(1);
+    ASSERT_EQ(Ui().GetGameState(), GameState::Complete);
+    EXPECT_EQ(Wallet().Money(), before);
+    EXPECT_EQ(Label(Desk().colorGame_greenBetText), "");
+    EXPECT_FALSE(Shown(Round().rewardPanel));
+    EXPECT_TRUE(Shown(Round().btnRestart));
+}
+
+TEST_F(ColorGameTest, PracticeShowsTheResultAndPaysNothing) {
+    Open(false);
+    EXPECT_FALSE(Desk().colorGame_btnRed->interactable) << "no stakes in practice";
+    const int before = Wallet().Money();
+    Throw(0.6f);
+    ASSERT_TRUE(UntilPlaying());
+    LayShowing(ColorNameWin::Pink_Win, ColorNameWin::White_Win, ColorNameWin::Pink_Win);
+    Frames(1);
+    ASSERT_EQ(Ui().GetGameState(), GameState::Complete);
+    EXPECT_EQ(Wallet().Money(), before);
+    EXPECT_EQ(Round().idColorNames,
+              (std::array<ColorNameWin, 3>{ColorNameWin::Pink_Win, ColorNameWin::White_Win,
+                                           ColorNameWin::Pink_Win}));
+    EXPECT_TRUE(Shown(Desk().vfxPink));
+    EXPECT_TRUE(Shown(Desk().vfxWhite));
+    EXPECT_FALSE(Shown(Desk().vfxRed));
+    EXPECT_TRUE(Shown(Round().btnRestart));
+    EXPECT_FALSE(Shown(Round().rewardPanel));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Power
+
+TEST_F(ColorGameTest, PowerChoosesTheSwingTheWaitAndTheGravity) {
+    struct Row {
+        const char* name;
+        float power;
+        const char* swing;
+        float wait;
+        float gravityLow, gravityHigh;
+    };
+    const Row rows[] = {
+        {"power 0.1 swings slowly and waits 4 s", 0.1f, "isSwingSlow", 4, -14.2f, -14.1f},
+        {"power 0.5 swings slowly and waits 3 s", 0.5f, "isSwingSlow", 3, -14.6f, -14.5f},
+        {"power 0.51 swings fast and waits 2 s", 0.51f, "isSwingFast", 2, -15.0f, -14.6f}};
+    bool first = true;
+    for (const Row& r : rows) {
+        if (!first) {
+            RestartProgram();
+            rt::PhysicsWorld::Of(Runtime());
+        }
+        first = false;
+        Open();
+        Throw(r.power);
+        EXPECT_FLOAT_EQ(Round().powerValue, r.power) << r.name;
+        EXPECT_TRUE(Round().anim_SwingArm->GetBool(r.swing)) << r.name;
+        EXPECT_FLOAT_EQ(Round().anim_SwingArm->speed, r.power) << r.name;
+        EXPECT_FALSE(Round().btnSpin->interactable) << r.name;
+        Seconds(r.wait - 0.05f);
+        EXPECT_EQ(Ui().GetGameState(), GameState::Waiting) << r.name;
+        Seconds(0.1f);
+        EXPECT_EQ(Ui().GetGameState(), GameState::Playing) << r.name;
+        const float g = rt::PhysicsWorld::Of(Runtime()).Gravity().y;
+        EXPECT_GE(g, r.gravityLow) << r.name;
+        EXPECT_LE(g, r.gravityHigh) << r.name;
+    }
+}
+
+TEST_F(ColorGameTest, SliderValueRoundsToHundredthsHalfToEven) {
+    Open();
+    Slide(kPower, 0.125f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Round().powerValue, 0.12f);
+    EXPECT_FLOAT_EQ(Round().backround->fillAmount, 0.125f);
+}
+
+TEST_F(ColorGameTest, SliderStartsAtTheLastThrowsPowerAfterAReload) {
+    Open();
+    Throw(0.73f);
+    ASSERT_TRUE(UntilPlaying());
+    Ui().Restart();
+    Frames(3);
+    ASSERT_NE(ColorGameManager::Instance, nullptr);
+    EXPECT_FLOAT_EQ(Get<rt::Slider>(kPower)->Value(), 0.73f);
+    EXPECT_FLOAT_EQ(Round().powerValue, 0.73f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Re-throws
+
+TEST_F(ColorGameTest, ATiltedDieIsThrownAgainAloneFromItsHolder) {
+    Open();
+    Throw(0.8f);
+    ASSERT_TRUE(UntilPlaying());
+    const rt::Vec3 holder{-1.6f, 0, 5.0f};
+    // Die 1 rests on the edge between its forward and up faces.
+    Lay(0, rt::Quat::AngleAxis(-45, rt::Vec3::Right()));
+    Lay(1, Showing(ColorNameWin::Red_Win));
+    Lay(2, Showing(ColorNameWin::Blue_Win));
+    Frames(1);
+    EXPECT_EQ(Die(0).colorNameWin, ColorNameWin::Pink_Win) << "the edge reads pink";
+    EXPECT_EQ(Round().idColorNames[0], ColorNameWin::None) << "but is not recorded";
+    EXPECT_TRUE(Round().dice1Reset);
+    EXPECT_TRUE(Round().isRepeat);
+    EXPECT_EQ(Mesh(Die(0).Object()).material->color, rt::Color::Red());
+    EXPECT_EQ(Round().idColorNames[1], ColorNameWin::Red_Win);
+
+    Seconds(1.95f);
+    EXPECT_EQ(Ui().GetGameState(), GameState::Playing);
+    Seconds(0.1f);
+    EXPECT_EQ(Ui().GetGameState(), GameState::Waiting) << "2 s after the re-throw became pending";
+    EXPECT_FALSE(Round().btnSpin->interactable);
+    Seconds(0.9f);
+    EXPECT_FALSE(Round().btnSpin->interactable);
+    Seconds(0.15f);
+    EXPECT_TRUE(Round().btnSpin->interactable) << "1 s later";
+    EXPECT_TRUE(Round().btnMove->interactable);
+    EXPECT_FALSE(Round().btnBack->interactable);
+
+    // Die 1 is back in its holder in white; the others are hidden and shown by their markers.
+    EXPECT_NEAR(Body(0).Position().x, holder.x, 0.05f);
+    EXPECT_NEAR(Body(0).Position().z, holder.z, 0.05f);
+    EXPECT_GT(Body(0).Position().y, 4.0f);
+    EXPECT_EQ(Mesh(Die(0).Object()).material->color, rt::Color::White());
+    EXPECT_FALSE(Round().dice1Reset);
+    EXPECT_FALSE(Mesh(*Round().dice1HolderTemp).Enabled());
+    EXPECT_FALSE(Mesh(Die(1).Object()).Enabled());
+    EXPECT_FALSE(Mesh(Die(2).Object()).Enabled());
+    EXPECT_TRUE(Mesh(*Round().dice2HolderTemp).Enabled());
+    rt::MeshRenderer& top2 = Mesh(*Round().dice2HolderTemp->Child(0));
+    rt::MeshRenderer& top3 = Mesh(*Round().dice3HolderTemp->Child(0));
+    EXPECT_TRUE(top2.Enabled());
+    EXPECT_EQ(top2.material->color, Round().colorRed);
+    EXPECT_EQ(top3.material->color, Round().colorBlue);
+    rt::PhysicsWorld& world = rt::PhysicsWorld::Of(Runtime());
+    EXPECT_FALSE(world.GetLayerCollision(8, 9));
+    EXPECT_FALSE(world.GetLayerCollision(8, 10));
+    EXPECT_FALSE(world.GetLayerCollision(9, 10));
+}
+
+TEST_F(ColorGameTest, ADieLeavingTheBoardIsMarkedOnceAndNotWhileARethrowIsPending) {
+    Open();
+    Throw(0.8f);
+    ASSERT_TRUE(UntilPlaying());
+    Lay(1, Showing(ColorNameWin::Green_Win));
+    Lay(2, Showing(ColorNameWin::Green_Win));
+    auto& click = *Die(0).Object().Parent()->GetComponent<ClickColorDice>();
+    rt::MeshRenderer& mesh = Mesh(Die(0).Object());
+    // Through the zone under the table.
+    Body(0).SetPositionAndRotation({0, -1.5f, 0}, rt::Quat::Identity());
+    Frames(1);
+    EXPECT_TRUE(click.isOutsideBounds);
+    EXPECT_TRUE(Round().isOutsideBounds);
+    EXPECT_EQ(mesh.material->color, rt::Color::Red());
+    // Out and in again: no second mark.
+    mesh.material->color = rt::Color::White();
+    Body(0).SetPositionAndRotation({0, 6, -2}, rt::Quat::Identity());
+    Frames(2);
+    Body(0).SetPositionAndRotation({0, -1.5f, 0}, rt::Quat::Identity());
+    Frames(1);
+    EXPECT_EQ(mesh.material->color, rt::Color::White());
+
+    // Once it rests, it is sent back, and a die that leaves now is not marked.
+    Body(0).Sleep();
+    Frames(1);
+    EXPECT_TRUE(Round().dice1Reset);
+    EXPECT_TRUE(Round().isRepeat);
+    auto& other = *Die(1).Object().Parent()->GetComponent<ClickColorDice>();
+    Body(1).SetPositionAndRotation({3, -1.5f, 0}, rt::Quat::Identity());
+    Frames(1);
+    EXPECT_FALSE(other.isOutsideBounds);
+    EXPECT_EQ(Mesh(Die(1).Object()).material->color, rt::Color::White());
+}
+
+TEST_F(ColorGameTest, IdleWatchPutsAFlatTwitchingDieToSleepAfterSixSecondsAndLeavesATiltedOne) {
+    Open();
+    Throw(0.8f);
+    ASSERT_TRUE(UntilPlaying());
+    const float playing = rt::Time::Now();
+    Lay(0, Showing(ColorNameWin::Green_Win));
+    Lay(1, Showing(ColorNameWin::Red_Win));
+    Body(1).WakeUp();
+    // Die 3 hangs tilted in the air, kept awake.
+    Body(2).useGravity = false;
+    Body(2).SetPositionAndRotation({3, 2, -2}, rt::Quat::AngleAxis(30, rt::Vec3::Right()));
+    float slept = -1;
+    while (rt::Time::Now() - playing < 6.5f) {
+        if (slept < 0 && Body(1).IsSleeping()) slept = rt::Time::Now() - playing;
+        if (slept < 0) Body(1).WakeUp();
+        Body(2).WakeUp();
+        Frames(1);
+    }
+    EXPECT_GE(slept, 5.95f);
+    EXPECT_LE(slept, 6.1f);
+    EXPECT_TRUE(Round().dice2Complete) << "read once it slept";
+    EXPECT_FALSE(Body(2).IsSleeping());
+    EXPECT_FALSE(Round().dice3Complete);
+    EXPECT_EQ(Ui().GetGameState(), GameState::Playing);
+}
+
+TEST_F(ColorGameTest, ControllerIgnoresItsDiceWhileAnotherTableIsSelected) {
+    Open();
+    Throw(0.8f);
+    ASSERT_TRUE(UntilPlaying());
+    Ui().SetSelectGame(SelectGame::Pasi);
+    LayShowing(ColorNameWin::Red_Win, ColorNameWin::Red_Win, ColorNameWin::Red_Win);
+    Frames(2);
+    EXPECT_EQ(Ui().GetGameState(), GameState::Playing);
+    EXPECT_FALSE(Round().dice1Complete);
+    Ui().SetSelectGame(SelectGame::ColorGame);
+    Frames(1);
+    EXPECT_EQ(Ui().GetGameState(), GameState::Complete);
+}

@@ -1,0 +1,166 @@
+// The rules both dice tables share: face tables and their tie-break, the flat test, the rest
+// test on real bodies, the power bands, the power's rounding and the shuffle's orientations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/scene_object.h"
+#include "support/headless.h"
+#include "tables/dice_rules.h"
+
+using testing_support::HeadlessTest;
+
+namespace {
+
+// A die object turned by `rotation`, with no body.
+class DieFixture : public HeadlessTest {
+protected:
+    rt::SceneObject& Die(rt::Quat rotation) {
+        rt::SceneObject& o = Runtime().Create("Die");
+        o.localRotation = rotation;
+        return o;
+    }
+};
+
+struct FaceCase {
+    const char* name;
+    rt::Quat rotation;
+    int colour;  // ColorNameWin number
+    int number;  // NumberNameWin number
+    bool flat;
+};
+
+// Turns that bring each of the die's sides to the top, and two 45-degree edges.
+const FaceCase kFaceCases[] = {
+    {"up on top reads green and tres", rt::Quat::Identity(), 3, 3, true},
+    {"left on top reads red and uno", rt::Quat::AngleAxis(-90, rt::Vec3::Forward()), 1, 1, true},
+    {"right on top reads white and sais", rt::Quat::AngleAxis(90, rt::Vec3::Forward()), 6, 6, true},
+    {"forward on top reads pink and singko", rt::Quat::AngleAxis(-90, rt::Vec3::Right()), 5, 5,
+     true},
+    {"back on top reads blue and dos", rt::Quat::AngleAxis(90, rt::Vec3::Right()), 2, 2, true},
+    {"down on top reads yellow and kwatro", rt::Quat::AngleAxis(180, rt::Vec3::Right()), 4, 4,
+     true},
+    // Both sides of the edge pass the 0.6 test; the face table's order decides.
+    {"the forward-up edge reads pink and tres", rt::Quat::AngleAxis(-45, rt::Vec3::Right()), 5, 3,
+     false},
+    {"the back-up edge reads blue and dos", rt::Quat::AngleAxis(45, rt::Vec3::Right()), 2, 2,
+     false},
+    // The corner between up, right and forward turned to the top: every side 54.7 degrees off.
+    {"a corner up reads nothing", rt::Quat::AngleAxis(54.7356f, rt::Vec3{-1, 0, 1}), 0, 0, false},
+};
+
+}  // namespace
+
+TEST_F(DieFixture, FaceTablesReadTheSideThatPointsUpInTheirOwnOrder) {
+    for (const FaceCase& c : kFaceCases) {
+        rt::SceneObject& die = Die(c.rotation);
+        EXPECT_EQ(dice::ReadFace(die, dice::kColorFaces), c.colour) << c.name;
+        EXPECT_EQ(dice::ReadFace(die, dice::kNumberFaces), c.number) << c.name;
+        EXPECT_EQ(dice::IsFlat(die), c.flat) << c.name;
+    }
+}
+
+TEST_F(DieFixture, FlatTestAllowsLessThanThreeDegrees) {
+    EXPECT_TRUE(dice::IsFlat(Die(rt::Quat::AngleAxis(2.9f, rt::Vec3::Right()))));
+    EXPECT_FALSE(dice::IsFlat(Die(rt::Quat::AngleAxis(3.1f, rt::Vec3::Right()))));
+    // Lying on another face, slightly off.
+    EXPECT_TRUE(dice::IsFlat(Die(rt::Quat::AngleAxis(92.5f, rt::Vec3::Forward()))));
+    EXPECT_FALSE(dice::IsFlat(Die(rt::Quat::AngleAxis(86.5f, rt::Vec3::Forward()))));
+}
+
+TEST(DiceRules, PowerBandsGiveTheirWaitAndGravity) {
+    struct Row {
+        float power;
+        float wait;
+        float from, to;
+    };
+    const Row rows[] = {
+        {0.1f, 4, -14.1f, -14.2f}, {0.15f, 4, -14.2f, -14.3f}, {0.2f, 4, -14.2f, -14.3f},
+        {0.3f, 4, -14.3f, -14.4f}, {0.4f, 4, -14.4f, -14.5f},  {0.41f, 3, -14.5f, -14.6f},
+        {0.5f, 3, -14.5f, -14.6f}, {0.51f, 2, -14.6f, -15.0f}, {1.0f, 2, -14.6f, -15.0f}};
+    for (const Row& r : rows) {
+        const dice::PowerBand band = dice::BandOf(r.power);
+        EXPECT_TRUE(band.valid) << r.power;
+        EXPECT_EQ(band.waitSeconds, r.wait) << r.power;
+        EXPECT_EQ(band.gravityFrom, r.from) << r.power;
+        EXPECT_EQ(band.gravityTo, r.to) << r.power;
+    }
+    EXPECT_FALSE(dice::BandOf(std::nanf("")).valid);
+}
+
+TEST(DiceRules, DrawnGravityAndBouncinessStayInTheirBands) {
+    rt::Random::Seed(5);
+    const dice::PowerBand band = dice::BandOf(0.7f);
+    float lowest = 0, highest = -100;
+    for (int i = 0; i < 2000; ++i) {
+        const float g = dice::DrawGravity(band);
+        lowest = std::min(lowest, g);
+        highest = std::max(highest, g);
+        const float b = dice::DrawBounciness();
+        ASSERT_GE(b, 0.30f);
+        ASSERT_LE(b, 0.35f);
+    }
+    EXPECT_GE(lowest, -15.0f);
+    EXPECT_LE(highest, -14.6f);
+    // The draws spread over the band rather than sitting at one end.
+    EXPECT_LT(lowest, -14.95f);
+    EXPECT_GT(highest, -14.65f);
+}
+
+TEST(DiceRules, PowerRoundsToHundredthsWithHalvesToEven) {
+    EXPECT_FLOAT_EQ(dice::RoundPower(0.125f), 0.12f);
+    EXPECT_FLOAT_EQ(dice::RoundPower(0.375f), 0.38f);
+    EXPECT_FLOAT_EQ(dice::RoundPower(0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(dice::RoundPower(0.736f), 0.74f);
+    EXPECT_FLOAT_EQ(dice::RoundPower(1.0f), 1.0f);
+}
+
+TEST_F(DieFixture, ShuffleGivesFaceAlignedOrientationsAndEveryFaceOnTop) {
+    rt::Random::Seed(11);
+    rt::SceneObject& die = Die(rt::Quat::Identity());
+    std::set<int> tops;
+    for (int i = 0; i < 400; ++i) {
+        const std::array<int, 3> spin = dice::DrawShuffle(dice::kRotationAngles);
+        for (int a : spin) ASSERT_TRUE(a == 90 || a == 180 || a == 270 || a == 360) << a;
+        dice::TurnInHolder(die, spin);
+        ASSERT_TRUE(dice::IsFlat(die));
+        tops.insert(dice::ReadFace(die, dice::kColorFaces));
+    }
+    EXPECT_EQ(tops, (std::set<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(DieFixture, RestTestNeedsASleepingBody) {
+    rt::SceneObject& floor = Runtime().Create("Floor");
+    floor.localPosition = {0, -0.5f, 0};
+    floor.AddComponent<rt::BoxCollider>().size = {20, 1, 20};
+    rt::SceneObject& die = Runtime().Create("Die");
+    die.localPosition = {0, 2, 0};
+    auto& body = die.AddComponent<rt::Rigidbody>();
+    die.AddComponent<rt::BoxCollider>();
+    Frames(1);
+    EXPECT_FALSE(dice::IsAtRest(body)) << "falling";
+    Seconds(0.5f);
+    EXPECT_FALSE(dice::IsAtRest(body)) << "landed but not yet asleep";
+    body.Sleep();
+    EXPECT_TRUE(dice::IsAtRest(body));
+    body.SetVelocity({0, 0, 0.01f});
+    EXPECT_FALSE(dice::IsAtRest(body)) << "woken by a push";
+}
+
+TEST_F(DieFixture, DiceLayerSwitchesActOnTheOtherTwoLayersOnly) {
+    rt::PhysicsWorld& world = rt::PhysicsWorld::Of(Runtime());
+    dice::StopDieCollisions(world, 1);
+    EXPECT_FALSE(world.GetLayerCollision(9, 8));
+    EXPECT_FALSE(world.GetLayerCollision(9, 10));
+    EXPECT_TRUE(world.GetLayerCollision(8, 10));
+    EXPECT_TRUE(world.GetLayerCollision(9, 0)) << "the board's layer";
+    dice::EnableDiceCollisions(world);
+    for (int a : dice::kDiceLayers)
+        for (int b : dice::kDiceLayers) EXPECT_TRUE(world.GetLayerCollision(a, b)) << a << "-" << b;
+}
