@@ -47,6 +47,7 @@ TEST(ScriptRunner, PicksATablePlaysGoesBackAndPicksAnother) {
         "tap Canvas_Menu/TablePanel/BtnColorGame\n"
         "tap Canvas_Menu/ModeColorGame/BtnPlay\n"
         "frames 2\n"
+        "tap ColorGameInfoCanvas/Card/BtnClose\n"
         "dump\n"
         "tap ColorGameCanvas/BtnBack\n"
         "tap Canvas_Menu/TablePanel/BtnPasiGame\n"

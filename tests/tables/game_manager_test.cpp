@@ -40,6 +40,9 @@ protected:
     void OpenRivodOzozInPlay() {
         Tap("Canvas_Menu/TablePanel/BtnColorGame");
         Tap("Canvas_Menu/ModeColorGame/BtnPlay");
+        // The help opens over the table the first time it is opened in a run.
+        Frames(1);
+        Tap("ColorGameInfoCanvas/Card/BtnClose");
         // The table's controller holds the round in Waiting while stakes are placed.
         ASSERT_EQ(Ui().GetGameState(), GameState::Waiting);
     }
