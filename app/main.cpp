@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 
+#include "dice_audit.h"
 #include "escape_key.h"
 #include "game_session.h"
 #include "screenshot.h"
@@ -153,7 +154,20 @@ int main(int argc, char** argv) {
     wheelAudit->add_option("--spins", spins, "How many spins")->check(CLI::PositiveNumber);
     wheelAudit->add_option("--seed", auditSeed, "Seed of the audit's generator");
     wheelAudit->add_flag("--json", auditJson, "One JSON object instead of a table");
+
+    auto* diceAudit = cli.add_subcommand("audit-dice", "Throw the dice of a table many times headless and report their fairness");
+    app::DiceAuditOptions dice;
+    diceAudit->add_option("--table", dice.table, "rivod (colour dice) or pasi (number dice)")
+        ->check(CLI::IsMember({"rivod", "pasi"}));
+    diceAudit->add_option("--throws", dice.throws, "How many rounds")->check(CLI::PositiveNumber);
+    diceAudit->add_option("--seed", dice.seed, "Seed of the audit's generator");
+    diceAudit->add_flag("--json", dice.json, "One JSON object instead of a summary");
     CLI11_PARSE(cli, argc, argv);
+
+    if (*diceAudit) {
+        rt::Log::SetEchoToStderr(false);
+        return app::RunDiceAudit(dice, std::cout);
+    }
 
     if (*wheelAudit) {
         rt::Log::SetEchoToStderr(false);
