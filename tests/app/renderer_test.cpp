@@ -19,60 +19,15 @@
 #include "screenshot.h"
 #include "sprites.h"
 #include "support/headless.h"
+#include "support/pixels.h"
 
 namespace {
 
+using namespace testing_support;
 using rt::Color;
 using rt::Vec3;
 
-constexpr std::array<Color, 6> kOptionColors{Color::Hex(0x2ecc40), Color::Hex(0xe8262c),
-                                             Color::Hex(0x1f6fe5), Color::Hex(0xffd21f),
-                                             Color::Hex(0xff5fa8), Color::Hex(0xf4f4f4)};
 constexpr std::array<const char*, 6> kWords{"BERDE", "PULA", "ASUL", "DILAW", "ROSAS", "PUTI"};
-
-struct Rgb {
-    float r = 0, g = 0, b = 0;
-    float Saturation() const { return std::max({r, g, b}) - std::min({r, g, b}); }
-    float Luminance() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
-};
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-Rgb PixelAt(SDL_Surface* s, int x, int y) {
-    x = std::clamp(x, 0, s->w - 1);
-    y = std::clamp(y, 0, s->h - 1);
-    Uint32 raw = 0;
-    std::memcpy(&raw, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    SDL_GetRGBA(raw, s->format, &r, &g, &b, &a);
-    return {r / 255.0f, g / 255.0f, b / 255.0f};
-}
-
-// The option colour whose hue is nearest, judged on colour direction so shading does not matter.
-int NearestOption(Rgb p) {
-    const float m = std::max({p.r, p.g, p.b, 1e-3f});
-    int best = -1;
-    float bestD = 1e9f;
-    for (int i = 0; i < 6; ++i) {
-        const Color c = kOptionColors[static_cast<std::size_t>(i)];
-        const float cm = std::max({c.r, c.g, c.b});
-        const float d = std::pow(p.r / m - c.r / cm, 2.0f) + std::pow(p.g / m - c.g / cm, 2.0f) +
-                        std::pow(p.b / m - c.b / cm, 2.0f);
-        if (d < bestD) {
-            bestD = d;
-            best = i;
-        }
-    }
-    return best;
-}
-
-float Distance(Rgb p, Color c) {
-    return std::sqrt((p.r - c.r) * (p.r - c.r) + (p.g - c.g) * (p.g - c.g) +
-                     (p.b - c.b) * (p.b - c.b));
-}
 
 class RendererTest : public ::testing::Test {
 protected:
@@ -144,14 +99,8 @@ protected:
 
     Surface Render(int w, int h) { return Surface(app::RenderFrameToSurface(runtime_, w, h)); }
 
-    // Where a world point lands on a w x h picture, by a plain pinhole camera fitted to the
-    // letterboxed 16:9 area.
     static SDL_FPoint Project(const rt::Camera& cam, Vec3 world, int w, int h) {
-        const app::Letterbox l = app::FitReference(w, h);
-        const float areaW = rt::kReferenceWidth * l.scale, areaH = rt::kReferenceHeight * l.scale;
-        const Vec3 v = cam.Object().Rotation().Inverse() * (world - cam.Object().Position());
-        const float f = areaH * 0.5f / std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.0f);
-        return {l.offsetX + areaW * 0.5f + v.x / v.z * f, l.offsetY + areaH * 0.5f - v.y / v.z * f};
+        return ProjectToPicture(cam, world, w, h);
     }
 
     rt::Runtime runtime_;

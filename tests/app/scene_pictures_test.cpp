@@ -1,0 +1,140 @@
+// Draws the real menu and tables with the software renderer and checks what a broken drawing
+// would lose: the options' colours at their buttons, the balance on the coin label, the wheel
+// and the dice on their tables.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/ui_manager.h"
+#include "platform/render.h"
+#include "platform/scene_object.h"
+#include "platform/ui.h"
+#include "renderer.h"
+#include "screenshot.h"
+#include "support/main_scene_fixture.h"
+#include "support/pixels.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+
+class ScenePicturesTest : public MainSceneTest {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    static void TearDownTestSuite() { SDL_Quit(); }
+
+    static rt::Camera* UIManagerCamera() {
+        return UIManager::instance ? UIManager::instance->cameraColorGame : nullptr;
+    }
+    static SDL_FPoint Project(const rt::Camera& cam, rt::Vec3 world) {
+        return ProjectToPicture(cam, world, kW, kH);
+    }
+
+    Surface Render() { return Surface(app::RenderFrameToSurface(Runtime(), kW, kH)); }
+
+    // A point of the reference layout on the picture.
+    static SDL_Point ToPixel(rt::Vec2 ref) {
+        const app::Letterbox l = app::FitReference(kW, kH);
+        return {static_cast<int>(l.offsetX + ref.x * l.scale), static_cast<int>(l.offsetY + ref.y * l.scale)};
+    }
+
+    Rgb At(SDL_Surface* s, rt::Vec2 ref) {
+        const SDL_Point p = ToPixel(ref);
+        return PixelAt(s, p.x, p.y);
+    }
+
+    // The share of light pixels inside a control's rect (drawn words).
+    double LightShare(SDL_Surface* s, rt::Rect r, float threshold = 0.75f) {
+        const SDL_Point a = ToPixel({r.x, r.y}), b = ToPixel({r.x + r.w, r.y + r.h});
+        long light = 0, all = 0;
+        for (int y = a.y; y < b.y; ++y)
+            for (int x = a.x; x < b.x; ++x, ++all)
+                if (PixelAt(s, x, y).Luminance() > threshold) ++light;
+        return all ? static_cast<double>(light) / all : 0;
+    }
+
+    void OpenTable(const std::string& card, const std::string& mode, const std::string& help) {
+        Tap("Canvas_Menu/TablePanel/" + card);
+        Tap("Canvas_Menu/" + mode + "/BtnPlay");
+        Frames(1);
+        Tap(help + "/Card/BtnClose");
+        Frames(2);
+    }
+
+    // The six option buttons of a canvas show their colours, in option order.
+    void ExpectOptionColours(SDL_Surface* s, const std::string& canvas,
+                             const std::array<const char*, 6>& buttons) {
+        for (int i = 0; i < 6; ++i) {
+            auto* b = Get<rt::Button>(canvas + "/" + buttons[static_cast<std::size_t>(i)]);
+            ASSERT_NE(b, nullptr) << buttons[static_cast<std::size_t>(i)];
+            const rt::Rect r = b->ScreenRect();
+            // Just inside the left edge, clear of the word in the middle.
+            const Rgb p = At(s, {r.x + r.w * 0.1f, r.y + r.h * 0.5f});
+            EXPECT_EQ(NearestOption(p), i) << buttons[static_cast<std::size_t>(i)] << " drew ("
+                                           << p.r << ", " << p.g << ", " << p.b << ")";
+        }
+    }
+};
+
+constexpr std::array<const char*, 6> kColourButtons{"BtnGreen", "BtnRed",  "BtnBlue",
+                                                    "BtnYellow", "BtnPink", "BtnWhite"};
+
+TEST_F(ScenePicturesTest, TheMenuShowsItsThreeTableCardsAndTheTitle) {
+    Surface s = Render();
+    ASSERT_TRUE(s);
+    const std::pair<const char*, int> cards[] = {{"BtnColorGame", 1}, {"BtnRoletaGame", 2}, {"BtnPasiGame", 0}};
+    for (auto [name, option] : cards) {
+        auto* b = Get<rt::Button>(std::string("Canvas_Menu/TablePanel/") + name);
+        ASSERT_NE(b, nullptr);
+        const rt::Rect r = b->ScreenRect();
+        EXPECT_EQ(NearestOption(At(s.get(), {r.x + 30, r.y + r.h * 0.5f})), option) << name;
+    }
+    auto* title = Get<rt::Text>("Canvas_Menu/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(LightShare(s.get(), title->ScreenRect(), 0.6f), 0.05) << "the title's letters are missing";
+}
+
+TEST_F(ScenePicturesTest, TheRivodOzozShowsItsOptionsItsBalanceAndItsDice) {
+    OpenTable("BtnColorGame", "ModeColorGame", "ColorGameInfoCanvas");
+    Surface s = Render();
+    ASSERT_TRUE(s);
+    ExpectOptionColours(s.get(), "ColorGameCanvas", kColourButtons);
+    auto* coins = Get<rt::Text>("ColorGameCanvas/CoinText");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->text, " P. 1,000");
+    EXPECT_GT(LightShare(s.get(), coins->ScreenRect(), 0.6f), 0.03) << "the balance is not drawn";
+
+    // Each die in its holder is drawn where its camera sees it.
+    auto* camera = UIManagerCamera();
+    ASSERT_NE(camera, nullptr);
+    int diceSeen = 0;
+    for (rt::MeshRenderer* m : Runtime().FindAll<rt::MeshRenderer>()) {
+        if (m->faces.size() != 6 || !m->Object().ActiveInHierarchy()) continue;
+        if (m->Object().Position().x > 50) continue;  // the other dice table's
+        const SDL_FPoint p = Project(*camera, m->Object().Position());
+        const Rgb px = PixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y));
+        if (px.Saturation() > 0.2f || px.Luminance() > 0.8f) ++diceSeen;
+    }
+    EXPECT_EQ(diceSeen, 3) << "the three dice should show their coloured faces";
+}
+
+TEST_F(ScenePicturesTest, TheRoletaShowsItsOptionsAndItsWheel) {
+    OpenTable("BtnRoletaGame", "ModeRoleta", "RoletaInfoCanvas");
+    Surface s = Render();
+    ASSERT_TRUE(s);
+    ExpectOptionColours(s.get(), "RoletaCanvas", kColourButtons);
+    // The wheel's sectors are saturated colours somewhere around the middle of the view.
+    int colourful = 0;
+    for (int y = 180; y < 480; y += 10)
+        for (int x = 440; x < 840; x += 10)
+            if (PixelAt(s.get(), x, y).Saturation() > 0.45f) ++colourful;
+    EXPECT_GT(colourful, 150) << "no wheel of colour sectors in the view";
+}
+
+}  // namespace
