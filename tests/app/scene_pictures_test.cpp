@@ -110,7 +110,12 @@ TEST_F(ScenePicturesTest, TheRivodOzozShowsItsOptionsItsBalanceAndItsDice) {
     EXPECT_EQ(coins->text, " P. 1,000");
     EXPECT_GT(LightShare(s.get(), coins->ScreenRect(), 0.6f), 0.03) << "the balance is not drawn";
 
-    // Each die in its holder is drawn where its camera sees it.
+    // After a throw, each die at rest on the board is drawn where its camera sees it.
+    Tap("ColorGameCanvas/BtnSpin");
+    for (int i = 0; i < 60 * 20 && UIManager::instance->GetGameState() != GameState::Complete; ++i) Frames(1);
+    ASSERT_EQ(UIManager::instance->GetGameState(), GameState::Complete);
+    s = Render();
+    ASSERT_TRUE(s);
     auto* camera = UIManagerCamera();
     ASSERT_NE(camera, nullptr);
     int diceSeen = 0;
