@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/ui_manager.h"
+#include "tables/color_dice.h"
 #include "platform/render.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
@@ -118,13 +120,19 @@ TEST_F(ScenePicturesTest, TheRivodOzozShowsItsOptionsItsBalanceAndItsDice) {
     ASSERT_TRUE(s);
     auto* camera = UIManagerCamera();
     ASSERT_NE(camera, nullptr);
+    const auto dice = Runtime().FindAll<ColorDice>();
+    ASSERT_EQ(dice.size(), 3u);
+    std::vector<SDL_FPoint> at;
+    for (ColorDice* d : dice) at.push_back(Project(*camera, d->Object().Position()));
+    // The same frame without the dice: where each die was, the picture must change.
+    for (ColorDice* d : dice) d->Object().SetActive(false);
+    Surface without = Render();
+    ASSERT_TRUE(without);
     int diceSeen = 0;
-    for (rt::MeshRenderer* m : Runtime().FindAll<rt::MeshRenderer>()) {
-        if (m->faces.size() != 6 || !m->Object().ActiveInHierarchy()) continue;
-        if (m->Object().Position().x > 50) continue;  // the other dice table's
-        const SDL_FPoint p = Project(*camera, m->Object().Position());
-        const Rgb px = PixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y));
-        if (px.Saturation() > 0.2f || px.Luminance() > 0.8f) ++diceSeen;
+    for (const SDL_FPoint& p : at) {
+        const Rgb with = PixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y));
+        const Rgb bare = PixelAt(without.get(), static_cast<int>(p.x), static_cast<int>(p.y));
+        if (std::abs(with.r - bare.r) + std::abs(with.g - bare.g) + std::abs(with.b - bare.b) > 0.15f) ++diceSeen;
     }
     EXPECT_EQ(diceSeen, 3) << "the three dice should show their coloured faces";
 }
