@@ -24,10 +24,13 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "tables/click_color_dice.h"
+#include "tables/click_number_dice.h"
 #include "tables/color_dice.h"
 #include "tables/color_game_manager.h"
 #include "tables/dice_rules.h"
 #include "tables/game_manager.h"
+#include "tables/number_dice.h"
+#include "tables/number_game_manager.h"
 
 namespace app {
 namespace {
@@ -98,6 +101,36 @@ TableAccess RivodAccess() {
         v.mesh = d->Object().GetComponent<rt::MeshRenderer>();
         if (rt::SceneObject* body = d->Object().Parent())
             if (const auto* click = body->GetComponent<ClickColorDice>())
+                v.offBoard = click->isOutsideBounds;
+        v.reset = i == 0 ? m->dice1Reset : (i == 1 ? m->dice2Reset : m->dice3Reset);
+        return v;
+    };
+    return a;
+}
+
+TableAccess PasiAccess() {
+    TableAccess a;
+    a.game = SelectGame::Pasi;
+    a.prefix = "Pasi";
+    a.menuButton = "Canvas_Menu/TablePanel/BtnPasiGame";
+    a.modePanel = "Canvas_Menu/ModePasi";
+    a.live = [] { return NumberGameManager::Instance != nullptr; };
+    a.readings = [] {
+        std::array<int, 3> r{};
+        if (const NumberGameManager* m = NumberGameManager::Instance)
+            for (std::size_t i = 0; i < 3; ++i) r[i] = static_cast<int>(m->idNumberNames[i]);
+        return r;
+    };
+    a.die = [](int i) {
+        DieView v;
+        NumberGameManager* m = NumberGameManager::Instance;
+        NumberDice* d = m ? m->numberDices[static_cast<std::size_t>(i)] : nullptr;
+        if (!d) return v;
+        v.model = &d->Object();
+        v.body = d->Body();
+        v.mesh = d->Object().GetComponent<rt::MeshRenderer>();
+        if (rt::SceneObject* body = d->Object().Parent())
+            if (const auto* click = body->GetComponent<ClickNumberDice>())
                 v.offBoard = click->isOutsideBounds;
         v.reset = i == 0 ? m->dice1Reset : (i == 1 ? m->dice2Reset : m->dice3Reset);
         return v;
@@ -325,7 +358,9 @@ private:
                 resting_[k] = true;
                 rest_.push_back(rt::Time::NowPrecise() - releaseTime_);
                 pressToRest_.push_back(rt::Time::NowPrecise() - pressTime_);
-                ++out_.bodyFaces[static_cast<std::size_t>(BodyFace(d.body->Object()))];
+                const auto face = static_cast<std::size_t>(BodyFace(d.body->Object()));
+                ++out_.bodyFaces[face];
+                ++out_.bodyFacesPerDie[k][face];
             }
         }
         // The re-throw was prepared in this frame: note which dice go back, and why.
@@ -416,7 +451,7 @@ DiceAudit AuditDice(const DiceAuditOptions& options, const std::function<void(in
     const auto started = std::chrono::steady_clock::now();
     {
         rt::Log::SetEchoToStderr(false);
-        Player player(options, RivodAccess(), out);
+        Player player(options, options.table == "pasi" ? PasiAccess() : RivodAccess(), out);
         if (player.OpenTable()) {
             for (int r = 0; r < options.throws; ++r) {
                 if (!player.PlayRound(r)) break;
@@ -528,6 +563,7 @@ void WriteJson(const DiceAudit& a, std::ostream& out) {
                         {"fromPressMedian", a.pressToRestMedian},
                         {"fromPressP99", a.pressToRestP99}};
     j["bodyFaces"] = List(a.bodyFaces);
+    j["bodyFacesPerDie"] = List(a.bodyFacesPerDie);
     j["wallSeconds"] = a.wallSeconds;
     j["throwsPerWallSecond"] = a.wallSeconds > 0 ? a.throws / a.wallSeconds : 0.0;
     if (!a.error.empty()) j["error"] = a.error;

@@ -72,6 +72,7 @@ struct DiceAudit {
     /// Faces of the dice's bodies (which of the body's own axes ended up), before the shuffled
     /// model inside maps them to readings; in the order up, down, right, left, forward, back.
     std::array<long, 6> bodyFaces{};
+    std::array<std::array<long, 6>, 3> bodyFacesPerDie{};
     /// Wall-clock seconds the run took.
     double wallSeconds = 0;
     /// Empty when every round completed; otherwise what went wrong.

@@ -15,8 +15,10 @@
 #include "platform/time.h"
 #include "platform/url_opener.h"
 #include "tables/check_idle_color_game.h"
+#include "tables/check_idle_pasi_game.h"
 #include "tables/color_game_manager.h"
 #include "tables/game_manager.h"
+#include "tables/number_game_manager.h"
 
 namespace {
 
@@ -223,7 +225,21 @@ void UIManager::ColorGameSetWinColor() {
         if (std::find(shown.begin(), shown.end(), colour) != shown.end()) ShowWinner(effect, button);
 }
 
-void UIManager::PasiGameSetWinColor() {}
+void UIManager::PasiGameSetWinColor() {
+    const NumberGameManager* round = NumberGameManager::Instance;
+    GameManager* desk = GameManager::instance;
+    if (!round || !desk) return;
+    const auto& shown = round->idNumberNames;
+    if (std::find(shown.begin(), shown.end(), NumberNameWin::None) != shown.end()) return;
+    const std::array<rt::SceneObject*, 6> effects{desk->pasi_vfx1, desk->pasi_vfx2, desk->pasi_vfx3,
+                                                  desk->pasi_vfx4, desk->pasi_vfx5, desk->pasi_vfx6};
+    const std::array<rt::Button*, 6> buttons{desk->pasi_btnUno,    desk->pasi_btnDos,    desk->pasi_btnTres,
+                                             desk->pasi_btnKwatro, desk->pasi_btnSingko, desk->pasi_btnSais};
+    // Uno to Sais; a number shown by two or three dice is treated once.
+    for (std::size_t k = 0; k < 6; ++k)
+        if (std::find(shown.begin(), shown.end(), static_cast<NumberNameWin>(k + 1)) != shown.end())
+            ShowWinner(effects[k], buttons[k]);
+}
 
 void UIManager::RoletaSetWinColor() {
     GameManager* desk = GameManager::instance;
@@ -296,6 +312,10 @@ void UIManager::GameManager_SelectGameChanged(SelectGame, SelectGame) {}
 void UIManager::GameManager_GameStateChanged(GameState newState, GameState) {
     if (newState != GameState::Complete) return;
     // The Roleta settles its own round.
+    if (GetSelectGame() == SelectGame::Pasi) {
+        if (CheckIdlePasiGame::Instance) CheckIdlePasiGame::Instance->timesUp = true;
+        if (NumberGameManager::Instance) NumberGameManager::Instance->CheckBet();
+    }
     if (GetSelectGame() == SelectGame::ColorGame) {
         if (CheckIdleColorGame::Instance) CheckIdleColorGame::Instance->timesUp = true;
         if (ColorGameManager::Instance) ColorGameManager::Instance->CheckBet();

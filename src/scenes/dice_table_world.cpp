@@ -182,7 +182,7 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
     }
     // The paddle strikes each die with a face of its own, turned a different way, so that the
     // dice leave spinning as well as rolling, each in its own direction.
-    constexpr std::array<float, 3> kStrikeYaw{24.0f, -18.0f, 12.0f};
+    constexpr std::array<float, 3> kStrikeYaw{8.0f, -18.0f, 12.0f};
     for (std::size_t i = 0; i < 3; ++i) {
         rt::SceneObject& paddle = rt.Create("Paddle" + std::to_string(i + 1), &arm);
         paddle.localPosition = {kHolderX[i], -kArmLength, 0};

@@ -4,6 +4,7 @@
 #include "core/money_manager.h"
 #include "core/star_money_manager.h"
 #include "scenes/color_game_table.h"
+#include "scenes/pasi_table.h"
 #include "scenes/roleta_table.h"
 #include "scenes/sound_list.h"
 #include "scenes/ui_builders.h"
@@ -47,6 +48,7 @@ void BuildMainScene(rt::Runtime& rt) {
     BuildModePanels(rt, scene);
     BuildRoletaTable(rt, scene);
     BuildColorGameTable(rt, scene);
+    BuildPasiTable(rt, scene);
 
     UIManager& ui = *scene.ui;
     ui.colorGameCanvas = scene.colorGame.canvas;

@@ -1,0 +1,156 @@
+#include "tables/number_game_manager.h"
+
+#include "core/ui_manager.h"
+#include "platform/runtime.h"
+#include "platform/scene_object.h"
+#include "tables/check_idle_pasi_game.h"
+#include "tables/click_number_dice.h"
+#include "tables/game_manager.h"
+#include "tables/number_dice.h"
+#include "tables/number_dice_get_front_value.h"
+
+namespace {
+// Pasi's last power and shown help live for one run of the app, apart from the Rivod Ozoz's.
+const bool kResetForNewRun = (rt::Runtime::OnNewRun([] {
+                                  NumberGameManager::powerStaticBool = false;
+                                  NumberGameManager::powerStaticValue = 0;
+                                  NumberGameManager::isPasiGameFreshOpen = false;
+                              }),
+                              true);
+}  // namespace
+
+void NumberGameManager::Awake() {
+    Round::Create(*this);
+}
+
+void NumberGameManager::OnEnable() {
+    if (isPasiGameFreshOpen) return;
+    isPasiGameFreshOpen = true;
+    if (UIManager::instance && UIManager::instance->pasiGameInfoCanvas)
+        UIManager::instance->pasiGameInfoCanvas->SetActive(true);
+}
+
+void NumberGameManager::Start() {
+    Round::FirstRun(*this);
+}
+
+void NumberGameManager::Update() {
+    Round::Frame(*this);
+}
+
+void NumberGameManager::Roll() {
+    Round::Throw(*this);
+}
+
+void NumberGameManager::ResetNumberDice() {
+    Round::PrepareRethrow(*this);
+}
+
+void NumberGameManager::CheckBet() {
+    Round::CountAndSettle(*this, idNumberNames);
+}
+
+void NumberGameManager::RewardNumerName() {
+    Round::Reward(*this);
+}
+
+void NumberGameManager::Move() {
+    for (NumberDice* d : Object().GetRuntime().FindAll<NumberDice>())
+        Round::Shuffle(*this, d->diceNumberID);
+    dice::PlaySound("Switch");
+}
+
+void NumberGameManager::RandomBounciness() {
+    Round::RandomBounciness(*this);
+}
+
+void NumberGameManager::SetBounceOfPhysicMaterial(float x) {
+    dice::SetBounciness(dicePhysicsMaterial, x);
+}
+
+void NumberGameManager::CheckNumber(NumberDice& ndm) {
+    Round::Record(*this, ndm.diceNumberID, ndm.numberNameWin, idNumberNames);
+}
+
+void NumberGameManager::GetNumberValueOfHolder(rt::SceneObject& holder) {
+    const auto* mirror = holder.GetComponent<NumberDiceGetFrontValue>();
+    rt::MeshRenderer* face = Round::MarkerMesh(holder);
+    if (!mirror || !face || mirror->numberName == NumberNameWin::None) return;
+    // Only the picture changes; the marker keeps its colour.
+    const std::array<const std::string*, 6> pictures{&textureUno,    &textureDos,    &textureTres,
+                                                     &textureKwatro, &textureSingko, &textureSais};
+    const int n = static_cast<int>(mirror->numberName);
+    if (n >= 1 && n <= 6) face->material->mainTexture = *pictures[static_cast<std::size_t>(n - 1)];
+}
+
+dice::DieParts NumberGameManager::DieAt(int index) const {
+    dice::DieParts parts;
+    NumberDice* die = numberDices[static_cast<std::size_t>(index)];
+    if (!die) return parts;
+    parts.model = &die->Object();
+    parts.body = die->Body();
+    parts.mesh = die->Object().GetComponent<rt::MeshRenderer>();
+    rt::SceneObject* body = die->Object().Parent();
+    auto* click = body ? body->GetComponent<ClickNumberDice>() : nullptr;
+    if (click) parts.offBoard = &click->isOutsideBounds;
+    return parts;
+}
+
+void NumberGameManager::RecordDie(int index) {
+    NumberDice* die = numberDices[static_cast<std::size_t>(index)];
+    if (die) CheckNumber(*die);
+}
+
+void NumberGameManager::ShuffleDie(int id) {
+    for (NumberDice* die : numberDices)
+        if (die && die->diceNumberID == id) die->RandomNumberDice();
+}
+
+void NumberGameManager::LockBets() {
+    if (GameManager* desk = GameManager::instance) desk->PasiGameobjectsInteractables(false);
+}
+
+void NumberGameManager::ClearIdleTimer() {
+    if (CheckIdlePasiGame* watch = CheckIdlePasiGame::Instance) watch->resetTimer = 0;
+}
+
+void NumberGameManager::ShowResult() {
+    if (UIManager* ui = UIManager::instance) ui->PasiGameSetWinColor();
+}
+
+std::array<dice::Payment<NumberGameManager>, 6> NumberGameManager::Payments() {
+    GameManager* d = GameManager::instance;
+    std::array<dice::Payment<NumberGameManager>, 6> rows{};
+    const std::array<int*, 6> counts{&unoMultiplier,    &dosMultiplier,    &tresMultiplier,
+                                     &kwatroMultiplier, &singkoMultiplier, &saisMultiplier};
+    const std::array<void (NumberGameManager::*)(int), 6> pays{
+        &NumberGameManager::UnoWinMoney,    &NumberGameManager::DosWinMoney,
+        &NumberGameManager::TresWinMoney,   &NumberGameManager::KwatroWinMoney,
+        &NumberGameManager::SingkoWinMoney, &NumberGameManager::SaisWinMoney};
+    // Pasi pays in its option order, Uno to Sais, which is also the order of the numbers.
+    for (std::size_t k = 0; k < 6; ++k) {
+        rows[k].face = static_cast<int>(k) + 1;
+        rows[k].count = counts[k];
+        rows[k].pay = pays[k];
+    }
+    if (!d) return rows;
+    const std::array<int, 6> stakes{d->pasi_InventoryBetUno,    d->pasi_InventoryBetDos,
+                                    d->pasi_InventoryBetTres,   d->pasi_InventoryBetKwatro,
+                                    d->pasi_InventoryBetSingko, d->pasi_InventoryBetSais};
+    const std::array<bool, 6> flags{d->pasi_isUnoBet,    d->pasi_isDosBet,    d->pasi_isTresBet,
+                                    d->pasi_isKwatroBet, d->pasi_isSingkoBet, d->pasi_isSaisBet};
+    const std::array<rt::Text*, 6> labels{d->pasi_UnoBetText,    d->pasi_DosBetText,
+                                          d->pasi_TresBetText,   d->pasi_KwatroBetText,
+                                          d->pasi_SingkoBetText, d->pasi_SaisBetText};
+    for (std::size_t k = 0; k < 6; ++k) {
+        rows[k].stake = stakes[k];
+        rows[k].staked = flags[k];
+        rows[k].label = labels[k];
+    }
+    return rows;
+}
+
+void NumberGameManager::Pay(NumberNameWin number, int x) {
+    const std::size_t k = static_cast<std::size_t>(GameManager::OptionIndexOf(number));
+    if (k < 6) Round::Pay(*this, Payments()[k], x);
+}
