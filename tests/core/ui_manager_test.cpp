@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 #include "platform/url_opener.h"
 #include "support/main_scene_fixture.h"
+#include "tables/color_game_manager.h"
 #include "tables/game_manager.h"
 
 using testing_support::MainSceneTest;
@@ -229,4 +230,37 @@ TEST_F(UIManagerTest, StoredMusicOffSilencesTheThemeFromTheFirstFrame) {
     ASSERT_TRUE(rt::AudioMixer::Main().GetFloat("MusicVolume", db));
     EXPECT_FLOAT_EQ(db, -80);
     EXPECT_EQ(UIManager::instance->musicText->text, "MUSIC OFF");
+}
+
+TEST_F(UIManagerTest, RivodOzozResultShowsEachColourOnceAndNothingWhenADieIsUnread) {
+    struct Case {
+        const char* name;
+        std::array<ColorNameWin, 3> dice;
+        bool redAndBlueShown;
+    };
+    const Case cases[] = {
+        {"red, red, blue shows red and blue", {ColorNameWin::Red_Win, ColorNameWin::Red_Win, ColorNameWin::Blue_Win}, true},
+        {"red, none, blue shows nothing", {ColorNameWin::Red_Win, ColorNameWin::None, ColorNameWin::Blue_Win}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime().LoadScene(2);
+        Frames(2);
+        Tap("Canvas_Menu/TablePanel/BtnColorGame");
+        Tap("Canvas_Menu/ModeColorGame/BtnPractice");
+        Frames(1);
+        ASSERT_NE(ColorGameManager::Instance, nullptr);
+        GameManager& desk = *GameManager::instance;
+        ColorGameManager::Instance->idColorNames = c.dice;
+        UIManager::instance->ColorGameSetWinColor();
+        EXPECT_EQ(Shown(desk.vfxRed), c.redAndBlueShown);
+        EXPECT_EQ(Shown(desk.vfxBlue), c.redAndBlueShown);
+        EXPECT_EQ(desk.colorGame_btnRed->interactable, c.redAndBlueShown);
+        EXPECT_EQ(desk.colorGame_btnRed->Enabled(), !c.redAndBlueShown);
+        EXPECT_EQ(desk.colorGame_btnBlue->Enabled(), !c.redAndBlueShown);
+        // Colours no die shows stay dimmed and pressable by their click component.
+        EXPECT_FALSE(Shown(desk.vfxGreen));
+        EXPECT_FALSE(desk.colorGame_btnGreen->interactable);
+        EXPECT_TRUE(desk.colorGame_btnGreen->Enabled());
+    }
 }
