@@ -31,6 +31,14 @@ struct DiceTableLook {
     rt::Color railColor;
 };
 
+/// A look from the die's faces in option-free box order, the mat squares in option order, and
+/// the cloth and wood colours.
+inline DiceTableLook MakeLook(const std::array<rt::FaceLook, 6>& dieFaces,
+                              const std::array<rt::FaceLook, 6>& squares, rt::Color mat,
+                              rt::Color rail) {
+    return DiceTableLook{dieFaces, squares, mat, rail};
+}
+
 /// What the shared set made, for the table's own components.
 struct DiceTableWorld {
     /// Die 1, 2, 3: the bodies (layers 8, 9, 10) and their first children, the models.
@@ -71,5 +79,46 @@ std::array<rt::SceneObject*, 6> BuildWinEffects(rt::Runtime& rt,
 
 /// Sees the whole set: mat, shelf and arm.
 void PlaceDiceTableCamera(rt::Camera& camera, const rt::SceneObject& world);
+
+/// Authors a whole dice table on its screen: the set in `look`, the camera, the round
+/// controller `Manager` with its idle watch `Watch` on the canvas (so they wake when the player
+/// first opens the table), the dice (`Click` on each body, `Die` with ids 1 to 3 on each model,
+/// held in the controller's array `dice`), the holder markers with their `Mirror`, and the
+/// controls. Returns the controller for what is the table's own.
+template <class Manager, class Watch, class Die, class Click, class Mirror>
+Manager& BuildDiceRound(rt::Runtime& rt, TableScreen& screen, const std::string& controllerName,
+                        const std::string& title, const DiceTableLook& look,
+                        std::array<Die*, 3> Manager::*dice, int Die::*id) {
+    DiceTableWorld set = BuildDiceTableWorld(rt, *screen.world, look);
+    PlaceDiceTableCamera(*screen.camera, *screen.world);
+    rt::SceneObject& host = rt.Create(controllerName, screen.canvas);
+    Manager& m = host.AddComponent<Manager>();
+    host.AddComponent<Watch>().maxTime = 6;
+    const std::array<rt::SceneObject**, 3> holders{&m.dice1HolderTemp, &m.dice2HolderTemp,
+                                                   &m.dice3HolderTemp};
+    for (std::size_t i = 0; i < 3; ++i) {
+        set.bodies[i]->AddComponent<Click>();
+        Die& die = set.models[i]->AddComponent<Die>();
+        die.*id = static_cast<int>(i) + 1;
+        (m.*dice)[i] = &die;
+        set.markers[i]->AddComponent<Mirror>().id = static_cast<int>(i);
+        *holders[i] = set.markers[i];
+    }
+    m.dicePhysicsMaterial = {set.diceMaterial};
+    m.anim_SwingArm = set.arm;
+    Manager* round = &m;
+    const DiceTableControls c = BuildDiceTableControls(
+        rt, screen, title, [round] { round->Roll(); }, [round] { round->Move(); });
+    m.powerSlider = c.powerSlider;
+    m.backround = c.gauge;
+    m.btnSpin = c.btnSpin;
+    m.btnMove = c.btnMove;
+    m.btnInfo = screen.btnInfo;
+    m.btnBack = screen.btnBack;
+    m.btnRestart = c.btnRestart;
+    m.rewardPanel = c.rewardPanel;
+    m.btnWatchStarAd = c.btnWatchStarAd;
+    return m;
+}
 
 }  // namespace scenes

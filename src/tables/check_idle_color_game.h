@@ -7,8 +7,11 @@
 
 #include "core/game_types.h"
 #include "platform/component.h"
-
-class ColorDice;
+#include "platform/runtime.h"
+#include "platform/scene_object.h"
+#include "tables/color_dice.h"
+#include "tables/color_game_manager.h"
+#include "tables/dice_rules.h"
 
 class CheckIdleColorGame : public rt::Component {
 public:
@@ -22,9 +25,17 @@ public:
     /// Game seconds counted towards maxTime; cleared by the controller before a re-throw.
     float resetTimer = 0;
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void Awake() override {
+        Instance = this;
+        ClearOnDestroy(Instance);
+    }
+    void Start() override { colorDice = Object().GetRuntime().FindAll<ColorDice>(); }
+    void Update() override {
+        dice::RefreshAndWatch(ColorGameManager::Instance, &ColorGameManager::idColorNames,
+                              {&dice1Complete, &dice2Complete, &dice3Complete},
+                              {&colorNameWin_1, &colorNameWin_2, &colorNameWin_3}, resetTimer,
+                              maxTime, timesUp, colorDice);
+    }
 
 private:
     std::vector<ColorDice*> colorDice;

@@ -7,24 +7,35 @@
 
 #include "core/game_types.h"
 #include "platform/component.h"
-
-class NumberDice;
+#include "platform/runtime.h"
+#include "platform/scene_object.h"
+#include "tables/dice_rules.h"
+#include "tables/number_dice.h"
+#include "tables/number_game_manager.h"
 
 class CheckIdlePasiGame : public rt::Component {
 public:
-    /// The live idle watch of the loaded scene.
+    /// Pasi's watch in the loaded scene; the flow controller sets its timesUp.
     static inline CheckIdlePasiGame* Instance = nullptr;
 
-    /// Set when the round is complete; stops the watch for the rest of the scene.
+    /// Set by the flow controller when Pasi's round completes; the watch stops for good.
     bool timesUp = false;
-    /// Seconds between forced sleeps; 6.
+    /// The interval of the watch in seconds; 6 unless authored otherwise.
     float maxTime = 6;
-    /// Game seconds counted towards maxTime; cleared by the controller before a re-throw.
+    /// Game seconds counted so far; NumberGameManager clears it when it prepares a re-throw.
     float resetTimer = 0;
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void Awake() override {
+        Instance = this;
+        ClearOnDestroy(Instance);
+    }
+    void Start() override { numberDice = Object().GetRuntime().FindAll<NumberDice>(); }
+    void Update() override {
+        dice::RefreshAndWatch(NumberGameManager::Instance, &NumberGameManager::idNumberNames,
+                              {&dice1Complete, &dice2Complete, &dice3Complete},
+                              {&numberNameWin_1, &numberNameWin_2, &numberNameWin_3}, resetTimer,
+                              maxTime, timesUp, numberDice);
+    }
 
 private:
     std::vector<NumberDice*> numberDice;

@@ -4,6 +4,10 @@
 
 #include "platform/component.h"
 #include "platform/physics.h"
+#include "platform/scene_object.h"
+#include "tables/dice_round.h"
+#include "tables/number_dice.h"
+#include "tables/number_game_manager.h"
 
 class ClickNumberDice : public rt::Component {
 public:
@@ -12,6 +16,13 @@ public:
     /// The die left the board during the current throw; cleared by the round controller.
     bool isOutsideBounds = false;
 
-    void Start() override;
-    void OnTriggerEnter(rt::Collider& other) override;
+    void Start() override {
+        rt::SceneObject* model = Object().Child(0);
+        if (const auto* die = model ? model->GetComponent<NumberDice>() : nullptr)
+            diceNumberId = die->diceNumberID;
+    }
+    /// Marks the die on entering a zone tagged "OutsideBounds", once, unless a re-throw is pending.
+    void OnTriggerEnter(rt::Collider& other) override {
+        dice::MarkIfOffBoard(Object(), isOutsideBounds, NumberGameManager::Instance, other);
+    }
 };

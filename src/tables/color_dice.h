@@ -8,6 +8,7 @@
 #include "core/game_types.h"
 #include "platform/component.h"
 #include "platform/physics.h"
+#include "platform/scene_object.h"
 #include "tables/dice_rules.h"
 
 class ColorDice : public rt::Component {
@@ -22,17 +23,26 @@ public:
     std::array<int, 4> rotationAngles = dice::kRotationAngles;
 
     /// A new random face-aligned orientation in the holder.
-    void RandomColorDice();
+    void RandomColorDice() { dice::Shuffle(Object(), rotationAngles, xSpin, ySpin, zSpin); }
     /// Reads the colour pointing up; keeps the last reading when no face points up.
-    void GetColorDiceValue();
+    void GetColorDiceValue() {
+        dice::ReadInto(Object(), dice::kColorFaces, diceColorValue, colorNameWin);
+    }
     /// Clears the reading, reads again and returns it (0 when no face points up).
-    int GetDiceCount();
+    int GetDiceCount() {
+        diceColorValue = 0;
+        GetColorDiceValue();
+        return diceColorValue;
+    }
     /// The die's body; nullptr when the die sits under no rigid body.
     rt::Rigidbody* Body() const { return rb; }
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void Awake() override { rb = Object().GetComponentInParent<rt::Rigidbody>(); }
+    /// A die shuffles itself when it first runs.
+    void Start() override { RandomColorDice(); }
+    void Update() override {
+        if (dice::MayRead(rb)) GetColorDiceValue();
+    }
 
 private:
     rt::Rigidbody* rb = nullptr;

@@ -11,62 +11,14 @@
 
 namespace {
 // The power of the last throw and the shown help live for one run of the app.
-const bool kResetForNewRun = (rt::Runtime::OnNewRun([] {
-                                  ColorGameManager::powerStaticBool = false;
-                                  ColorGameManager::powerStaticValue = 0;
-                                  ColorGameManager::isColorGameFreshOpen = false;
-                              }),
-                              true);
+const bool kClearedEachRun =
+    dice::ClearEachRun(ColorGameManager::powerStaticBool, ColorGameManager::powerStaticValue,
+                       ColorGameManager::isColorGameFreshOpen);
 }  // namespace
-
-void ColorGameManager::Awake() {
-    Round::Create(*this);
-}
-
-void ColorGameManager::OnEnable() {
-    if (isColorGameFreshOpen) return;
-    isColorGameFreshOpen = true;
-    if (UIManager::instance && UIManager::instance->colorGameInfoCanvas)
-        UIManager::instance->colorGameInfoCanvas->SetActive(true);
-}
-
-void ColorGameManager::Start() {
-    Round::FirstRun(*this);
-}
-
-void ColorGameManager::Update() {
-    Round::Frame(*this);
-}
-
-void ColorGameManager::Move() {
-    for (ColorDice* die : Object().GetRuntime().FindAll<ColorDice>())
-        Round::Shuffle(*this, die->diceColorID);
-    dice::PlaySound("Switch");
-}
-
-void ColorGameManager::Roll() {
-    Round::Throw(*this);
-}
-
-void ColorGameManager::CheckBet() {
-    Round::CountAndSettle(*this, idColorNames);
-}
-
-void ColorGameManager::ResetColorDice() {
-    Round::PrepareRethrow(*this);
-}
-
-void ColorGameManager::RandomBounciness() {
-    Round::RandomBounciness(*this);
-}
-
-void ColorGameManager::SetBounceOfPhysicMaterial(float x) {
-    dice::SetBounciness(dicePhysicsMaterial, x);
-}
 
 void ColorGameManager::GetColorValueOfHolder(rt::SceneObject& holder) {
     const auto* mirror = holder.GetComponent<DiceGetFrontValue>();
-    rt::MeshRenderer* top = Round::MarkerMesh(holder);
+    rt::MeshRenderer* top = dice::Round<ColorGameManager>::MarkerMesh(holder);
     if (!mirror || !top) return;
     switch (mirror->colorName) {
         case ColorNameWin::Red_Win:
@@ -93,24 +45,11 @@ void ColorGameManager::GetColorValueOfHolder(rt::SceneObject& holder) {
 }
 
 void ColorGameManager::CheckColor(ColorDice& cdm) {
-    Round::Record(*this, cdm.diceColorID, cdm.colorNameWin, idColorNames);
-}
-
-void ColorGameManager::RewardColorName() {
-    Round::Reward(*this);
+    dice::Round<ColorGameManager>::Record(*this, cdm.diceColorID, cdm.colorNameWin, idColorNames);
 }
 
 dice::DieParts ColorGameManager::DieAt(int index) const {
-    dice::DieParts parts;
-    ColorDice* die = colorDices[static_cast<std::size_t>(index)];
-    if (!die) return parts;
-    parts.model = &die->Object();
-    parts.body = die->Body();
-    parts.mesh = die->Object().GetComponent<rt::MeshRenderer>();
-    if (rt::SceneObject* body = die->Object().Parent())
-        if (auto* click = body->GetComponent<ClickColorDice>())
-            parts.offBoard = &click->isOutsideBounds;
-    return parts;
+    return dice::PartsOf<ClickColorDice>(colorDices[static_cast<std::size_t>(index)]);
 }
 
 void ColorGameManager::RecordDie(int index) {
@@ -168,5 +107,5 @@ std::array<dice::Payment<ColorGameManager>, 6> ColorGameManager::Payments() {
 
 void ColorGameManager::Pay(ColorNameWin colour, int x) {
     for (const auto& row : Payments())
-        if (row.face == static_cast<int>(colour)) Round::Pay(*this, row, x);
+        if (row.face == static_cast<int>(colour)) dice::Round<ColorGameManager>::Pay(*this, row, x);
 }

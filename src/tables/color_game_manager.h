@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "core/game_types.h"
+#include "core/ui_manager.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "tables/color_dice.h"
 #include "tables/dice_round.h"
-
-class ColorDice;
 
 class ColorGameManager : public rt::Component {
 public:
@@ -87,13 +87,16 @@ public:
     static inline bool isColorGameFreshOpen = false;
 
     /// Bound to the move button: shuffles every die not yet recorded.
-    void Move();
+    void Move() {
+        dice::Round<ColorGameManager>::ShuffleNotRecorded<ColorDice>(*this,
+                                                                     &ColorDice::diceColorID);
+    }
     /// Bound to the spin button: throws.
-    void Roll();
+    void Roll() { dice::Round<ColorGameManager>::Throw(*this); }
     /// Counts the recorded colours and pays; called when the round becomes Complete.
-    void CheckBet();
+    void CheckBet() { dice::Round<ColorGameManager>::CountAndSettle(*this, idColorNames); }
     /// Prepares a re-throw of the dice marked for it.
-    void ResetColorDice();
+    void ResetColorDice() { dice::Round<ColorGameManager>::PrepareRethrow(*this); }
 
     // The payments, for a payout factor x (count + 1).
     void RedWinMoney(int x) { Pay(ColorNameWin::Red_Win, x); }
@@ -103,22 +106,27 @@ public:
     void YellowWinMoney(int x) { Pay(ColorNameWin::Yellow_Win, x); }
     void GreenWinMoney(int x) { Pay(ColorNameWin::Green_Win, x); }
 
-    void RandomBounciness();
-    void SetBounceOfPhysicMaterial(float x);
+    void RandomBounciness() { dice::Round<ColorGameManager>::RandomBounciness(*this); }
+    void SetBounceOfPhysicMaterial(float x) { dice::SetBounciness(dicePhysicsMaterial, x); }
     /// Colours a holder marker's first child after the colour its mirror holds.
     void GetColorValueOfHolder(rt::SceneObject& holder);
     /// Records the die's last reading unless it is marked for re-throw.
     void CheckColor(ColorDice& cdm);
-    void RewardColorName();
+    void RewardColorName() { dice::Round<ColorGameManager>::Reward(*this); }
 
-    void Awake() override;
-    void OnEnable() override;
-    void Start() override;
-    void Update() override;
+    /// At creation: the live controller, the round waiting, the dice layers meeting again.
+    void Awake() override { dice::Round<ColorGameManager>::Create(*this); }
+    /// Shows the table's information canvas the first time in a run of the app.
+    void OnEnable() override {
+        dice::Round<ColorGameManager>::ShowHelpOnce(
+            isColorGameFreshOpen,
+            UIManager::instance ? UIManager::instance->colorGameInfoCanvas : nullptr);
+    }
+    void Start() override { dice::Round<ColorGameManager>::FirstRun(*this); }
+    void Update() override { dice::Round<ColorGameManager>::Frame(*this); }
 
 private:
     friend class dice::Round<ColorGameManager>;
-    using Round = dice::Round<ColorGameManager>;
 
     // What the shared round asks of this table.
     static constexpr SelectGame kTable = SelectGame::ColorGame;

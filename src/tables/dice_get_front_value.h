@@ -4,6 +4,7 @@
 
 #include "core/game_types.h"
 #include "platform/component.h"
+#include "tables/color_game_manager.h"
 
 class DiceGetFrontValue : public rt::Component {
 public:
@@ -12,5 +13,8 @@ public:
     /// The mirrored colour, refreshed every frame.
     ColorNameWin colorName = ColorNameWin::None;
 
-    void Update() override;
+    void Update() override {
+        if (const ColorGameManager* round = ColorGameManager::Instance)
+            if (id >= 0 && id < 3) colorName = round->idColorNames[static_cast<std::size_t>(id)];
+    }
 };

@@ -60,6 +60,39 @@ struct Payment {
     void (Table::*pay)(int) = nullptr;
 };
 
+/// The parts of a die from its model component: the body above it and the `Click` component
+/// on the body, whose `isOutsideBounds` is the off-board flag.
+template <class Click, class Die>
+DieParts PartsOf(Die* die) {
+    DieParts parts;
+    if (!die) return parts;
+    parts.model = &die->Object();
+    parts.body = die->Body();
+    parts.mesh = die->Object().template GetComponent<rt::MeshRenderer>();
+    if (rt::SceneObject* body = die->Object().Parent())
+        if (auto* click = body->template GetComponent<Click>())
+            parts.offBoard = &click->isOutsideBounds;
+    return parts;
+}
+
+/// An off-board mark from the trigger of a die's body, for the table whose controller is `round`.
+template <class Round>
+void MarkIfOffBoard(rt::SceneObject& body, bool& dieFlag, Round* round, const rt::Collider& other) {
+    if (!round || !IsOutsideBounds(other)) return;
+    MarkOffBoard(body, dieFlag, &round->isOutsideBounds, round->isRepeat);
+}
+
+/// Registers the clearing of a table's app-wide values (last power, help shown) at the start
+/// of every run; returns true so that it can initialise a constant at namespace scope.
+inline bool ClearEachRun(bool& powerStaticBool, float& powerStaticValue, bool& freshOpen) {
+    rt::Runtime::OnNewRun([&powerStaticBool, &powerStaticValue, &freshOpen] {
+        powerStaticBool = false;
+        powerStaticValue = 0;
+        freshOpen = false;
+    });
+    return true;
+}
+
 inline void PlaySound(const char* name) {
     if (AudioManager::instance) AudioManager::instance->PlaySound(name);
 }
@@ -133,9 +166,21 @@ public:
         }
     }
 
-    /// Move: shuffles every die not yet recorded, then "Switch".
-    static void Shuffle(Table& t, int id) {
-        if (id >= 1 && id <= 3 && !Complete(t, id - 1)) t.ShuffleDie(id);
+    /// Move: shuffles every die of the scene whose die is not yet recorded, then "Switch".
+    template <class Die>
+    static void ShuffleNotRecorded(Table& t, int Die::*id) {
+        for (Die* d : t.Object().GetRuntime().template FindAll<Die>()) {
+            const int n = d->*id;
+            if (n >= 1 && n <= 3 && !Complete(t, n - 1)) t.ShuffleDie(n);
+        }
+        PlaySound("Switch");
+    }
+
+    /// Shows `infoCanvas` the first time the table is enabled in a run of the app.
+    static void ShowHelpOnce(bool& shown, rt::SceneObject* infoCanvas) {
+        if (shown) return;
+        shown = true;
+        if (infoCanvas) infoCanvas->SetActive(true);
     }
 
     static void Throw(Table& t) {

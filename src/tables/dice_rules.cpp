@@ -103,6 +103,14 @@ void TurnInHolder(rt::SceneObject& die, const std::array<int, 3>& degrees) {
                        static_cast<float>(degrees[2])});
 }
 
+void Shuffle(rt::SceneObject& die, const std::array<int, 4>& angles, int& x, int& y, int& z) {
+    const std::array<int, 3> spin = DrawShuffle(angles);
+    x = spin[0];
+    y = spin[1];
+    z = spin[2];
+    TurnInHolder(die, spin);
+}
+
 bool MayRead(const rt::Rigidbody* body) {
     const UIManager* ui = UIManager::instance;
     return body && ui && ui->GetGameState() == GameState::Playing && IsAtRest(*body);

@@ -105,6 +105,19 @@ std::array<int, 3> DrawShuffle(const std::array<int, 4>& angles);
 /// Sets the die's rotation inside its body to the Euler angles (x, y, z) in degrees.
 void TurnInHolder(rt::SceneObject& die, const std::array<int, 3>& degrees);
 
+/// A shuffle of a die: draws the three angles, keeps them in `x`, `y`, `z` and turns the die.
+void Shuffle(rt::SceneObject& die, const std::array<int, 4>& angles, int& x, int& y, int& z);
+
+/// Reads the die's face by `table` into `value` and `name`; both keep their last reading when
+/// no face points up.
+template <class Name>
+void ReadInto(const rt::SceneObject& die, const FaceTable& table, int& value, Name& name) {
+    if (const int face = ReadFace(die, table)) {
+        value = face;
+        name = static_cast<Name>(face);
+    }
+}
+
 /// Whether a die reads its face this frame: its body is at rest while the round is playing.
 bool MayRead(const rt::Rigidbody* body);
 
@@ -119,5 +132,26 @@ bool MarkOffBoard(rt::SceneObject& body, bool& dieFlag, bool* tableFlag, bool re
 /// die is done, and every `maxTime` seconds forces each die lying flat to sleep.
 void WatchIdle(float& resetTimer, float maxTime, bool timesUp, const std::array<bool, 3>& done,
                const std::vector<rt::SceneObject*>& dice);
+
+/// The idle watch of a table, one frame: copies the controller's complete flags and recorded
+/// faces into the watch's own, then watches the dice (below).
+template <class Round, class Name, class Die>
+void RefreshAndWatch(const Round* round, const std::array<Name, 3> Round::*recorded,
+                     const std::array<bool*, 3>& complete, const std::array<Name*, 3>& copies,
+                     float& resetTimer, float maxTime, bool timesUp,
+                     const std::vector<Die*>& dice) {
+    if (round) {
+        *complete[0] = round->dice1Complete;
+        *complete[1] = round->dice2Complete;
+        *complete[2] = round->dice3Complete;
+        for (std::size_t i = 0; i < 3; ++i) *copies[i] = (round->*recorded)[i];
+    }
+    std::array<bool, 3> done{};
+    for (std::size_t i = 0; i < 3; ++i) done[i] = *complete[i] || *copies[i] != Name::None;
+    std::vector<rt::SceneObject*> models;
+    models.reserve(dice.size());
+    for (Die* d : dice) models.push_back(&d->Object());
+    WatchIdle(resetTimer, maxTime, timesUp, done, models);
+}
 
 }  // namespace dice

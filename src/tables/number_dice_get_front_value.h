@@ -4,6 +4,7 @@
 
 #include "core/game_types.h"
 #include "platform/component.h"
+#include "tables/number_game_manager.h"
 
 class NumberDiceGetFrontValue : public rt::Component {
 public:
@@ -12,5 +13,8 @@ public:
     /// The mirrored number, refreshed every frame.
     NumberNameWin numberName = NumberNameWin::None;
 
-    void Update() override;
+    void Update() override {
+        if (const NumberGameManager* round = NumberGameManager::Instance)
+            if (id >= 0 && id < 3) numberName = round->idNumberNames[static_cast<std::size_t>(id)];
+    }
 };

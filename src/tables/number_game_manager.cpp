@@ -11,70 +11,19 @@
 
 namespace {
 // Pasi's last power and shown help live for one run of the app, apart from the Rivod Ozoz's.
-const bool kResetForNewRun = (rt::Runtime::OnNewRun([] {
-                                  NumberGameManager::powerStaticBool = false;
-                                  NumberGameManager::powerStaticValue = 0;
-                                  NumberGameManager::isPasiGameFreshOpen = false;
-                              }),
-                              true);
+const bool kClearedEachRun =
+    dice::ClearEachRun(NumberGameManager::powerStaticBool, NumberGameManager::powerStaticValue,
+                       NumberGameManager::isPasiGameFreshOpen);
 }  // namespace
 
-void NumberGameManager::Awake() {
-    Round::Create(*this);
-}
-
-void NumberGameManager::OnEnable() {
-    if (isPasiGameFreshOpen) return;
-    isPasiGameFreshOpen = true;
-    if (UIManager::instance && UIManager::instance->pasiGameInfoCanvas)
-        UIManager::instance->pasiGameInfoCanvas->SetActive(true);
-}
-
-void NumberGameManager::Start() {
-    Round::FirstRun(*this);
-}
-
-void NumberGameManager::Update() {
-    Round::Frame(*this);
-}
-
-void NumberGameManager::Roll() {
-    Round::Throw(*this);
-}
-
-void NumberGameManager::ResetNumberDice() {
-    Round::PrepareRethrow(*this);
-}
-
-void NumberGameManager::CheckBet() {
-    Round::CountAndSettle(*this, idNumberNames);
-}
-
-void NumberGameManager::RewardNumerName() {
-    Round::Reward(*this);
-}
-
-void NumberGameManager::Move() {
-    for (NumberDice* d : Object().GetRuntime().FindAll<NumberDice>())
-        Round::Shuffle(*this, d->diceNumberID);
-    dice::PlaySound("Switch");
-}
-
-void NumberGameManager::RandomBounciness() {
-    Round::RandomBounciness(*this);
-}
-
-void NumberGameManager::SetBounceOfPhysicMaterial(float x) {
-    dice::SetBounciness(dicePhysicsMaterial, x);
-}
-
 void NumberGameManager::CheckNumber(NumberDice& ndm) {
-    Round::Record(*this, ndm.diceNumberID, ndm.numberNameWin, idNumberNames);
+    dice::Round<NumberGameManager>::Record(*this, ndm.diceNumberID, ndm.numberNameWin,
+                                           idNumberNames);
 }
 
 void NumberGameManager::GetNumberValueOfHolder(rt::SceneObject& holder) {
     const auto* mirror = holder.GetComponent<NumberDiceGetFrontValue>();
-    rt::MeshRenderer* face = Round::MarkerMesh(holder);
+    rt::MeshRenderer* face = dice::Round<NumberGameManager>::MarkerMesh(holder);
     if (!mirror || !face || mirror->numberName == NumberNameWin::None) return;
     // Only the picture changes; the marker keeps its colour.
     const std::array<const std::string*, 6> pictures{&textureUno,    &textureDos,    &textureTres,
@@ -84,16 +33,7 @@ void NumberGameManager::GetNumberValueOfHolder(rt::SceneObject& holder) {
 }
 
 dice::DieParts NumberGameManager::DieAt(int index) const {
-    dice::DieParts parts;
-    NumberDice* die = numberDices[static_cast<std::size_t>(index)];
-    if (!die) return parts;
-    parts.model = &die->Object();
-    parts.body = die->Body();
-    parts.mesh = die->Object().GetComponent<rt::MeshRenderer>();
-    rt::SceneObject* body = die->Object().Parent();
-    auto* click = body ? body->GetComponent<ClickNumberDice>() : nullptr;
-    if (click) parts.offBoard = &click->isOutsideBounds;
-    return parts;
+    return dice::PartsOf<ClickNumberDice>(numberDices[static_cast<std::size_t>(index)]);
 }
 
 void NumberGameManager::RecordDie(int index) {
@@ -152,5 +92,5 @@ std::array<dice::Payment<NumberGameManager>, 6> NumberGameManager::Payments() {
 
 void NumberGameManager::Pay(NumberNameWin number, int x) {
     const std::size_t k = static_cast<std::size_t>(GameManager::OptionIndexOf(number));
-    if (k < 6) Round::Pay(*this, Payments()[k], x);
+    if (k < 6) dice::Round<NumberGameManager>::Pay(*this, Payments()[k], x);
 }

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "core/game_types.h"
+#include "core/ui_manager.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "tables/dice_round.h"
-
-class NumberDice;
+#include "tables/number_dice.h"
 
 class NumberGameManager : public rt::Component {
 public:
@@ -76,15 +76,18 @@ public:
     bool isResetPressOnce = false;
     static inline bool isPasiGameFreshOpen = false;
 
-    void Move();
-    void Roll();
+    void Move() {
+        dice::Round<NumberGameManager>::ShuffleNotRecorded<NumberDice>(*this,
+                                                                       &NumberDice::diceNumberID);
+    }
+    void Roll() { dice::Round<NumberGameManager>::Throw(*this); }
     /// Counts the recorded numbers and pays; called when the round becomes Complete with Pasi.
-    void CheckBet();
-    void ResetNumberDice();
+    void CheckBet() { dice::Round<NumberGameManager>::CountAndSettle(*this, idNumberNames); }
+    void ResetNumberDice() { dice::Round<NumberGameManager>::PrepareRethrow(*this); }
     /// Puts the picture of the number its mirror holds on a holder marker's first child.
     void GetNumberValueOfHolder(rt::SceneObject& holder);
     void CheckNumber(NumberDice& ndm);
-    void RewardNumerName();
+    void RewardNumerName() { dice::Round<NumberGameManager>::Reward(*this); }
 
     // The payments, for a payout factor x (count + 1), in the order Uno to Sais.
     void UnoWinMoney(int x) { Pay(NumberNameWin::Uno_Win, x); }
@@ -94,17 +97,22 @@ public:
     void SingkoWinMoney(int x) { Pay(NumberNameWin::Singko_Win, x); }
     void SaisWinMoney(int x) { Pay(NumberNameWin::Sais_Win, x); }
 
-    void RandomBounciness();
-    void SetBounceOfPhysicMaterial(float x);
+    void RandomBounciness() { dice::Round<NumberGameManager>::RandomBounciness(*this); }
+    void SetBounceOfPhysicMaterial(float x) { dice::SetBounciness(dicePhysicsMaterial, x); }
 
-    void Awake() override;
-    void OnEnable() override;
-    void Start() override;
-    void Update() override;
+    /// At creation: the live controller, the round waiting, the dice layers meeting again.
+    void Awake() override { dice::Round<NumberGameManager>::Create(*this); }
+    /// Shows the table's information canvas the first time in a run of the app.
+    void OnEnable() override {
+        dice::Round<NumberGameManager>::ShowHelpOnce(
+            isPasiGameFreshOpen,
+            UIManager::instance ? UIManager::instance->pasiGameInfoCanvas : nullptr);
+    }
+    void Start() override { dice::Round<NumberGameManager>::FirstRun(*this); }
+    void Update() override { dice::Round<NumberGameManager>::Frame(*this); }
 
 private:
     friend class dice::Round<NumberGameManager>;
-    using Round = dice::Round<NumberGameManager>;
 
     static constexpr SelectGame kTable = SelectGame::Pasi;
     dice::DieParts DieAt(int index) const;
