@@ -291,9 +291,10 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
     out.btnMove = &MakeButton(rt, canvas, "BtnMove", {1620, 755, 270, 80}, palette::ButtonDark,
                               "SHUFFLE", 40, click(std::move(move)));
 
-    // The result: the reward panel in the middle, the restart button large below it.
+    // The result: the reward panel over the shelf, the restart button where spin and move were,
+    // so that neither hides the dice on the mat.
     rt::Image& panel =
-        MakePanel(rt, canvas, "RewardPanel", {660, 300, 600, 330}, palette::NightPanel, 40, true);
+        MakePanel(rt, canvas, "RewardPanel", {660, 130, 600, 330}, palette::NightPanel, 40, true);
     MakeLabel(rt, panel.Object(), "Title", {0, 40, 600, 110}, "YOU WIN!", 96, palette::Gold,
               rt::TextAlign::Center, true);
     MakeLabel(rt, panel.Object(), "Hint", {0, 150, 600, 50},
@@ -307,7 +308,7 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
     panel.Object().SetActive(false);
 
     rt::Button& restart = MakeButton(
-        rt, canvas, "BtnRestart", {710, 660, 500, 110}, palette::Gold, "PLAY AGAIN", 56,
+        rt, canvas, "BtnRestart", {1560, 630, 340, 120}, palette::Gold, "PLAY AGAIN", 56,
         [] {
             if (UIManager::instance) UIManager::instance->Restart();
         },
@@ -335,10 +336,12 @@ std::array<rt::SceneObject*, 6> BuildWinEffects(rt::Runtime& rt,
 }
 
 void PlaceDiceTableCamera(rt::Camera& camera, const rt::SceneObject& world) {
-    // Higher and further back than the screen's default, so the shelf and the arm are in view.
-    camera.Object().localPosition = world.localPosition + rt::Vec3{0, 12.5f, -12.5f};
-    camera.Object().localRotation = rt::Quat::Euler(42, 0, 0);
-    camera.fieldOfView = 42;
+    // Higher and steeper than the screen's default: the flat of the mat fills the middle of the
+    // view above the option row, the chute and the holders the band under the top bar, and the
+    // dice show the faces they rest on.
+    camera.Object().localPosition = world.localPosition + rt::Vec3{0, 17.25f, -11.25f};
+    camera.Object().localRotation = rt::Quat::Euler(55, 0, 0);
+    camera.fieldOfView = 45;
 }
 
 }  // namespace scenes
