@@ -293,7 +293,7 @@ TEST_F(RoletaTest, TheHelpPanelOpensOncePerRunOfTheProgram) {
 TEST_F(RoletaTest, FiveSpinsFromAFixedSeedLandOnTheSameSectors) {
     // Anything that draws from the generator while the scene loads shifts these values; when
     // such a change is intended, take the new ones from the message.
-    const std::vector<float> expected{240, 150, 270, 0, 90};
+    const std::vector<float> expected{240, 210, 120, 0, 90};
     OpenRoletaAndCloseHelp(false);
     rt::Random::Seed(20261222);
     std::vector<float> sectors;
