@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
+#include "script_runner.h"
 #include "support/main_scene_fixture.h"
 #include "tables/check_idle_color_game.h"
 #include "tables/click_color_dice.h"
@@ -372,4 +375,69 @@ TEST_F(ColorGameTest, ControllerIgnoresItsDiceWhileAnotherTableIsSelected) {
     Ui().SetSelectGame(SelectGame::ColorGame);
     Frames(1);
     EXPECT_EQ(Ui().GetGameState(), GameState::Complete);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Real throws
+
+TEST_F(ColorGameTest, ARealThrowTumblesTheDiceOntoTheMatWhereTheyRestAndAreRead) {
+    Open();
+    Throw(0.35f);
+    std::array<float, 3> highest{};
+    for (int i = 0; i < 60 * 20 && Ui().GetGameState() != GameState::Complete; ++i) {
+        // A re-throw is made as a player would, once the spin button takes taps again.
+        if (Ui().GetGameState() == GameState::Waiting && Round().btnSpin->AcceptsInput())
+            Tap(kSpin);
+        Frames(1);
+        for (std::size_t k = 0; k < 3; ++k)
+            highest[k] =
+                std::max(highest[k], Body(static_cast<int>(k)).AngularVelocity().Magnitude());
+    }
+    ASSERT_EQ(Ui().GetGameState(), GameState::Complete);
+    for (int k = 0; k < 3; ++k) {
+        const rt::Vec3 p = Body(k).Position();
+        EXPECT_GT(highest[static_cast<std::size_t>(k)], 3.0f) << "die " << k + 1 << " tumbled";
+        EXPECT_NEAR(p.y, 0.5f, 0.05f) << "die " << k + 1 << " rests on the mat";
+        EXPECT_LT(std::fabs(p.x), 5.0f);
+        EXPECT_LT(p.z, 4.0f);
+        EXPECT_NE(Round().idColorNames[static_cast<std::size_t>(k)], ColorNameWin::None);
+        EXPECT_EQ(Round().idColorNames[static_cast<std::size_t>(k)], Die(k).colorNameWin);
+    }
+}
+
+TEST_F(ColorGameTest, TheSameSeedThrowsTheSameDice) {
+    auto play = [this] {
+        Open();
+        Throw(0.9f);
+        for (int i = 0; i < 60 * 12 && Ui().GetGameState() == GameState::Waiting; ++i) Frames(1);
+        Seconds(3);
+        std::vector<float> out;
+        for (int k = 0; k < 3; ++k) {
+            const rt::Vec3 p = Body(k).Position();
+            const rt::Quat q = Body(k).Rotation();
+            out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        return out;
+    };
+    const std::vector<float> first = play();
+    RestartProgram();
+    const std::vector<float> second = play();
+    EXPECT_EQ(first, second) << "bodies differ between two runs from the same seed";
+}
+
+TEST_F(ColorGameTest, TheRunnerScriptStakesThrowsAndDumpsThePayout) {
+    std::ifstream script(std::string(SARAVENTO_ASSET_DIR) + "/../docs/scripts/rivod.txt");
+    ASSERT_TRUE(script.good());
+    std::ostringstream out, err;
+    app::ScriptRunner runner(Runtime(), out, err);
+    EXPECT_EQ(runner.Run(script), 0) << err.str();
+    const nlohmann::json dump = nlohmann::json::parse(out.str().substr(0, out.str().find('\n')));
+    EXPECT_EQ(dump["gameState"], "Complete");
+    // What the labels say was paid is what the wallet gained over its 850 after the stakes.
+    int paid = 0;
+    for (const char* label : {"ColorGameCanvas/BtnRedBetText", "ColorGameCanvas/BtnBlueBetText"}) {
+        const std::string text = dump["texts"][label];
+        if (!text.empty()) paid += std::stoi(text);
+    }
+    EXPECT_EQ(dump["money"], 850 + paid);
 }

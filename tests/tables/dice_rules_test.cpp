@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "dice_audit.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"
@@ -163,4 +164,53 @@ TEST_F(DieFixture, DiceLayerSwitchesActOnTheOtherTwoLayersOnly) {
     dice::EnableDiceCollisions(world);
     for (int a : dice::kDiceLayers)
         for (int b : dice::kDiceLayers) EXPECT_TRUE(world.GetLayerCollision(a, b)) << a << "-" << b;
+}
+
+TEST(DiceAuditStatistics, ChiSquareTailMatchesTheTables) {
+    struct Row {
+        double x;
+        int df;
+        double p;
+    };
+    // Critical values at 5 % and 0.1 % from the usual tables, and two exact tails.
+    const Row rows[] = {{3.841, 1, 0.05}, {11.070, 5, 0.05},   {20.515, 5, 0.001},
+                        {7.815, 3, 0.05}, {37.652, 25, 0.05},  {52.620, 25, 0.001},
+                        {0.0, 5, 1.0},    {2.0, 2, 0.36787944}};
+    for (const Row& r : rows)
+        EXPECT_NEAR(app::ChiSquareTail(r.x, r.df), r.p, 2e-4) << r.x << " df " << r.df;
+}
+
+TEST(DiceAuditStatistics, IndependenceOfATableThatIsAProductIsZero) {
+    std::array<std::array<long, 6>, 6> table{};
+    for (std::size_t i = 0; i < 6; ++i)
+        for (std::size_t j = 0; j < 6; ++j) table[i][j] = static_cast<long>((i + 1) * (j + 2));
+    const app::ChiSquare t = app::TestIndependence(table);
+    EXPECT_NEAR(t.statistic, 0.0, 1e-9);
+    EXPECT_EQ(t.degreesOfFreedom, 25);
+    EXPECT_NEAR(t.pValue, 1.0, 1e-9);
+    // Everything on the diagonal: as dependent as two dice can be.
+    std::array<std::array<long, 6>, 6> same{};
+    for (std::size_t i = 0; i < 6; ++i) same[i][i] = 100;
+    EXPECT_LT(app::TestIndependence(same).pValue, 1e-12);
+}
+
+TEST(DiceAuditRun, BothTablesPlayTheirRoundsThroughTheController) {
+    for (const char* table : {"rivod", "pasi"}) {
+        app::DiceAuditOptions o;
+        o.table = table;
+        o.throws = 12;
+        o.seed = 9;
+        int reported = 0;
+        const app::DiceAudit a = app::AuditDice(o, [&](int done) { reported = done; });
+        EXPECT_EQ(a.error, "") << table;
+        EXPECT_EQ(reported, 12) << table;
+        long faces = 0;
+        for (long c : a.pooled) faces += c;
+        EXPECT_EQ(faces, 36) << table;
+        long rounds = 0;
+        for (long c : a.stakedHits) rounds += c;
+        EXPECT_EQ(rounds, 12) << table;
+        EXPECT_GE(a.diceThrown, 36) << table;
+        EXPECT_GT(a.restMedian, 0.0) << table;
+    }
 }
