@@ -68,6 +68,11 @@ struct PhysicsBody {
     Vec3 targetPosition;
     Quat targetRotation;
     int idleSteps = 0;
+    // The move under way, spread evenly over the steps left in the frame it was made for, so
+    // a slow frame does not turn a swing into one hard shove.
+    int moveStepsLeft = 0;
+    btVector3 moveEndPosition{0, 0, 0};
+    btQuaternion moveEndRotation{0, 0, 0, 1};
 };
 
 }  // namespace detail
@@ -224,6 +229,9 @@ struct PhysicsWorld::Impl {
     std::vector<Enter> pending;
     std::vector<Enter>* delivering = nullptr;
     bool stepping = false;
+    // The fixed steps of the current frame, and how many of them have run.
+    int frameSteps = 1;
+    int frameStep = 0;
 
     Impl() {
         matrix.fill(0xFFFFFFFFu);
@@ -614,9 +622,26 @@ struct PhysicsWorld::Impl {
                     b.targetRotation = rotation;
                 }
                 if (b.hasTarget) {
-                    // The step derives the body's velocity from this move, so it pushes.
                     b.hasTarget = false;
-                    b.object->setWorldTransform(MakeTransform(b.targetPosition, b.targetRotation));
+                    const btTransform end = MakeTransform(b.targetPosition, b.targetRotation);
+                    b.moveEndPosition = end.getOrigin();
+                    b.moveEndRotation = end.getRotation();
+                    b.moveStepsLeft = std::max(1, frameSteps - frameStep);
+                }
+                if (b.moveStepsLeft > 0) {
+                    // The step derives the body's velocity from this move, so it pushes.
+                    const btTransform& now = b.object->getWorldTransform();
+                    btTransform next;
+                    if (b.moveStepsLeft == 1) {
+                        next.setOrigin(b.moveEndPosition);
+                        next.setRotation(b.moveEndRotation);
+                    } else {
+                        const btScalar share = btScalar(1) / btScalar(b.moveStepsLeft);
+                        next.setOrigin(now.getOrigin().lerp(b.moveEndPosition, share));
+                        next.setRotation(now.getRotation().slerp(b.moveEndRotation, share));
+                    }
+                    --b.moveStepsLeft;
+                    b.object->setWorldTransform(next);
                     b.object->forceActivationState(DISABLE_DEACTIVATION);
                     b.idleSteps = 0;
                 } else if (b.object->getActivationState() != ISLAND_SLEEPING &&
@@ -880,6 +905,12 @@ void PhysicsWorld::FixedStep(float seconds) {
     im.stepping = false;
     im.PostStep();
     im.CollectEnters();
+    ++im.frameStep;
+}
+
+void PhysicsWorld::BeginFrameSteps(int steps) {
+    impl_->frameSteps = std::max(1, steps);
+    impl_->frameStep = 0;
 }
 
 void PhysicsWorld::DeliverEvents() {

@@ -237,6 +237,7 @@ public:
     /// Calls OnTriggerEnter on the live components of both objects of every overlap begun since
     /// the last delivery; a continuous overlap enters once.
     void DeliverEvents() override;
+    void BeginFrameSteps(int steps) override;
 
 private:
     friend class Collider;

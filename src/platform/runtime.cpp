@@ -294,10 +294,11 @@ void Runtime::Step(float realSeconds) {
         fixedAccumulator_ += Time::DeltaTime();
         const double step = Time::FixedDeltaTime();
         int steps = 0;
-        while (fixedAccumulator_ + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
+        while (fixedAccumulator_ + 1e-9 >= step * (steps + 1) && steps < kMaxFixedStepsPerFrame) ++steps;
+        fixedSystem_->BeginFrameSteps(steps);
+        for (int i = 0; i < steps; ++i) {
             fixedSystem_->FixedStep(static_cast<float>(step));
             fixedAccumulator_ -= step;
-            ++steps;
         }
         if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
         fixedSystem_->DeliverEvents();

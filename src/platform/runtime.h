@@ -38,6 +38,9 @@ public:
     virtual void FixedStep(float seconds) = 0;
     /// Delivers what the steps of this frame collected (trigger enters).
     virtual void DeliverEvents() = 0;
+    /// Told before a frame's steps how many there will be (0 or more), so motion the game set
+    /// between frames can be spread over them instead of landing in the first.
+    virtual void BeginFrameSteps(int /*steps*/) {}
 };
 
 /// A background scene load; completes on a later frame.
