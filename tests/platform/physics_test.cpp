@@ -498,6 +498,26 @@ INSTANTIATE_TEST_SUITE_P(Ways, PhysicsPushTest,
                                            PushCase{"ObjectMoved", true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(PhysicsTest, AMoveMadeBetweenFramesIsSpreadOverTheNextFramesSteps) {
+    Rigidbody& arm = MakeBox(Runtime(), "Arm", {0, 0.5f, 0});
+    arm.isKinematic = true;
+    Frames(1);
+    // A slow frame: three steps of game time. The arm must glide, not jump in the first step
+    // and stand still in the other two (that jump would throw the dice three times as hard).
+    arm.Object().SetPosition({0.3f, 0.5f, 0});
+    PhysicsWorld& world = PhysicsWorld::Of(Runtime());
+    world.BeginFrameSteps(3);
+    std::vector<float> xs;
+    for (int i = 0; i < 3; ++i) {
+        world.FixedStep(1.0f / 60.0f);
+        xs.push_back(arm.Position().x);
+    }
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_NEAR(xs[0], 0.1f, 1e-4f);
+    EXPECT_NEAR(xs[1], 0.2f, 1e-4f);
+    EXPECT_FLOAT_EQ(xs[2], 0.3f) << "the move ends exactly where it was asked to";
+}
+
 TEST_F(PhysicsTest, MovingADynamicBodysObjectTeleportsIt) {
     MakeFloor(Runtime());
     Rigidbody& die = MakeBox(Runtime(), "Die", {0, 0.5f, 0});
