@@ -207,6 +207,10 @@ void UIManager::ShowOrHideBetBoard() {
     if (board) board->SetBool("isOpen", isOpen);
 }
 
+void UIManager::CloseBetBoardForTheRound() {
+    if (isOpen) ShowOrHideBetBoard();
+}
+
 void UIManager::ColorGameSetWinColor() {
     const ColorGameManager* round = ColorGameManager::Instance;
     GameManager* desk = GameManager::instance;

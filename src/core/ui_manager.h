@@ -103,6 +103,9 @@ public:
     void OpenZentharo_YoutubeChannel();
     /// Toggles the selected table's bet board.
     void ShowOrHideBetBoard();
+    /// Closes the bet board if it is open: a throw or spin ends the betting window, so no stake
+    /// can be confirmed while the round is under way.
+    void CloseBetBoardForTheRound();
     void ColorGameSetWinColor();
     void PasiGameSetWinColor();
     void RoletaSetWinColor();

@@ -159,6 +159,8 @@ std::vector<UIElement*> UIInput::DrawOrder(Runtime& runtime) {
 }
 
 Selectable* UIInput::HitTest(Runtime& runtime, Vec2 at) {
+    // Nothing beyond the screen's edge can be touched, such as a panel slid out of view.
+    if (!Rect{0, 0, kReferenceWidth, kReferenceHeight}.Contains(at)) return nullptr;
     const auto order = DrawOrder(runtime);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         UIElement* e = *it;

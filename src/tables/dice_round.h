@@ -184,6 +184,7 @@ public:
     }
 
     static void Throw(Table& t) {
+        if (UIManager::instance) UIManager::instance->CloseBetBoardForTheRound();
         t.isOutsideBounds = false;
         t.isRepeat = false;
         t.hasThrown = true;

@@ -108,6 +108,7 @@ void RoletaManager::TurnWheel() {
         rt::Log::Warning("RoletaManager: no sector angles authored; the wheel cannot spin");
         return;
     }
+    if (UIManager::instance) UIManager::instance->CloseBetBoardForTheRound();
     if (GameManager::instance) GameManager::instance->RoletaGameobjectsInteractables(false);
 
     if (powerSliderObject) powerSliderObject->SetActive(false);

@@ -296,3 +296,17 @@ TEST(NumberFormat, GroupsThousandsWithTheLocaleSeparatorOrAComma) {
     for (auto [value, text] : cases) EXPECT_EQ(FormatGrouped(value), text);
     EXPECT_EQ(FormatPlain(12500), "12500");
 }
+
+TEST_F(BettingDeskTest, AThrowClosesAnOpenBoardSoNothingIsStakedDuringTheRound) {
+    OpenRivodOzozInPlay();
+    Tap(kRed);
+    Frames(20);
+    Type(kField, "100");
+    Tap("ColorGameCanvas/BtnSpin");
+    EXPECT_FALSE(Ui().isOpen);
+    Frames(20);
+    EXPECT_FALSE(TryTap(kConfirm)) << "the board has slid away; a finger cannot reach it";
+    EXPECT_EQ(MoneyManager::Instance->Money(), 1000);
+    EXPECT_FALSE(Desk().colorGame_isRedBet);
+    EXPECT_FALSE(Desk().colorGame_btnRed->interactable) << "the throw locks the options";
+}
