@@ -426,7 +426,7 @@ TEST_F(ColorGameTest, TheSameSeedThrowsTheSameDice) {
 }
 
 TEST_F(ColorGameTest, TheRunnerScriptStakesThrowsAndDumpsThePayout) {
-    std::ifstream script(std::string(SARAVENTO_ASSET_DIR) + "/../docs/scripts/rivod.txt");
+    std::ifstream script(std::string(SARAVENTO_SOURCE_DIR) + "/docs/scripts/rivod.txt");
     ASSERT_TRUE(script.good());
     std::ostringstream out, err;
     app::ScriptRunner runner(Runtime(), out, err);
