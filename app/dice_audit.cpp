@@ -159,40 +159,6 @@ double Quantile(std::vector<double> v, double q) {
     return v[lo] + (v[hi] - v[lo]) * (pos - static_cast<double>(lo));
 }
 
-// The regularized upper incomplete gamma function Q(a, x): the series of the lower function
-// below a + 1, the continued fraction (Lentz) above.
-double UpperGammaQ(double a, double x) {
-    if (x <= 0) return 1.0;
-    const double logPrefix = -x + a * std::log(x) - std::lgamma(a);
-    if (x < a + 1.0) {
-        double sum = 1.0 / a;
-        double term = sum;
-        for (int n = 1; n < 1000 && std::fabs(term) > std::fabs(sum) * 1e-16; ++n) {
-            term *= x / (a + n);
-            sum += term;
-        }
-        return std::max(0.0, 1.0 - sum * std::exp(logPrefix));
-    }
-    constexpr double kFloor = 1e-300;
-    double b = x + 1.0 - a;
-    double c = 1.0 / kFloor;
-    double d = 1.0 / b;
-    double f = d;
-    for (int n = 1; n < 1000; ++n) {
-        const double an = -n * (n - a);
-        b += 2.0;
-        d = an * d + b;
-        d = std::fabs(d) < kFloor ? kFloor : d;
-        c = b + an / c;
-        c = std::fabs(c) < kFloor ? kFloor : c;
-        d = 1.0 / d;
-        const double step = d * c;
-        f *= step;
-        if (std::fabs(step - 1.0) < 1e-16) break;
-    }
-    return std::exp(logPrefix) * f;
-}
-
 // Drives one session through the rounds.
 class Player {
 public:
@@ -399,11 +365,6 @@ const char* const kNumberNames[6] = {"uno", "dos", "tres", "kwatro", "singko", "
 
 }  // namespace
 
-double ChiSquareTail(double x, int degreesOfFreedom) {
-    if (degreesOfFreedom < 1 || !(x >= 0)) return 1.0;
-    return UpperGammaQ(0.5 * degreesOfFreedom, 0.5 * x);
-}
-
 ChiSquare TestAgainst(const std::vector<long>& observed,
                       const std::vector<double>& expectedShares) {
     ChiSquare t;
@@ -416,7 +377,7 @@ ChiSquare TestAgainst(const std::vector<long>& observed,
                 (static_cast<double>(observed[i]) - e) * (static_cast<double>(observed[i]) - e) / e;
     }
     t.degreesOfFreedom = static_cast<int>(observed.size()) - 1;
-    t.pValue = ChiSquareTail(t.statistic, t.degreesOfFreedom);
+    t.pValue = ChiSquareUpperTail(t.statistic, t.degreesOfFreedom);
     return t;
 }
 
@@ -439,7 +400,7 @@ ChiSquare TestIndependence(const std::array<std::array<long, 6>, 6>& table) {
                 t.statistic += (static_cast<double>(table[i][j]) - e) *
                                (static_cast<double>(table[i][j]) - e) / e;
         }
-    t.pValue = ChiSquareTail(t.statistic, t.degreesOfFreedom);
+    t.pValue = ChiSquareUpperTail(t.statistic, t.degreesOfFreedom);
     return t;
 }
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+
+#include "chi_square.h"
 #include <vector>
 
 namespace app {
@@ -83,8 +85,6 @@ struct DiceAudit {
 /// is called after each round with the rounds done.
 DiceAudit AuditDice(const DiceAuditOptions& options, const std::function<void(int)>& progress = {});
 
-/// The upper tail of the chi-square distribution, P(X >= x), for `degreesOfFreedom` >= 1.
-double ChiSquareTail(double x, int degreesOfFreedom);
 /// Pearson's test of `observed` against `expectedShares` (which sum to 1).
 ChiSquare TestAgainst(const std::vector<long>& observed, const std::vector<double>& expectedShares);
 /// Pearson's test of independence of the rows and columns of a 6 x 6 table.

@@ -8,6 +8,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "chi_square.h"
+
 namespace app {
 
 /// What a run of the audit found.
@@ -35,8 +37,6 @@ inline constexpr std::array<const char*, 6> kAuditColours{"green",  "red",  "blu
 /// Spins `spins` times (1 or more) from `seed` in a fresh headless session with nothing stored.
 WheelAudit AuditWheel(int spins, std::uint64_t seed);
 
-/// The upper tail of the chi-square distribution: P(X >= x) for `degreesOfFreedom` >= 1.
-double ChiSquareUpperTail(double x, int degreesOfFreedom);
 
 /// Runs the audit and writes its report (a table, or one JSON object when `json`) to `out`.
 /// Returns 0 on success, 1 when a spin did not complete, 2 when `spins` is below 1.

@@ -177,7 +177,7 @@ TEST(DiceAuditStatistics, ChiSquareTailMatchesTheTables) {
                         {7.815, 3, 0.05}, {37.652, 25, 0.05},  {52.620, 25, 0.001},
                         {0.0, 5, 1.0},    {2.0, 2, 0.36787944}};
     for (const Row& r : rows)
-        EXPECT_NEAR(app::ChiSquareTail(r.x, r.df), r.p, 2e-4) << r.x << " df " << r.df;
+        EXPECT_NEAR(app::ChiSquareUpperTail(r.x, r.df), r.p, 2e-4) << r.x << " df " << r.df;
 }
 
 TEST(DiceAuditStatistics, IndependenceOfATableThatIsAProductIsZero) {
