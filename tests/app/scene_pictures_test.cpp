@@ -61,14 +61,6 @@ protected:
         return all ? static_cast<double>(light) / all : 0;
     }
 
-    void OpenTable(const std::string& card, const std::string& mode, const std::string& help) {
-        Tap("Canvas_Menu/TablePanel/" + card);
-        Tap("Canvas_Menu/" + mode + "/BtnPlay");
-        Frames(1);
-        Tap(help + "/Card/BtnClose");
-        Frames(2);
-    }
-
     // The six option buttons of a canvas show their colours, in option order.
     void ExpectOptionColours(SDL_Surface* s, const std::string& canvas,
                              const std::array<const char*, 6>& buttons) {
@@ -103,7 +95,8 @@ TEST_F(ScenePicturesTest, TheMenuShowsItsThreeTableCardsAndTheTitle) {
 }
 
 TEST_F(ScenePicturesTest, TheRivodOzozShowsItsOptionsItsBalanceAndItsDice) {
-    OpenTable("BtnColorGame", "ModeColorGame", "ColorGameInfoCanvas");
+    OpenTable(SelectGame::ColorGame);
+    Frames(2);
     Surface s = Render();
     ASSERT_TRUE(s);
     ExpectOptionColours(s.get(), "ColorGameCanvas", kColourButtons);
@@ -138,7 +131,8 @@ TEST_F(ScenePicturesTest, TheRivodOzozShowsItsOptionsItsBalanceAndItsDice) {
 }
 
 TEST_F(ScenePicturesTest, TheRoletaShowsItsOptionsAndItsWheel) {
-    OpenTable("BtnRoletaGame", "ModeRoleta", "RoletaInfoCanvas");
+    OpenTable(SelectGame::Roleta);
+    Frames(2);
     Surface s = Render();
     ASSERT_TRUE(s);
     ExpectOptionColours(s.get(), "RoletaCanvas", kColourButtons);

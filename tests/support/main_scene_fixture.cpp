@@ -24,6 +24,40 @@ void MainSceneTest::StartSession() {
 
 void MainSceneTest::RestartProgram() { StartSession(); }
 
+namespace {
+// The names of one table's controls on the menu and its screens.
+struct TableNames {
+    std::string card, mode, canvas, help;
+};
+TableNames NamesOf(SelectGame table) {
+    switch (table) {
+        case SelectGame::ColorGame:
+            return {"BtnColorGame", "ModeColorGame", "ColorGameCanvas", "ColorGameInfoCanvas"};
+        case SelectGame::Roleta: return {"BtnRoletaGame", "ModeRoleta", "RoletaCanvas", "RoletaInfoCanvas"};
+        default: return {"BtnPasiGame", "ModePasi", "PasiCanvas", "PasiInfoCanvas"};
+    }
+}
+}  // namespace
+
+std::string MainSceneTest::CanvasOf(SelectGame table) { return NamesOf(table).canvas; }
+
+void MainSceneTest::OpenTable(SelectGame table, bool play, bool closeHelp) {
+    const TableNames n = NamesOf(table);
+    Tap("Canvas_Menu/TablePanel/" + n.card);
+    Tap("Canvas_Menu/" + n.mode + (play ? "/BtnPlay" : "/BtnPractice"));
+    Frames(1);
+    if (closeHelp) Tap(n.help + "/Card/BtnClose");
+}
+
+void MainSceneTest::Stake(SelectGame table, const std::string& optionButton, const std::string& amount) {
+    const std::string canvas = NamesOf(table).canvas;
+    Tap(canvas + "/" + optionButton);
+    Frames(20);
+    if (!amount.empty()) Type(canvas + "/BetBoard/AmountField", amount);
+    Tap(canvas + "/BetBoard/BtnConfirm");
+    Frames(20);
+}
+
 void MainSceneTest::Frames(int n) {
     for (int i = 0; i < n; ++i) Runtime().Step(kFrame);
 }

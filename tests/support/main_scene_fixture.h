@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/game_types.h"
 #include "game_session.h"
 #include "script_runner.h"
 #include "support/headless.h"
@@ -33,6 +34,14 @@ protected:
     void Type(const std::string& path, const std::string& text);
     void Submit(const std::string& path);
     void Slide(const std::string& path, float value);
+    /// The names the menu and a table's screens carry ("ColorGame", "Roleta", "Pasi").
+    static std::string CanvasOf(SelectGame table);
+    /// Picks `table` on the menu and Play or Practice, as the player taps them, runs the
+    /// table's first frame, and closes the help the table shows the first time it opens.
+    void OpenTable(SelectGame table, bool play = true, bool closeHelp = true);
+    /// A stake as the player places it: the option's button, the board sliding up, the amount
+    /// typed (nothing typed when empty), confirm, the board sliding away.
+    void Stake(SelectGame table, const std::string& optionButton, const std::string& amount);
     /// Restarts the game as a new run of the program on the same data directory.
     void RestartProgram();
     /// What the runner reported on its error stream.

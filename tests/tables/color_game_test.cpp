@@ -29,8 +29,6 @@ namespace {
 
 constexpr const char* kPower = "ColorGameCanvas/PowerSlider";
 constexpr const char* kSpin = "ColorGameCanvas/BtnSpin";
-constexpr const char* kField = "ColorGameCanvas/BetBoard/AmountField";
-constexpr const char* kConfirm = "ColorGameCanvas/BetBoard/BtnConfirm";
 
 // Turns of a die whose model sits unturned in its body, by the colour they bring to the top.
 rt::Quat Showing(ColorNameWin c) {
@@ -68,18 +66,11 @@ struct Credits {
 class ColorGameTest : public MainSceneTest {
 protected:
     void Open(bool play = true) {
-        Tap("Canvas_Menu/TablePanel/BtnColorGame");
-        Tap(play ? "Canvas_Menu/ModeColorGame/BtnPlay" : "Canvas_Menu/ModeColorGame/BtnPractice");
-        Frames(1);
-        Tap("ColorGameInfoCanvas/Card/BtnClose");
+        OpenTable(SelectGame::ColorGame, play);
         Frames(1);
     }
     void Stake(const std::string& button, const std::string& amount) {
-        Tap("ColorGameCanvas/" + button);
-        Frames(20);
-        Type(kField, amount);
-        Tap(kConfirm);
-        Frames(20);
+        MainSceneTest::Stake(SelectGame::ColorGame, button, amount);
     }
     void Throw(float power) {
         Slide(kPower, power);

@@ -17,8 +17,10 @@ using testing_support::MainSceneTest;
 
 namespace {
 
-constexpr const char* kRed = "ColorGameCanvas/BtnRed";
-constexpr const char* kBlue = "ColorGameCanvas/BtnBlue";
+constexpr const char* kRed = "BtnRed";
+constexpr const char* kBlue = "BtnBlue";
+
+std::string OnTable(const char* control) { return std::string("ColorGameCanvas/") + control; }
 constexpr const char* kField = "ColorGameCanvas/BetBoard/AmountField";
 constexpr const char* kConfirm = "ColorGameCanvas/BetBoard/BtnConfirm";
 
@@ -38,22 +40,13 @@ protected:
     BettingDeskTest() { UseNumberLocale("C"); }
 
     void OpenRivodOzozInPlay() {
-        Tap("Canvas_Menu/TablePanel/BtnColorGame");
-        Tap("Canvas_Menu/ModeColorGame/BtnPlay");
-        // The help opens over the table the first time it is opened in a run.
-        Frames(1);
-        Tap("ColorGameInfoCanvas/Card/BtnClose");
+        OpenTable(SelectGame::ColorGame);
         // The table's controller holds the round in Waiting while stakes are placed.
         ASSERT_EQ(Ui().GetGameState(), GameState::Waiting);
     }
     void SetBalance(int coins) { MoneyManager::Instance->AddMoney(coins - MoneyManager::Instance->Money()); }
-    // A stake as the player places it: choose, wait for the board, type, confirm.
     void Stake(const char* option, const std::string& amount) {
-        Tap(option);
-        Frames(20);
-        if (!amount.empty()) Type(kField, amount);
-        Tap(kConfirm);
-        Frames(20);
+        MainSceneTest::Stake(SelectGame::ColorGame, option, amount);
     }
     GameManager& Desk() { return *GameManager::instance; }
     UIManager& Ui() { return *UIManager::instance; }
@@ -124,7 +117,7 @@ TEST_F(BettingDeskTest, TheAmountLineShowsTheStakePlainThenTheTypedAmountGrouped
     OpenRivodOzozInPlay();
     SetBalance(5000);
     Stake(kRed, "1500");
-    Tap(kRed);
+    Tap(OnTable(kRed));
     Frames(20);
     EXPECT_EQ(Desk().colorGame_betValueText->text, " P. 1500");
     EXPECT_EQ(Desk().colorGame_betColorText->text, "PULA");
@@ -153,7 +146,7 @@ TEST_F(BettingDeskTest, EmptyFieldClosesTheBoardAndStakesNothing) {
 
 TEST_F(BettingDeskTest, TextThatIsNotAWholeNumberStakesNothingAndWarns) {
     OpenRivodOzozInPlay();
-    Tap(kRed);
+    Tap(OnTable(kRed));
     Frames(20);
     const char* bad[] = {"12a", "99999999999", "1.5"};
     for (const char* text : bad) {
@@ -171,7 +164,7 @@ TEST_F(BettingDeskTest, TextThatIsNotAWholeNumberStakesNothingAndWarns) {
 
 TEST_F(BettingDeskTest, ANegativeAmountIsRefusedLikeOneAboveTheBalance) {
     OpenRivodOzozInPlay();
-    Tap(kRed);
+    Tap(OnTable(kRed));
     Frames(20);
     Desk().colorGame_betInputField->SetText("-500");
     Desk().DoneBetInput();
@@ -185,7 +178,7 @@ TEST_F(BettingDeskTest, ANegativeAmountIsRefusedLikeOneAboveTheBalance) {
 
 TEST_F(BettingDeskTest, TheFieldTakesDigitsOnlyAndAtMostNine) {
     OpenRivodOzozInPlay();
-    Tap(kRed);
+    Tap(OnTable(kRed));
     Frames(20);
     Type(kField, "-12ab34567890");
     EXPECT_EQ(Desk().colorGame_betInputField->GetText(), "123456789");
@@ -299,7 +292,7 @@ TEST(NumberFormat, GroupsThousandsWithTheLocaleSeparatorOrAComma) {
 
 TEST_F(BettingDeskTest, AThrowClosesAnOpenBoardSoNothingIsStakedDuringTheRound) {
     OpenRivodOzozInPlay();
-    Tap(kRed);
+    Tap(OnTable(kRed));
     Frames(20);
     Type(kField, "100");
     Tap("ColorGameCanvas/BtnSpin");

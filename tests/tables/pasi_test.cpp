@@ -48,18 +48,11 @@ rt::Quat Showing(NumberNameWin n) {
 class PasiTest : public MainSceneTest {
 protected:
     void Open() {
-        Tap("Canvas_Menu/TablePanel/BtnPasiGame");
-        Tap("Canvas_Menu/ModePasi/BtnPlay");
-        Frames(1);
-        Tap("PasiInfoCanvas/Card/BtnClose");
+        OpenTable(SelectGame::Pasi);
         Frames(1);
     }
     void Stake(const std::string& button, const std::string& amount) {
-        Tap("PasiCanvas/" + button);
-        Frames(20);
-        Type("PasiCanvas/BetBoard/AmountField", amount);
-        Tap("PasiCanvas/BetBoard/BtnConfirm");
-        Frames(20);
+        MainSceneTest::Stake(SelectGame::Pasi, button, amount);
     }
     bool ThrowUntilPlaying(float power) {
         Slide("PasiCanvas/PowerSlider", power);

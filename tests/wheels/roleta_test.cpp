@@ -25,8 +25,6 @@ constexpr const char* kPower = "RoletaCanvas/PowerSlider";
 constexpr const char* kSpin = "RoletaCanvas/BtnSpin";
 constexpr const char* kMove = "RoletaCanvas/BtnMove";
 constexpr const char* kRestart = "RoletaCanvas/BtnRestart";
-constexpr const char* kField = "RoletaCanvas/BetBoard/AmountField";
-constexpr const char* kConfirm = "RoletaCanvas/BetBoard/BtnConfirm";
 constexpr const char* kHelp = "RoletaInfoCanvas";
 constexpr const char* kCloseHelp = "RoletaInfoCanvas/Card/BtnClose";
 
@@ -37,23 +35,11 @@ constexpr float kSpinAndResultSeconds = 7;
 
 class RoletaTest : public MainSceneTest {
 protected:
-    void OpenRoleta(bool play = true) {
-        Tap("Canvas_Menu/TablePanel/BtnRoletaGame");
-        Tap(play ? "Canvas_Menu/ModeRoleta/BtnPlay" : "Canvas_Menu/ModeRoleta/BtnPractice");
-        // The controller's first frame: the random rest step.
-        Frames(1);
-    }
-    void OpenRoletaAndCloseHelp(bool play = true) {
-        OpenRoleta(play);
-        Tap(kCloseHelp);
-    }
-    // A stake as the player places it: choose, wait for the board, type, confirm.
+    // The controller's first frame (the random rest step) runs before the help is closed.
+    void OpenRoleta(bool play = true) { OpenTable(SelectGame::Roleta, play, false); }
+    void OpenRoletaAndCloseHelp(bool play = true) { OpenTable(SelectGame::Roleta, play, true); }
     void Stake(const char* option, const std::string& amount) {
-        Tap(option);
-        Frames(20);
-        Type(kField, amount);
-        Tap(kConfirm);
-        Frames(20);
+        MainSceneTest::Stake(SelectGame::Roleta, option, amount);
     }
     // Sets the power, lets one frame read it, and presses spin.
     void Spin(float power) {
@@ -188,8 +174,8 @@ TEST_F(RoletaTest, TheWheelLandsExactlyOnTheFinalAngleAndStaysThere) {
 
 TEST_F(RoletaTest, RedWinningPaysFiveTimesItsStakeAndKeepsTheOthers) {
     OpenRoletaAndCloseHelp();
-    Stake("RoletaCanvas/BtnRed", "100");
-    Stake("RoletaCanvas/BtnBlue", "50");
+    Stake("BtnRed", "100");
+    Stake("BtnBlue", "50");
     ASSERT_EQ(MoneyManager::Instance->Money(), 850);
     rt::SilentAudioBackend& audio = rt::SilentAudioBackend::InstallNew();
     Wheel()._sectorsAngles = {150};
@@ -215,7 +201,7 @@ TEST_F(RoletaTest, RedWinningPaysFiveTimesItsStakeAndKeepsTheOthers) {
 
 TEST_F(RoletaTest, AnAngleOutsideTheTableAwardsNothingButStillOpensTheResult) {
     OpenRoletaAndCloseHelp();
-    Stake("RoletaCanvas/BtnRed", "100");
+    Stake("BtnRed", "100");
     ASSERT_EQ(MoneyManager::Instance->Money(), 900);
     const rt::Sprite authoredPicture = Wheel().colorWinImage->sprite;
     Wheel()._sectorsAngles = {45};
