@@ -10,8 +10,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "chi_square.h"
 #include <vector>
+#include "chi_square.h"
 
 namespace app {
 

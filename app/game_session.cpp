@@ -11,7 +11,8 @@
 namespace app {
 
 GameSession::GameSession(const SessionOptions& options)
-    : dataDir_(options.dataDir.empty() ? rt::SettingsStore::DefaultDataDirectory() : options.dataDir) {
+    : dataDir_(options.dataDir.empty() ? rt::SettingsStore::DefaultDataDirectory()
+                                       : options.dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (options.logToFile && !ec) rt::Log::SetFile(dataDir_ / "saravento.log");

@@ -2,10 +2,10 @@
 // play-test script against the real scenes with no window and no sound.
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,15 +13,15 @@
 #include "dice_audit.h"
 #include "escape_key.h"
 #include "game_session.h"
-#include "screenshot.h"
-#include "sdl_audio_backend.h"
-#include "window.h"
 #include "platform/audio.h"
-#include "platform/url_opener.h"
 #include "platform/log.h"
 #include "platform/time.h"
+#include "platform/url_opener.h"
+#include "screenshot.h"
 #include "script_runner.h"
+#include "sdl_audio_backend.h"
 #include "wheel_audit.h"
+#include "window.h"
 
 #ifndef SARAVENTO_VERSION
 #define SARAVENTO_VERSION "0.0.0"
@@ -107,9 +107,10 @@ std::unique_ptr<rt::AudioBackend> OpenSoundDeviceQuietly() {
 
 int RunGame(const app::SessionOptions& options, int width, int height) {
     if (!HasDisplay()) {
-        std::cerr << "saravento: no display to open the game window on (DISPLAY and WAYLAND_DISPLAY "
-                     "are not set).\nRun it in a desktop session, or use --headless --script FILE, "
-                     "or --screenshot FILE.\n";
+        std::cerr
+            << "saravento: no display to open the game window on (DISPLAY and WAYLAND_DISPLAY "
+               "are not set).\nRun it in a desktop session, or use --headless --script FILE, "
+               "or --screenshot FILE.\n";
         return 1;
     }
     app::GameSession session(options);
@@ -143,11 +144,13 @@ int main(int argc, char** argv) {
     cli.add_option("--windowed", windowed, "Window size WxH (F11 switches to full screen)");
     std::string screenshot;
     float at = 0;
-    cli.add_option("--screenshot", screenshot, "Save the frame as a PNG file and exit (no display needed)");
+    cli.add_option("--screenshot", screenshot,
+                   "Save the frame as a PNG file and exit (no display needed)");
     cli.add_option("--at", at, "Game seconds from the start at which --screenshot is taken")
         ->check(CLI::NonNegativeNumber);
 
-    auto* wheelAudit = cli.add_subcommand("audit-wheel", "Spin the Roleta many times headless and report the colours' shares");
+    auto* wheelAudit = cli.add_subcommand(
+        "audit-wheel", "Spin the Roleta many times headless and report the colours' shares");
     int spins = 10000;
     std::uint64_t auditSeed = 1;
     bool auditJson = false;
@@ -155,7 +158,8 @@ int main(int argc, char** argv) {
     wheelAudit->add_option("--seed", auditSeed, "Seed of the audit's generator");
     wheelAudit->add_flag("--json", auditJson, "One JSON object instead of a table");
 
-    auto* diceAudit = cli.add_subcommand("audit-dice", "Throw the dice of a table many times headless and report their fairness");
+    auto* diceAudit = cli.add_subcommand(
+        "audit-dice", "Throw the dice of a table many times headless and report their fairness");
     app::DiceAuditOptions dice;
     diceAudit->add_option("--table", dice.table, "rivod (colour dice) or pasi (number dice)")
         ->check(CLI::IsMember({"rivod", "pasi"}));

@@ -68,7 +68,10 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
 
     if (command == "tap" || command == "submit") {
         if (!(words >> path) || !rest().empty()) return malformed(command + " takes one PATH");
-        if (command == "tap") Tap(path); else Submit(path);
+        if (command == "tap")
+            Tap(path);
+        else
+            Submit(path);
         return true;
     }
     if (command == "type") {
@@ -201,8 +204,8 @@ nlohmann::json ScriptRunner::Dump() const {
         if (t->IsLive()) texts.emplace(t->Object().Path(), t->text);
     for (rt::Button* b : runtime_.FindAll<rt::Button>()) {
         if (!b->Object().ActiveInHierarchy()) continue;
-        buttons.emplace(b->Object().Path(),
-                        nlohmann::json{{"interactable", b->interactable}, {"clickEnabled", b->Enabled()}});
+        buttons.emplace(b->Object().Path(), nlohmann::json{{"interactable", b->interactable},
+                                                           {"clickEnabled", b->Enabled()}});
     }
     j["texts"] = std::move(texts);
     j["buttons"] = std::move(buttons);

@@ -37,7 +37,6 @@ inline constexpr std::array<const char*, 6> kAuditColours{"green",  "red",  "blu
 /// Spins `spins` times (1 or more) from `seed` in a fresh headless session with nothing stored.
 WheelAudit AuditWheel(int spins, std::uint64_t seed);
 
-
 /// Runs the audit and writes its report (a table, or one JSON object when `json`) to `out`.
 /// Returns 0 on success, 1 when a spin did not complete, 2 when `spins` is below 1.
 int RunWheelAudit(int spins, std::uint64_t seed, bool json, std::ostream& out);

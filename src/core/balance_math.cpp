@@ -12,7 +12,8 @@ std::int32_t MoveBalance(std::int32_t balance, std::int64_t delta, std::string_v
     if (wanted > kMax || wanted < kMin) {
         const std::int64_t held = wanted > kMax ? kMax : kMin;
         rt::Log::Warning(std::string(wallet) + ": balance " + std::to_string(balance) +
-                         (delta >= 0 ? " + " : " - ") + std::to_string(delta >= 0 ? delta : -delta) +
+                         (delta >= 0 ? " + " : " - ") +
+                         std::to_string(delta >= 0 ? delta : -delta) +
                          " passes the limit; held at " + std::to_string(held));
         return static_cast<std::int32_t>(held);
     }

@@ -8,17 +8,25 @@
 
 namespace Quorvalen {
 
-void MoneyManager::Awake() { ClaimSingleInstance(*this, Instance); }
+void MoneyManager::Awake() {
+    ClaimSingleInstance(*this, Instance);
+}
 
-void MoneyManager::Start() { Reset(); }
+void MoneyManager::Start() {
+    Reset();
+}
 
 void MoneyManager::Reset() {
     money_ = rt::SettingsStore::GetInt(std::string(MONEY), INITIAL_MONEY);
 }
 
-void MoneyManager::AddMoney(int amount) { Change(amount); }
+void MoneyManager::AddMoney(int amount) {
+    Change(amount);
+}
 
-void MoneyManager::RemoveMoney(int amount) { Change(-static_cast<long long>(amount)); }
+void MoneyManager::RemoveMoney(int amount) {
+    Change(-static_cast<long long>(amount));
+}
 
 void MoneyManager::Change(long long delta) {
     // Memory first, the store second, the event last: a handler sees the stored new balance.

@@ -25,7 +25,9 @@ std::string UseNumberLocale(const std::string& localeName) {
     return Separator();
 }
 
-std::string FormatPlain(std::int64_t value) { return std::to_string(value); }
+std::string FormatPlain(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string FormatGrouped(std::int64_t value) {
     // The magnitude as unsigned, so the most negative value has one too.

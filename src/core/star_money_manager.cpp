@@ -8,17 +8,25 @@
 
 namespace Quorvalen {
 
-void StarMoneyManager::Awake() { ClaimSingleInstance(*this, Instance); }
+void StarMoneyManager::Awake() {
+    ClaimSingleInstance(*this, Instance);
+}
 
-void StarMoneyManager::Start() { Reset(); }
+void StarMoneyManager::Start() {
+    Reset();
+}
 
 void StarMoneyManager::Reset() {
     starMoney_ = rt::SettingsStore::GetInt(std::string(STARMONEY), INITIAL_STARMONEY);
 }
 
-void StarMoneyManager::AddStarMoney(int amount) { Change(amount); }
+void StarMoneyManager::AddStarMoney(int amount) {
+    Change(amount);
+}
 
-void StarMoneyManager::RemoveStarMoney(int amount) { Change(-static_cast<long long>(amount)); }
+void StarMoneyManager::RemoveStarMoney(int amount) {
+    Change(-static_cast<long long>(amount));
+}
 
 void StarMoneyManager::Change(long long delta) {
     starMoney_ = MoveBalance(starMoney_, delta, "StarMoneyManager");

@@ -92,9 +92,11 @@ void UIManager::OnDisable() {
 
 void UIManager::Start() {
     // 1. Balance labels of the shop and missions panels.
-    const int money = Quorvalen::MoneyManager::Instance ? Quorvalen::MoneyManager::Instance->Money() : 0;
-    const int stars =
-        Quorvalen::StarMoneyManager::Instance ? Quorvalen::StarMoneyManager::Instance->StarMoney() : 0;
+    const int money =
+        Quorvalen::MoneyManager::Instance ? Quorvalen::MoneyManager::Instance->Money() : 0;
+    const int stars = Quorvalen::StarMoneyManager::Instance
+                          ? Quorvalen::StarMoneyManager::Instance->StarMoney()
+                          : 0;
     for (rt::Text* t : {itemShopMoneyText, itemMissionMoneyText})
         if (t) t->text = "P. " + FormatGrouped(money);
     for (rt::Text* t : {itemShopStarText, itemMissionStarText})
@@ -161,8 +163,8 @@ void UIManager::Restart() {
     IsRestart = true;
     const SelectGame table = GetSelectGame();
     const GameMode mode = GetGameMode();
-    const bool tableChosen = table == SelectGame::ColorGame || table == SelectGame::Roleta ||
-                             table == SelectGame::Pasi;
+    const bool tableChosen =
+        table == SelectGame::ColorGame || table == SelectGame::Roleta || table == SelectGame::Pasi;
     const bool modeChosen = mode == GameMode::Play || mode == GameMode::Practice;
     if (tableChosen && modeChosen) {
         rt::SettingsStore::SetString("SelectGame", ToString(table));
@@ -173,7 +175,9 @@ void UIManager::Restart() {
     runtime.LoadScene(runtime.ActiveSceneIndex());
 }
 
-void UIManager::GoToLuckyRoulette() { Object().GetRuntime().LoadScene(3); }
+void UIManager::GoToLuckyRoulette() {
+    Object().GetRuntime().LoadScene(3);
+}
 
 void UIManager::OpenQuorvalenGamesUrl() {
     const float noted = rt::Time::TimeSinceLevelLoad();
@@ -183,7 +187,9 @@ void UIManager::OpenQuorvalenGamesUrl() {
     if (now - noted <= 1.0f && noted - now <= 1.0f) rt::UrlOpener::Current().Open(socialPageUrl);
 }
 
-void UIManager::OpenZentharo_YoutubeChannel() { rt::UrlOpener::Current().Open(videoChannelUrl); }
+void UIManager::OpenZentharo_YoutubeChannel() {
+    rt::UrlOpener::Current().Open(videoChannelUrl);
+}
 
 void UIManager::ShowOrHideBetBoard() {
     isOpen = !isOpen;
@@ -202,7 +208,8 @@ void UIManager::ShowOrHideBetBoard() {
             if (desk) desk->ColorGameobjectsInteractables(!isOpen);
             board = colorGameAnimBetBoard;
             break;
-        default: break;
+        default:
+            break;
     }
     if (board) board->SetBool("isOpen", isOpen);
 }
@@ -218,15 +225,16 @@ void UIManager::ColorGameSetWinColor() {
     const auto& shown = round->idColorNames;
     for (ColorNameWin c : shown)
         if (c == ColorNameWin::None) return;
-    const std::array<std::tuple<ColorNameWin, rt::SceneObject*, rt::Button*>, 6> order{{
-        {ColorNameWin::Red_Win, desk->vfxRed, desk->colorGame_btnRed},
-        {ColorNameWin::Blue_Win, desk->vfxBlue, desk->colorGame_btnBlue},
-        {ColorNameWin::Pink_Win, desk->vfxPink, desk->colorGame_btnPink},
-        {ColorNameWin::White_Win, desk->vfxWhite, desk->colorGame_btnWhite},
-        {ColorNameWin::Yellow_Win, desk->vfxYellow, desk->colorGame_btnYellow},
-        {ColorNameWin::Green_Win, desk->vfxGreen, desk->colorGame_btnGreen}}};
+    const std::array<std::tuple<ColorNameWin, rt::SceneObject*, rt::Button*>, 6> order{
+        {{ColorNameWin::Red_Win, desk->vfxRed, desk->colorGame_btnRed},
+         {ColorNameWin::Blue_Win, desk->vfxBlue, desk->colorGame_btnBlue},
+         {ColorNameWin::Pink_Win, desk->vfxPink, desk->colorGame_btnPink},
+         {ColorNameWin::White_Win, desk->vfxWhite, desk->colorGame_btnWhite},
+         {ColorNameWin::Yellow_Win, desk->vfxYellow, desk->colorGame_btnYellow},
+         {ColorNameWin::Green_Win, desk->vfxGreen, desk->colorGame_btnGreen}}};
     for (const auto& [colour, effect, button] : order)
-        if (std::find(shown.begin(), shown.end(), colour) != shown.end()) ShowWinner(effect, button);
+        if (std::find(shown.begin(), shown.end(), colour) != shown.end())
+            ShowWinner(effect, button);
 }
 
 void UIManager::PasiGameSetWinColor() {
@@ -235,10 +243,12 @@ void UIManager::PasiGameSetWinColor() {
     if (!round || !desk) return;
     const auto& shown = round->idNumberNames;
     if (std::find(shown.begin(), shown.end(), NumberNameWin::None) != shown.end()) return;
-    const std::array<rt::SceneObject*, 6> effects{desk->pasi_vfx1, desk->pasi_vfx2, desk->pasi_vfx3,
-                                                  desk->pasi_vfx4, desk->pasi_vfx5, desk->pasi_vfx6};
-    const std::array<rt::Button*, 6> buttons{desk->pasi_btnUno,    desk->pasi_btnDos,    desk->pasi_btnTres,
-                                             desk->pasi_btnKwatro, desk->pasi_btnSingko, desk->pasi_btnSais};
+    const std::array<rt::SceneObject*, 6> effects{desk->pasi_vfx1, desk->pasi_vfx2,
+                                                  desk->pasi_vfx3, desk->pasi_vfx4,
+                                                  desk->pasi_vfx5, desk->pasi_vfx6};
+    const std::array<rt::Button*, 6> buttons{desk->pasi_btnUno,    desk->pasi_btnDos,
+                                             desk->pasi_btnTres,   desk->pasi_btnKwatro,
+                                             desk->pasi_btnSingko, desk->pasi_btnSais};
     // Uno to Sais; a number shown by two or three dice is treated once.
     for (std::size_t k = 0; k < 6; ++k)
         if (std::find(shown.begin(), shown.end(), static_cast<NumberNameWin>(k + 1)) != shown.end())
@@ -249,13 +259,26 @@ void UIManager::RoletaSetWinColor() {
     GameManager* desk = GameManager::instance;
     if (!desk) return;
     switch (colorName) {
-        case ColorNameWin::Red_Win: ShowWinner(nullptr, desk->roleta_btnRed); break;
-        case ColorNameWin::Blue_Win: ShowWinner(nullptr, desk->roleta_btnBlue); break;
-        case ColorNameWin::Green_Win: ShowWinner(nullptr, desk->roleta_btnGreen); break;
-        case ColorNameWin::Yellow_Win: ShowWinner(nullptr, desk->roleta_btnYellow); break;
-        case ColorNameWin::Pink_Win: ShowWinner(nullptr, desk->roleta_btnPink); break;
-        case ColorNameWin::White_Win: ShowWinner(nullptr, desk->roleta_btnWhite); break;
-        default: break;
+        case ColorNameWin::Red_Win:
+            ShowWinner(nullptr, desk->roleta_btnRed);
+            break;
+        case ColorNameWin::Blue_Win:
+            ShowWinner(nullptr, desk->roleta_btnBlue);
+            break;
+        case ColorNameWin::Green_Win:
+            ShowWinner(nullptr, desk->roleta_btnGreen);
+            break;
+        case ColorNameWin::Yellow_Win:
+            ShowWinner(nullptr, desk->roleta_btnYellow);
+            break;
+        case ColorNameWin::Pink_Win:
+            ShowWinner(nullptr, desk->roleta_btnPink);
+            break;
+        case ColorNameWin::White_Win:
+            ShowWinner(nullptr, desk->roleta_btnWhite);
+            break;
+        default:
+            break;
     }
 }
 
@@ -268,9 +291,15 @@ void UIManager::ShowPanels(rt::SceneObject* canvas, rt::Camera* camera, bool sho
     if (camera) camera->Object().SetActive(show);
 }
 
-void UIManager::ColorGamePanels(bool x) { ShowPanels(colorGameCanvas, cameraColorGame, x); }
-void UIManager::RoletaPanels(bool x) { ShowPanels(roletaCanvas, cameraRoleta, x); }
-void UIManager::PasiGamePanels(bool x) { ShowPanels(pasiGameCanvas, cameraPasi, x); }
+void UIManager::ColorGamePanels(bool x) {
+    ShowPanels(colorGameCanvas, cameraColorGame, x);
+}
+void UIManager::RoletaPanels(bool x) {
+    ShowPanels(roletaCanvas, cameraRoleta, x);
+}
+void UIManager::PasiGamePanels(bool x) {
+    ShowPanels(pasiGameCanvas, cameraPasi, x);
+}
 
 void UIManager::ToggleMusic() {
     const int v = rt::SettingsStore::GetInt("MusicVolume", 0);

@@ -13,7 +13,9 @@ void Animator::AddTransition(AnimatorTransition transition) {
     transitions_.push_back(std::move(transition));
 }
 
-void Animator::SetDefaultState(const std::string& name) { default_ = name; }
+void Animator::SetDefaultState(const std::string& name) {
+    default_ = name;
+}
 
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
@@ -41,7 +43,9 @@ void Animator::Start() {
     if (current_.empty() && !default_.empty()) Enter(default_);
 }
 
-void Animator::Update() { Tick(Time::DeltaTime()); }
+void Animator::Update() {
+    Tick(Time::DeltaTime());
+}
 
 void Animator::Tick(float seconds) {
     if (current_.empty() && !default_.empty()) Enter(default_);

@@ -15,8 +15,12 @@ RoutineId Component::StartRoutine(Routine routine) {
     return object_->GetRuntime().StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { object_->GetRuntime().StopRoutine(id); }
+void Component::StopRoutine(RoutineId id) {
+    object_->GetRuntime().StopRoutine(id);
+}
 
-void Component::StopAllRoutines() { object_->GetRuntime().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    object_->GetRuntime().StopRoutines(*this);
+}
 
 }  // namespace rt

@@ -59,8 +59,8 @@ DateTime LocalClock::Now() {
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
-    const auto sub = std::chrono::duration_cast<std::chrono::microseconds>(
-                         now.time_since_epoch() % std::chrono::seconds(1))
+    const auto sub = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch() %
+                                                                           std::chrono::seconds(1))
                          .count();
     DateTime dt = DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                                       local.tm_hour, local.tm_min, local.tm_sec);

@@ -51,10 +51,16 @@ Runtime::~Runtime() {
     if (current == this) current = nullptr;
 }
 
-Runtime& Runtime::Current() { return *current; }
-bool Runtime::Exists() { return current != nullptr; }
+Runtime& Runtime::Current() {
+    return *current;
+}
+bool Runtime::Exists() {
+    return current != nullptr;
+}
 
-void Runtime::OnNewRun(std::function<void()> reset) { NewRunResets().push_back(std::move(reset)); }
+void Runtime::OnNewRun(std::function<void()> reset) {
+    NewRunResets().push_back(std::move(reset));
+}
 
 SceneObject& Runtime::Create(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
@@ -149,7 +155,9 @@ void Runtime::Destroy(SceneObject& object) {
         pendingDestroy_.push_back(&object);
 }
 
-void Runtime::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
+void Runtime::DestroyImmediate(SceneObject& object) {
+    DestroyNow(object);
+}
 
 void Runtime::DestroyTree(SceneObject& object) {
     // Hide the whole subtree first, then destroy it: every OnDisable of the subtree comes
@@ -200,7 +208,9 @@ void Runtime::DestroyNow(SceneObject& object) {
     }
 }
 
-void Runtime::DontDestroyOnLoad(SceneObject& object) { object.Root().persistent_ = true; }
+void Runtime::DontDestroyOnLoad(SceneObject& object) {
+    object.Root().persistent_ = true;
+}
 
 SceneObject* Runtime::Find(std::string_view path) const {
     const auto slash = path.find('/');
@@ -294,7 +304,8 @@ void Runtime::Step(float realSeconds) {
         fixedAccumulator_ += Time::DeltaTime();
         const double step = Time::FixedDeltaTime();
         int steps = 0;
-        while (fixedAccumulator_ + 1e-9 >= step * (steps + 1) && steps < kMaxFixedStepsPerFrame) ++steps;
+        while (fixedAccumulator_ + 1e-9 >= step * (steps + 1) && steps < kMaxFixedStepsPerFrame)
+            ++steps;
         fixedSystem_->BeginFrameSteps(steps);
         for (int i = 0; i < steps; ++i) {
             fixedSystem_->FixedStep(static_cast<float>(step));
@@ -357,7 +368,8 @@ RoutineId Runtime::StartRoutine(Component& owner, Routine routine) {
         Log::Warning("A timed sequence was not started: " + owner.object_->Path() + " is hidden");
         return 0;
     }
-    auto slot = std::make_unique<RoutineSlot>(RoutineSlot{nextRoutineId_++, &owner, std::move(routine)});
+    auto slot =
+        std::make_unique<RoutineSlot>(RoutineSlot{nextRoutineId_++, &owner, std::move(routine)});
     RoutineSlot& s = *slot;
     routines_.push_back(std::move(slot));
     Resume(s);
@@ -398,10 +410,14 @@ bool Runtime::Due(const WaitCondition& w, bool endOfFrame) const {
         return endOfFrame && (Time::FrameCount() > w.frame || !w.inEndPhase);
     if (endOfFrame || Time::FrameCount() <= w.frame) return false;
     switch (w.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameSeconds: return Time::NowPrecise() + 1e-9 >= w.until;
-        case WaitKind::RealSeconds: return Time::RealTimePrecise() + 1e-9 >= w.until;
-        default: return true;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameSeconds:
+            return Time::NowPrecise() + 1e-9 >= w.until;
+        case WaitKind::RealSeconds:
+            return Time::RealTimePrecise() + 1e-9 >= w.until;
+        default:
+            return true;
     }
 }
 
@@ -412,7 +428,8 @@ void Runtime::RunRoutines(bool endOfFrame) {
         if (s.killed || s.routine.Done() || s.running) continue;
         if (Due(s.routine.GetHandle().promise().wait, endOfFrame)) Resume(s);
     }
-    std::erase_if(routines_, [](auto& s) { return !s->running && (s->killed || s->routine.Done()); });
+    std::erase_if(routines_,
+                  [](auto& s) { return !s->running && (s->killed || s->routine.Done()); });
 }
 
 void Runtime::FlushDestroyed() {
@@ -420,7 +437,8 @@ void Runtime::FlushDestroyed() {
     pendingDestroy_.clear();
     if (graveyard_.empty()) return;
     std::erase_if(awaitingStart_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(routines_, [](auto& s) { return !s->running && (s->killed || s->routine.Done()); });
+    std::erase_if(routines_,
+                  [](auto& s) { return !s->running && (s->killed || s->routine.Done()); });
     if (liveHoles_ > 0) {
         std::erase(live_, nullptr);
         for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;

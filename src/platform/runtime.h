@@ -46,8 +46,8 @@ public:
 /// A background scene load; completes on a later frame.
 struct SceneLoad {
     int buildIndex = -1;
-    float progress = 0;            // 0 to 0.9 while loading, 1 when done
-    bool allowActivation = true;   // the scene switches over only while this is true
+    float progress = 0;           // 0 to 0.9 while loading, 1 when done
+    bool allowActivation = true;  // the scene switches over only while this is true
     bool done = false;
     int framesLeft = 0;
 };

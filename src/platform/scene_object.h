@@ -44,7 +44,9 @@ public:
     SceneObject* Parent() const { return parent_; }
     SceneObject& Root();
     std::size_t ChildCount() const { return children_.size(); }
-    SceneObject* Child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    SceneObject* Child(std::size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     /// The first child named `name`; nullptr when none.
     SceneObject* FindChild(std::string_view name) const;
     /// Follows a path of child names ("Board/Amount"); nullptr when a step is missing.

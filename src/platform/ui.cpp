@@ -29,7 +29,9 @@ Rect UIElement::ScreenRect() const {
     return base;
 }
 
-bool Selectable::AcceptsInput() const { return interactable && IsLive(); }
+bool Selectable::AcceptsInput() const {
+    return interactable && IsLive();
+}
 
 void Selectable::OnDisable() {
     pressed_ = false;
@@ -59,9 +61,8 @@ float Slider::NormalizedValue() const {
 
 void Slider::PointerDrag(Vec2 at) {
     const Rect r = ScreenRect();
-    float t = direction == SliderDirection::LeftToRight
-                  ? (r.w > 0 ? (at.x - r.x) / r.w : 0)
-                  : (r.h > 0 ? (r.y + r.h - at.y) / r.h : 0);
+    float t = direction == SliderDirection::LeftToRight ? (r.w > 0 ? (at.x - r.x) / r.w : 0)
+                                                        : (r.h > 0 ? (r.y + r.h - at.y) / r.h : 0);
     t = std::clamp(t, 0.0f, 1.0f);
     SetValue(minValue + t * (maxValue - minValue));
 }
@@ -75,10 +76,12 @@ void InputField::SetText(const std::string& text) {
 
 bool InputField::Accepts(char c, std::size_t position) const {
     switch (contentType) {
-        case ContentType::Digits: return c >= '0' && c <= '9';
+        case ContentType::Digits:
+            return c >= '0' && c <= '9';
         case ContentType::IntegerNumber:
             return (c >= '0' && c <= '9') || (c == '-' && position == 0);
-        default: return c >= ' ';
+        default:
+            return c >= ' ';
     }
 }
 
@@ -104,7 +107,9 @@ void InputField::EndEdit() {
     onEndEdit.Invoke(done);
 }
 
-bool InputField::IsFocused() const { return UIInput::Focused() == this; }
+bool InputField::IsFocused() const {
+    return UIInput::Focused() == this;
+}
 
 void InputField::Refresh() {
     if (textComponent) textComponent->text = text_;
@@ -231,7 +236,9 @@ void UIInput::Backspace() {
     if (focused_) focused_->Backspace();
 }
 
-void UIInput::Submit() { Focus(nullptr); }
+void UIInput::Submit() {
+    Focus(nullptr);
+}
 
 void UIInput::Forget(const Selectable* control) {
     if (pressed_ == control) pressed_ = nullptr;

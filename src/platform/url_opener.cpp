@@ -27,7 +27,9 @@ bool IsOpenableAddress(const std::string& address) {
 
 }  // namespace
 
-UrlOpener& UrlOpener::Current() { return *Installed(); }
+UrlOpener& UrlOpener::Current() {
+    return *Installed();
+}
 
 void UrlOpener::Install(std::unique_ptr<UrlOpener> opener) {
     if (opener) Installed() = std::move(opener);

@@ -28,17 +28,23 @@ constexpr TableCard kCards[] = {
 
 const char* ModePanelName(SelectGame table) {
     switch (table) {
-        case SelectGame::ColorGame: return "ModeColorGame";
-        case SelectGame::Roleta: return "ModeRoleta";
-        default: return "ModePasi";
+        case SelectGame::ColorGame:
+            return "ModeColorGame";
+        case SelectGame::Roleta:
+            return "ModeRoleta";
+        default:
+            return "ModePasi";
     }
 }
 
 const TableScreen& ScreenOf(const MainScene& scene, SelectGame table) {
     switch (table) {
-        case SelectGame::ColorGame: return scene.colorGame;
-        case SelectGame::Roleta: return scene.roleta;
-        default: return scene.pasi;
+        case SelectGame::ColorGame:
+            return scene.colorGame;
+        case SelectGame::Roleta:
+            return scene.roleta;
+        default:
+            return scene.pasi;
     }
 }
 
@@ -47,7 +53,8 @@ void BuildModePanel(rt::Runtime& rt, MainScene& scene, const TableCard& card) {
     rt::SceneObject& panel = rt.Create(ModePanelName(card.table), scene.menu);
     panel.AddComponent<rt::UIElement>().rect = {560, 260, 800, 600};
     MakePanel(rt, panel, "Card", {0, 0, 800, 600}, palette::NightPanel, 40, true);
-    MakeLabel(rt, panel, "Title", {0, 40, 800, 110}, card.title, 84, card.color, rt::TextAlign::Center, true);
+    MakeLabel(rt, panel, "Title", {0, 40, 800, 110}, card.title, 84, card.color,
+              rt::TextAlign::Center, true);
     MakeLabel(rt, panel, "Hint", {0, 150, 800, 50}, "Stake coins, or practise for free", 34,
               palette::PaleStar);
 
@@ -67,12 +74,20 @@ void BuildModePanel(rt::Runtime& rt, MainScene& scene, const TableCard& card) {
         sh.panelShowToHide = {screen.canvas, &screen.camera->Object(), scene.tablePanel};
         b.onClick.AddPersistentListener([&sh] { sh.ButtonPressShow(); });
     };
-    openTable(MakeButton(rt, panel, "BtnPlay", {150, 240, 500, 120}, palette::Gold, "PLAY", 60,
-                         [ui] { Click(); ui->BtnPlay(); }, palette::Ink));
+    openTable(MakeButton(
+        rt, panel, "BtnPlay", {150, 240, 500, 120}, palette::Gold, "PLAY", 60,
+        [ui] {
+            Click();
+            ui->BtnPlay();
+        },
+        palette::Ink));
     openTable(MakeButton(rt, panel, "BtnPractice", {150, 380, 500, 100}, palette::ButtonDark,
-                         "PRACTICE", 48, [ui] { Click(); ui->BtnPractice(); }));
-    rt::Button& back = MakeButton(rt, panel, "BtnBack", {300, 500, 200, 70}, palette::Violet, "BACK", 34,
-                                  [] { Click(); });
+                         "PRACTICE", 48, [ui] {
+                             Click();
+                             ui->BtnPractice();
+                         }));
+    rt::Button& back = MakeButton(rt, panel, "BtnBack", {300, 500, 200, 70}, palette::Violet,
+                                  "BACK", 34, [] { Click(); });
     auto& sh = back.Object().AddComponent<ShowAndHideGameObjects>();
     sh.panelHideToShow = {&panel};
     sh.panelShowToHide = {scene.tablePanel};
@@ -89,8 +104,8 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
     MakeIcon(rt, menu, "Backdrop", {0, 0, rt::kReferenceWidth, rt::kReferenceHeight}, "backdrop");
     MakeLabel(rt, menu, "Title", {0, 60, 1920, 150}, "SARAVENTO", 140, palette::Gold,
               rt::TextAlign::Center, true);
-    MakeLabel(rt, menu, "Subtitle", {0, 205, 1920, 50}, "The tables of chance of the travelling fair",
-              36, palette::PaleStar);
+    MakeLabel(rt, menu, "Subtitle", {0, 205, 1920, 50},
+              "The tables of chance of the travelling fair", 36, palette::PaleStar);
 
     rt::SceneObject& tables = rt.Create("TablePanel", &menu);
     tables.AddComponent<rt::UIElement>().rect = {0, 300, 1920, 560};
@@ -98,15 +113,18 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
     UIManager* ui = scene.ui;
     float x = 210;
     for (const TableCard& card : kCards) {
-        rt::Button& b = MakeButton(rt, tables, card.button, {x, 0, 460, 520}, card.color, "", 0, [ui, card] {
-            Click();
-            if (card.table == SelectGame::ColorGame) ui->BtnColorGame();
-            if (card.table == SelectGame::Roleta) ui->BtnRoletaGame();
-            if (card.table == SelectGame::Pasi) ui->BtnPasiGame();
-        });
+        rt::Button& b =
+            MakeButton(rt, tables, card.button, {x, 0, 460, 520}, card.color, "", 0, [ui, card] {
+                Click();
+                if (card.table == SelectGame::ColorGame) ui->BtnColorGame();
+                if (card.table == SelectGame::Roleta) ui->BtnRoletaGame();
+                if (card.table == SelectGame::Pasi) ui->BtnPasiGame();
+            });
         if (b.targetGraphic) b.targetGraphic->cornerRadius = 48;
         MakeIcon(rt, b.Object(), "Picture", {130, 70, 200, 200},
-                 card.table == SelectGame::Roleta ? "wheel" : (card.table == SelectGame::Pasi ? "dice_5" : "dice_color"));
+                 card.table == SelectGame::Roleta
+                     ? "wheel"
+                     : (card.table == SelectGame::Pasi ? "dice_5" : "dice_color"));
         MakeLabel(rt, b.Object(), "Title", {0, 320, 460, 90}, card.title, 64, palette::White,
                   rt::TextAlign::Center, true);
         MakeLabel(rt, b.Object(), "Blurb", {0, 410, 460, 50}, card.blurb, 34, palette::PaleStar);
@@ -114,20 +132,25 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
     }
 
     // The switches and the maker's pages.
-    rt::Button& music = MakeButton(rt, menu, "BtnMusic", {290, 930, 340, 100}, palette::ButtonDark, "", 0,
-                                   [ui] { ui->ToggleMusic(); });
+    rt::Button& music = MakeButton(rt, menu, "BtnMusic", {290, 930, 340, 100}, palette::ButtonDark,
+                                   "", 0, [ui] { ui->ToggleMusic(); });
     ui->musicImage = &MakeIcon(rt, music.Object(), "Icon", {20, 20, 60, 60}, "music_on");
     ui->musicText = &MakeLabel(rt, music.Object(), "Label", {90, 0, 240, 100}, "MUSIC ON", 34,
                                palette::White, rt::TextAlign::Center, true);
-    rt::Button& sound = MakeButton(rt, menu, "BtnSound", {660, 930, 340, 100}, palette::ButtonDark, "", 0,
-                                   [ui] { ui->ToggleSFX(); });
+    rt::Button& sound = MakeButton(rt, menu, "BtnSound", {660, 930, 340, 100}, palette::ButtonDark,
+                                   "", 0, [ui] { ui->ToggleSFX(); });
     ui->sfxImage = &MakeIcon(rt, sound.Object(), "Icon", {20, 20, 60, 60}, "sfx_on");
     ui->sfxText = &MakeLabel(rt, sound.Object(), "Label", {90, 0, 240, 100}, "SOUND ON", 34,
                              palette::White, rt::TextAlign::Center, true);
     MakeButton(rt, menu, "BtnSocial", {1030, 930, 280, 100}, palette::Violet, "FOLLOW US", 34,
-               [ui] { Click(); ui->OpenQuorvalenGamesUrl(); });
-    MakeButton(rt, menu, "BtnVideo", {1340, 930, 280, 100}, palette::Violet, "VIDEOS", 34,
-               [ui] { Click(); ui->OpenZentharo_YoutubeChannel(); });
+               [ui] {
+                   Click();
+                   ui->OpenQuorvalenGamesUrl();
+               });
+    MakeButton(rt, menu, "BtnVideo", {1340, 930, 280, 100}, palette::Violet, "VIDEOS", 34, [ui] {
+        Click();
+        ui->OpenZentharo_YoutubeChannel();
+    });
 }
 
 void BuildModePanels(rt::Runtime& rt, MainScene& scene) {

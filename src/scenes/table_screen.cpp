@@ -27,18 +27,27 @@ struct TableNames {
 TableNames NamesOf(SelectGame table) {
     switch (table) {
         case SelectGame::ColorGame:
-            return {"ColorGame", "RIVOD OZOZ", {0, 0, 0}, GameManager::kColorWords,
+            return {"ColorGame",
+                    "RIVOD OZOZ",
+                    {0, 0, 0},
+                    GameManager::kColorWords,
                     {"BtnGreen", "BtnRed", "BtnBlue", "BtnYellow", "BtnPink", "BtnWhite"},
                     "Stake coins on colours, set the power and throw the three dice.\n"
                     "A colour shown by one die pays twice the stake, by two dice three times,\n"
                     "by all three dice four times."};
         case SelectGame::Roleta:
-            return {"Roleta", "ROLETA", {200, 0, 0}, GameManager::kColorWords,
+            return {"Roleta",
+                    "ROLETA",
+                    {200, 0, 0},
+                    GameManager::kColorWords,
                     {"BtnGreen", "BtnRed", "BtnBlue", "BtnYellow", "BtnPink", "BtnWhite"},
                     "Stake coins on colours, set the power and spin the wheel.\n"
                     "The colour under the pointer pays five times its stake."};
         default:
-            return {"Pasi", "PASI", {100, 0, 0}, GameManager::kNumberWords,
+            return {"Pasi",
+                    "PASI",
+                    {100, 0, 0},
+                    GameManager::kNumberWords,
                     {"BtnUno", "BtnDos", "BtnTres", "BtnKwatro", "BtnSingko", "BtnSais"},
                     "Stake coins on numbers, set the power and throw the three dice.\n"
                     "A number shown by one die pays twice the stake, by two dice three times,\n"
@@ -77,19 +86,34 @@ struct DeskSlots {
 DeskSlots SlotsOf(GameManager& d, UIManager& ui, SelectGame table) {
     switch (table) {
         case SelectGame::ColorGame:
-            return {&d.colorGame_betInputField, &d.colorGame_betSlider, &d.colorGamePesoParent,
-                    &d.colorGame_lineLeft, &d.colorGame_lineRight, &d.colorGame_currentStarText,
-                    &d.colorGame_currentMoneyText, &d.colorGame_betColorText, &d.colorGame_betValueText,
-                    &d.colorGame_CountdownText, &d.colorGame_betColors,
-                    {&d.colorGame_btnGreen, &d.colorGame_btnRed, &d.colorGame_btnBlue,
-                     &d.colorGame_btnYellow, &d.colorGame_btnPink, &d.colorGame_btnWhite},
-                    {&d.colorGame_greenBetText, &d.colorGame_redBetText, &d.colorGame_blueBetText,
-                     &d.colorGame_yellowBetText, &d.colorGame_pinkBetText, &d.colorGame_whiteBetText},
-                    &ui.colorGameAnimBetBoard};
+            return {
+                &d.colorGame_betInputField,
+                &d.colorGame_betSlider,
+                &d.colorGamePesoParent,
+                &d.colorGame_lineLeft,
+                &d.colorGame_lineRight,
+                &d.colorGame_currentStarText,
+                &d.colorGame_currentMoneyText,
+                &d.colorGame_betColorText,
+                &d.colorGame_betValueText,
+                &d.colorGame_CountdownText,
+                &d.colorGame_betColors,
+                {&d.colorGame_btnGreen, &d.colorGame_btnRed, &d.colorGame_btnBlue,
+                 &d.colorGame_btnYellow, &d.colorGame_btnPink, &d.colorGame_btnWhite},
+                {&d.colorGame_greenBetText, &d.colorGame_redBetText, &d.colorGame_blueBetText,
+                 &d.colorGame_yellowBetText, &d.colorGame_pinkBetText, &d.colorGame_whiteBetText},
+                &ui.colorGameAnimBetBoard};
         case SelectGame::Roleta:
-            return {&d.roleta_betInputField, &d.roleta_betSlider, &d.roletaPesoParent, &d.roleta_lineLeft,
-                    &d.roleta_lineRight, &d.roleta_currentStarText, &d.roleta_currentMoneyText,
-                    &d.roleta_betColorText, &d.roleta_betValueText, &d.roleta_CountdownText,
+            return {&d.roleta_betInputField,
+                    &d.roleta_betSlider,
+                    &d.roletaPesoParent,
+                    &d.roleta_lineLeft,
+                    &d.roleta_lineRight,
+                    &d.roleta_currentStarText,
+                    &d.roleta_currentMoneyText,
+                    &d.roleta_betColorText,
+                    &d.roleta_betValueText,
+                    &d.roleta_CountdownText,
                     &d.roleta_betColors,
                     {&d.roleta_btnGreen, &d.roleta_btnRed, &d.roleta_btnBlue, &d.roleta_btnYellow,
                      &d.roleta_btnPink, &d.roleta_btnWhite},
@@ -97,62 +121,79 @@ DeskSlots SlotsOf(GameManager& d, UIManager& ui, SelectGame table) {
                      &d.roleta_yellowBetText, &d.roleta_pinkBetText, &d.roleta_whiteBetText},
                     &ui.roletaAnimBetBoard};
         default:
-            return {&d.pasi_betInputField, &d.pasi_betSlider, &d.pasiPesoParent, &d.pasi_lineLeft,
-                    &d.pasi_lineRight, &d.pasi_currentStarText, &d.pasi_currentMoneyText,
-                    &d.pasi_betColorText, &d.pasi_betValueText, &d.pasi_CountdownText, &d.pasi_betColors,
-                    {&d.pasi_btnUno, &d.pasi_btnDos, &d.pasi_btnTres, &d.pasi_btnKwatro, &d.pasi_btnSingko,
-                     &d.pasi_btnSais},
-                    {&d.pasi_UnoBetText, &d.pasi_DosBetText, &d.pasi_TresBetText, &d.pasi_KwatroBetText,
-                     &d.pasi_SingkoBetText, &d.pasi_SaisBetText},
+            return {&d.pasi_betInputField,
+                    &d.pasi_betSlider,
+                    &d.pasiPesoParent,
+                    &d.pasi_lineLeft,
+                    &d.pasi_lineRight,
+                    &d.pasi_currentStarText,
+                    &d.pasi_currentMoneyText,
+                    &d.pasi_betColorText,
+                    &d.pasi_betValueText,
+                    &d.pasi_CountdownText,
+                    &d.pasi_betColors,
+                    {&d.pasi_btnUno, &d.pasi_btnDos, &d.pasi_btnTres, &d.pasi_btnKwatro,
+                     &d.pasi_btnSingko, &d.pasi_btnSais},
+                    {&d.pasi_UnoBetText, &d.pasi_DosBetText, &d.pasi_TresBetText,
+                     &d.pasi_KwatroBetText, &d.pasi_SingkoBetText, &d.pasi_SaisBetText},
                     &ui.pasiAnimBetBoard};
     }
 }
 
 void BuildTopBar(rt::Runtime& rt, rt::SceneObject& canvas, DeskSlots& slots) {
     MakePanel(rt, canvas, "TopBar", {0, 0, 1920, 120}, rt::Color::Hex(0x0b1226, 0.85f), 0, true);
-    rt::Image& peso = MakePanel(rt, canvas, "PesoGroup", {30, 20, 80, 80}, rt::Color{1, 1, 1, 0}, 0);
+    rt::Image& peso =
+        MakePanel(rt, canvas, "PesoGroup", {30, 20, 80, 80}, rt::Color{1, 1, 1, 0}, 0);
     MakeIcon(rt, peso.Object(), "Coin", {0, 0, 80, 80}, "coin");
     *slots.peso = &peso.Object();
-    *slots.moneyText = &MakeLabel(rt, canvas, "CoinText", {120, 20, 380, 80}, " P. 0", 52, palette::Gold,
-                                  rt::TextAlign::Left, true);
+    *slots.moneyText = &MakeLabel(rt, canvas, "CoinText", {120, 20, 380, 80}, " P. 0", 52,
+                                  palette::Gold, rt::TextAlign::Left, true);
     MakeIcon(rt, canvas, "Star", {520, 28, 64, 64}, "star");
-    *slots.starText = &MakeLabel(rt, canvas, "StarText", {595, 20, 200, 80}, "0", 48, palette::PaleStar,
-                                 rt::TextAlign::Left, true);
-    *slots.countdownText = &MakeLabel(rt, canvas, "CountdownText", {760, 20, 640, 80},
-                                      " BONUS COIN AT : 60", 40, palette::Amber, rt::TextAlign::Center, true);
+    *slots.starText = &MakeLabel(rt, canvas, "StarText", {595, 20, 200, 80}, "0", 48,
+                                 palette::PaleStar, rt::TextAlign::Left, true);
+    *slots.countdownText =
+        &MakeLabel(rt, canvas, "CountdownText", {760, 20, 640, 80}, " BONUS COIN AT : 60", 40,
+                   palette::Amber, rt::TextAlign::Center, true);
 }
 
-void BuildOptionRow(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk, const TableNames& names,
-                    DeskSlots& slots) {
+void BuildOptionRow(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
+                    const TableNames& names, DeskSlots& slots) {
     for (int i = 0; i < 6; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const rt::Color tint = palette::Options[k];
         const float x = 60 + static_cast<float>(i) * 300;
-        rt::Button& b = MakeButton(rt, canvas, names.buttonNames[k], {x, 870, 270, 120}, tint, names.words[k],
-                                   48, [&desk, i] { desk.GetBet(i); }, CaptionFor(tint));
+        rt::Button& b = MakeButton(
+            rt, canvas, names.buttonNames[k], {x, 870, 270, 120}, tint, names.words[k], 48,
+            [&desk, i] { desk.GetBet(i); }, CaptionFor(tint));
         *slots.buttons[k] = &b;
-        *slots.labels[k] = &MakeLabel(rt, canvas, std::string(names.buttonNames[k]) + "BetText",
-                                      {x, 995, 270, 70}, "", 44, palette::Gold, rt::TextAlign::Center, true);
+        *slots.labels[k] =
+            &MakeLabel(rt, canvas, std::string(names.buttonNames[k]) + "BetText", {x, 995, 270, 70},
+                       "", 44, palette::Gold, rt::TextAlign::Center, true);
         (*slots.tints)[k] = tint;
     }
 }
 
-rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk, DeskSlots& slots) {
-    rt::Image& board = MakePanel(rt, canvas, "BetBoard", {510, kBoardClosedY, 900, 560}, palette::NightPanel,
-                                 40, true);
+rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
+                            DeskSlots& slots) {
+    rt::Image& board = MakePanel(rt, canvas, "BetBoard", {510, kBoardClosedY, 900, 560},
+                                 palette::NightPanel, 40, true);
     rt::SceneObject& o = board.Object();
     *slots.lineLeft = &MakePanel(rt, o, "LineLeft", {60, 72, 200, 12}, palette::White, 6).Object();
-    *slots.lineRight = &MakePanel(rt, o, "LineRight", {640, 72, 200, 12}, palette::White, 6).Object();
+    *slots.lineRight =
+        &MakePanel(rt, o, "LineRight", {640, 72, 200, 12}, palette::White, 6).Object();
     *slots.wordText = &MakeLabel(rt, o, "WordText", {260, 30, 380, 96}, "", 72, palette::White,
                                  rt::TextAlign::Center, true);
-    *slots.amountText = &MakeLabel(rt, o, "AmountText", {0, 130, 900, 70}, " P. 0", 52, palette::Gold,
-                                   rt::TextAlign::Center, true);
-    rt::InputField& field = MakeAmountField(rt, o, "AmountField", {150, 220, 600, 100}, 9, "Type an amount");
+    *slots.amountText = &MakeLabel(rt, o, "AmountText", {0, 130, 900, 70}, " P. 0", 52,
+                                   palette::Gold, rt::TextAlign::Center, true);
+    rt::InputField& field =
+        MakeAmountField(rt, o, "AmountField", {150, 220, 600, 100}, 9, "Type an amount");
     field.onEndEdit.AddPersistentListener([&desk](const std::string&) { desk.DoneBetInput(); });
     *slots.field = &field;
-    *slots.slider = &MakeSlider(rt, o, "BetSlider", {150, 350, 600, 36}, 0, 1, 0, rt::SliderDirection::LeftToRight);
-    MakeButton(rt, o, "BtnConfirm", {275, 420, 350, 100}, palette::Gold, "CONFIRM", 48,
-               [&desk] { desk.SetBet(); }, palette::Ink);
+    *slots.slider = &MakeSlider(rt, o, "BetSlider", {150, 350, 600, 36}, 0, 1, 0,
+                                rt::SliderDirection::LeftToRight);
+    MakeButton(
+        rt, o, "BtnConfirm", {275, 420, 350, 100}, palette::Gold, "CONFIRM", 48,
+        [&desk] { desk.SetBet(); }, palette::Ink);
 
     // Slides up from below the option row while "isOpen" is set, and back down when cleared.
     auto& anim = o.AddComponent<rt::Animator>();
@@ -182,17 +223,20 @@ rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManage
 rt::SceneObject& BuildInfoCanvas(rt::Runtime& rt, const TableNames& names) {
     rt::Canvas& c = MakeCanvas(rt, std::string(names.prefix) + "InfoCanvas", 30);
     MakePanel(rt, c.Object(), "Dim", {0, 0, 1920, 1080}, rt::Color::Hex(0x000000, 0.55f), 0, true);
-    rt::Image& card = MakePanel(rt, c.Object(), "Card", {360, 200, 1200, 680}, palette::NightPanel, 40, true);
-    MakeLabel(rt, card.Object(), "Title", {0, 40, 1200, 110}, std::string("HOW TO PLAY ") + names.title, 64,
-              palette::Gold, rt::TextAlign::Center, true);
+    rt::Image& card =
+        MakePanel(rt, c.Object(), "Card", {360, 200, 1200, 680}, palette::NightPanel, 40, true);
+    MakeLabel(rt, card.Object(), "Title", {0, 40, 1200, 110},
+              std::string("HOW TO PLAY ") + names.title, 64, palette::Gold, rt::TextAlign::Center,
+              true);
     MakeLabel(rt, card.Object(), "Rules", {60, 170, 1080, 300}, names.rules, 36, palette::White);
     rt::SceneObject* self = &c.Object();
-    MakeButton(rt, card.Object(), "BtnClose", {450, 520, 300, 100}, palette::Gold, "GOT IT", 48,
-               [self] {
-                   Click();
-                   self->SetActive(false);
-               },
-               palette::Ink);
+    MakeButton(
+        rt, card.Object(), "BtnClose", {450, 520, 300, 100}, palette::Gold, "GOT IT", 48,
+        [self] {
+            Click();
+            self->SetActive(false);
+        },
+        palette::Ink);
     c.Object().SetActive(false);
     return c.Object();
 }
@@ -223,13 +267,13 @@ TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table
     UIManager* ui = scene.ui;
     screen.infoCanvas = &BuildInfoCanvas(rt, names);
     rt::SceneObject* info = screen.infoCanvas;
-    screen.btnInfo = &MakeButton(rt, canvas.Object(), "BtnInfo", {1660, 20, 90, 80}, palette::ButtonDark, "?",
-                                 52, [info] {
+    screen.btnInfo = &MakeButton(rt, canvas.Object(), "BtnInfo", {1660, 20, 90, 80},
+                                 palette::ButtonDark, "?", 52, [info] {
                                      Click();
                                      info->SetActive(true);
                                  });
-    screen.btnBack = &MakeButton(rt, canvas.Object(), "BtnBack", {1770, 20, 130, 80}, palette::Violet, "BACK",
-                                 34, [ui] {
+    screen.btnBack = &MakeButton(rt, canvas.Object(), "BtnBack", {1770, 20, 130, 80},
+                                 palette::Violet, "BACK", 34, [ui] {
                                      Click();
                                      ui->BtnBackToMenu();
                                  });

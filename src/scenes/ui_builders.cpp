@@ -11,8 +11,8 @@ rt::Canvas& MakeCanvas(rt::Runtime& rt, const std::string& name, int sortOrder) 
     return c;
 }
 
-rt::Image& MakePanel(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name, rt::Rect rect,
-                     rt::Color color, float cornerRadius, bool blocksTaps) {
+rt::Image& MakePanel(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                     rt::Rect rect, rt::Color color, float cornerRadius, bool blocksTaps) {
     rt::SceneObject& o = rt.Create(name, &parent);
     auto& img = o.AddComponent<rt::Image>();
     img.rect = rect;
@@ -22,15 +22,16 @@ rt::Image& MakePanel(rt::Runtime& rt, rt::SceneObject& parent, const std::string
     return img;
 }
 
-rt::Image& MakeIcon(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name, rt::Rect rect,
-                    const std::string& sprite, rt::Color tint) {
+rt::Image& MakeIcon(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                    rt::Rect rect, const std::string& sprite, rt::Color tint) {
     rt::Image& img = MakePanel(rt, parent, name, rect, tint, 0);
     img.sprite = rt::Sprite{sprite};
     return img;
 }
 
-rt::Text& MakeLabel(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name, rt::Rect rect,
-                    const std::string& text, float size, rt::Color color, rt::TextAlign align, bool bold) {
+rt::Text& MakeLabel(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                    rt::Rect rect, const std::string& text, float size, rt::Color color,
+                    rt::TextAlign align, bool bold) {
     rt::SceneObject& o = rt.Create(name, &parent);
     auto& t = o.AddComponent<rt::Text>();
     t.rect = rect;
@@ -42,9 +43,9 @@ rt::Text& MakeLabel(rt::Runtime& rt, rt::SceneObject& parent, const std::string&
     return t;
 }
 
-rt::Button& MakeButton(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name, rt::Rect rect,
-                       rt::Color color, const std::string& caption, float captionSize,
-                       std::function<void()> onClick, rt::Color captionColor) {
+rt::Button& MakeButton(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                       rt::Rect rect, rt::Color color, const std::string& caption,
+                       float captionSize, std::function<void()> onClick, rt::Color captionColor) {
     rt::SceneObject& o = rt.Create(name, &parent);
     auto& img = o.AddComponent<rt::Image>();
     img.color = color;
@@ -60,8 +61,9 @@ rt::Button& MakeButton(rt::Runtime& rt, rt::SceneObject& parent, const std::stri
     return b;
 }
 
-rt::Slider& MakeSlider(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name, rt::Rect rect,
-                       float min, float max, float value, rt::SliderDirection direction, rt::Color fill) {
+rt::Slider& MakeSlider(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                       rt::Rect rect, float min, float max, float value,
+                       rt::SliderDirection direction, rt::Color fill) {
     rt::SceneObject& o = rt.Create(name, &parent);
     auto& track = o.AddComponent<rt::Image>();
     track.rect = rect;
@@ -73,8 +75,8 @@ rt::Slider& MakeSlider(rt::Runtime& rt, rt::SceneObject& parent, const std::stri
     s.maxValue = max;
     s.direction = direction;
     s.targetGraphic = &track;
-    rt::Image& f = MakePanel(rt, o, "Fill", {0, 0, rect.w, rect.h}, fill,
-                             std::min(rect.w, rect.h) * 0.5f);
+    rt::Image& f =
+        MakePanel(rt, o, "Fill", {0, 0, rect.w, rect.h}, fill, std::min(rect.w, rect.h) * 0.5f);
     f.fillMethod = direction == rt::SliderDirection::BottomToTop ? rt::FillMethod::Vertical
                                                                  : rt::FillMethod::Horizontal;
     s.fillImage = &f;

@@ -34,20 +34,23 @@ inline constexpr std::array<rt::Color, 6> Options{Green, Red, Blue, Yellow, Pink
 /// A screen-wide canvas at the root of the scene.
 rt::Canvas& MakeCanvas(rt::Runtime& rt, const std::string& name, int sortOrder);
 /// A filled (rounded) rectangle; `blocksTaps` stops taps reaching what lies under it.
-rt::Image& MakePanel(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name, rt::Rect rect,
-                     rt::Color color, float cornerRadius = 24, bool blocksTaps = false);
-rt::Image& MakeIcon(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name, rt::Rect rect,
-                    const std::string& sprite, rt::Color tint = rt::Color::White());
-rt::Text& MakeLabel(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name, rt::Rect rect,
-                    const std::string& text, float size, rt::Color color = palette::White,
-                    rt::TextAlign align = rt::TextAlign::Center, bool bold = false);
+rt::Image& MakePanel(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                     rt::Rect rect, rt::Color color, float cornerRadius = 24,
+                     bool blocksTaps = false);
+rt::Image& MakeIcon(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                    rt::Rect rect, const std::string& sprite, rt::Color tint = rt::Color::White());
+rt::Text& MakeLabel(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                    rt::Rect rect, const std::string& text, float size,
+                    rt::Color color = palette::White, rt::TextAlign align = rt::TextAlign::Center,
+                    bool bold = false);
 /// A rounded button with a centred caption in its child "Label"; `onClick` is its authored binding.
-rt::Button& MakeButton(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name, rt::Rect rect,
-                       rt::Color color, const std::string& caption, float captionSize,
-                       std::function<void()> onClick = {}, rt::Color captionColor = palette::White);
-rt::Slider& MakeSlider(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name, rt::Rect rect,
-                       float min, float max, float value, rt::SliderDirection direction,
-                       rt::Color fill = palette::Gold);
+rt::Button& MakeButton(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                       rt::Rect rect, rt::Color color, const std::string& caption,
+                       float captionSize, std::function<void()> onClick = {},
+                       rt::Color captionColor = palette::White);
+rt::Slider& MakeSlider(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                       rt::Rect rect, float min, float max, float value,
+                       rt::SliderDirection direction, rt::Color fill = palette::Gold);
 /// An amount field: digits only, at most `limit` of them, with a placeholder.
 rt::InputField& MakeAmountField(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
                                 rt::Rect rect, int limit, const std::string& placeholder);

@@ -26,8 +26,10 @@ public:
     static inline bool isCoinTransitionEffect = true;
 
     /// The options' words in option-index order.
-    static constexpr std::array<const char*, 6> kColorWords{"BERDE", "PULA", "ASUL", "DILAW", "ROSAS", "PUTI"};
-    static constexpr std::array<const char*, 6> kNumberWords{"UNO", "DOS", "TRES", "KWATRO", "SINGKO", "SAIS"};
+    static constexpr std::array<const char*, 6> kColorWords{"BERDE", "PULA",  "ASUL",
+                                                            "DILAW", "ROSAS", "PUTI"};
+    static constexpr std::array<const char*, 6> kNumberWords{"UNO",    "DOS",    "TRES",
+                                                             "KWATRO", "SINGKO", "SAIS"};
 
     // Roleta.
     int roleta_CurrentBetValue = 0;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/ui_manager.h"
-#include "tables/color_dice.h"
 #include "platform/render.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
@@ -16,6 +15,7 @@
 #include "screenshot.h"
 #include "support/main_scene_fixture.h"
 #include "support/pixels.h"
+#include "tables/color_dice.h"
 
 using namespace testing_support;
 
@@ -43,7 +43,8 @@ protected:
     // A point of the reference layout on the picture.
     static SDL_Point ToPixel(rt::Vec2 ref) {
         const app::Letterbox l = app::FitReference(kW, kH);
-        return {static_cast<int>(l.offsetX + ref.x * l.scale), static_cast<int>(l.offsetY + ref.y * l.scale)};
+        return {static_cast<int>(l.offsetX + ref.x * l.scale),
+                static_cast<int>(l.offsetY + ref.y * l.scale)};
     }
 
     Rgb At(SDL_Surface* s, rt::Vec2 ref) {
@@ -76,13 +77,14 @@ protected:
     }
 };
 
-constexpr std::array<const char*, 6> kColourButtons{"BtnGreen", "BtnRed",  "BtnBlue",
+constexpr std::array<const char*, 6> kColourButtons{"BtnGreen",  "BtnRed",  "BtnBlue",
                                                     "BtnYellow", "BtnPink", "BtnWhite"};
 
 TEST_F(ScenePicturesTest, TheMenuShowsItsThreeTableCardsAndTheTitle) {
     Surface s = Render();
     ASSERT_TRUE(s);
-    const std::pair<const char*, int> cards[] = {{"BtnColorGame", 1}, {"BtnRoletaGame", 2}, {"BtnPasiGame", 0}};
+    const std::pair<const char*, int> cards[] = {
+        {"BtnColorGame", 1}, {"BtnRoletaGame", 2}, {"BtnPasiGame", 0}};
     for (auto [name, option] : cards) {
         auto* b = Get<rt::Button>(std::string("Canvas_Menu/TablePanel/") + name);
         ASSERT_NE(b, nullptr);
@@ -91,7 +93,8 @@ TEST_F(ScenePicturesTest, TheMenuShowsItsThreeTableCardsAndTheTitle) {
     }
     auto* title = Get<rt::Text>("Canvas_Menu/Title");
     ASSERT_NE(title, nullptr);
-    EXPECT_GT(LightShare(s.get(), title->ScreenRect(), 0.6f), 0.05) << "the title's letters are missing";
+    EXPECT_GT(LightShare(s.get(), title->ScreenRect(), 0.6f), 0.05)
+        << "the title's letters are missing";
 }
 
 TEST_F(ScenePicturesTest, TheRivodOzozShowsItsOptionsItsBalanceAndItsDice) {
@@ -107,7 +110,8 @@ TEST_F(ScenePicturesTest, TheRivodOzozShowsItsOptionsItsBalanceAndItsDice) {
 
     // After a throw, each die at rest on the board is drawn where its camera sees it.
     Tap("ColorGameCanvas/BtnSpin");
-    for (int i = 0; i < 60 * 20 && UIManager::instance->GetGameState() != GameState::Complete; ++i) Frames(1);
+    for (int i = 0; i < 60 * 20 && UIManager::instance->GetGameState() != GameState::Complete; ++i)
+        Frames(1);
     ASSERT_EQ(UIManager::instance->GetGameState(), GameState::Complete);
     s = Render();
     ASSERT_TRUE(s);
@@ -125,7 +129,9 @@ TEST_F(ScenePicturesTest, TheRivodOzozShowsItsOptionsItsBalanceAndItsDice) {
     for (const SDL_FPoint& p : at) {
         const Rgb with = PixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y));
         const Rgb bare = PixelAt(without.get(), static_cast<int>(p.x), static_cast<int>(p.y));
-        if (std::abs(with.r - bare.r) + std::abs(with.g - bare.g) + std::abs(with.b - bare.b) > 0.15f) ++diceSeen;
+        if (std::abs(with.r - bare.r) + std::abs(with.g - bare.g) + std::abs(with.b - bare.b) >
+            0.15f)
+            ++diceSeen;
     }
     EXPECT_EQ(diceSeen, 3) << "the three dice should show their coloured faces";
 }

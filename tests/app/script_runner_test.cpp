@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -61,7 +61,8 @@ TEST(ScriptRunner, PicksATablePlaysGoesBackAndPicksAnother) {
     EXPECT_EQ(atTable["money"], 1000);
     EXPECT_EQ(atTable["texts"]["ColorGameCanvas/CoinText"], " P. 1,000");
     EXPECT_EQ(atTable["buttons"]["ColorGameCanvas/BtnRed"]["interactable"], true);
-    EXPECT_FALSE(atTable["texts"].contains("Canvas_Menu/Title")) << "the menu is hidden at the table";
+    EXPECT_FALSE(atTable["texts"].contains("Canvas_Menu/Title"))
+        << "the menu is hidden at the table";
     const auto& backInMenu = r.dumps[1];
     EXPECT_EQ(backInMenu["selectGame"], "Pasi");
     EXPECT_TRUE(backInMenu["texts"].contains("Canvas_Menu/ModePasi/Title"));
@@ -89,7 +90,8 @@ TEST(ScriptRunner, TapsOnHiddenUnknownOrDisabledControlsAreReportedAndDoNothing)
     EXPECT_EQ(r.code, 0) << "a tap that cannot land is not a malformed line";
     EXPECT_NE(r.err.find("Canvas_Menu/ModePasi/BtnPlay is hidden"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("no object at Canvas_Menu/NoSuchButton"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Canvas_Menu/Title is not that kind of control"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Canvas_Menu/Title is not that kind of control"), std::string::npos)
+        << r.err;
     ASSERT_EQ(r.dumps.size(), 1u);
     EXPECT_EQ(r.dumps[0]["gameMode"], "None");
 }
@@ -116,8 +118,8 @@ TEST(ScriptRunner, TheProgramRunsAScriptFromStandardInputAndExitsWithItsCode) {
     testing_support::TempDir dir;
     const std::string script = (dir.Path() / "bad.txt").string();
     std::ofstream(script) << "dump\nfrobnicate\n";
-    const std::string cmd = std::string(bin) + " --headless --seed 3 --data-dir " + dir.Path().string() +
-                            " --script " + script + " >/dev/null 2>&1";
+    const std::string cmd = std::string(bin) + " --headless --seed 3 --data-dir " +
+                            dir.Path().string() + " --script " + script + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -25,7 +25,9 @@ struct ChangeRecorder {
     ~ChangeRecorder() { event.Detach(this); }
 };
 
-bool Shown(rt::SceneObject* o) { return o && o->ActiveInHierarchy(); }
+bool Shown(rt::SceneObject* o) {
+    return o && o->ActiveInHierarchy();
+}
 
 }  // namespace
 
@@ -129,9 +131,9 @@ TEST_F(UIManagerTest, RateGameCountsTheFirstThreeStartsThenHolds) {
 TEST_F(UIManagerTest, FirstRunDefaultsAreWrittenOnce) {
     EXPECT_TRUE(rt::SettingsStore::GetBool("IsFirstTime"));
     const std::vector<std::pair<const char*, int>> defaults{
-        {"Board", 1},     {"Table", 1},       {"ColorGameBackground", 1}, {"SkinSet", 0},
-        {"BoardPasi", 1}, {"TablePasi", 1},   {"PasiBackground", 1},      {"SkinSetPasi", 0},
-        {"RoletaWheel", 1}};
+        {"Board", 1},          {"Table", 1},       {"ColorGameBackground", 1},
+        {"SkinSet", 0},        {"BoardPasi", 1},   {"TablePasi", 1},
+        {"PasiBackground", 1}, {"SkinSetPasi", 0}, {"RoletaWheel", 1}};
     for (auto [key, value] : defaults) EXPECT_EQ(rt::SettingsStore::GetInt(key, -1), value) << key;
     EXPECT_FALSE(rt::SettingsStore::GetBool("SkinSetActive"));
     // The player picks other cosmetics; a later start must not put the defaults back.
@@ -169,7 +171,8 @@ TEST_F(UIManagerTest, BetBoardWithNoTableOnlyFlipsTheFlag) {
 TEST_F(UIManagerTest, RoletaResultKeepsTheWinningButtonBrightButUnpressable) {
     GameManager& desk = *GameManager::instance;
     UIManager& ui = *UIManager::instance;
-    for (rt::Button* b : {desk.roleta_btnGreen, desk.roleta_btnRed, desk.roleta_btnBlue}) b->interactable = false;
+    for (rt::Button* b : {desk.roleta_btnGreen, desk.roleta_btnRed, desk.roleta_btnBlue})
+        b->interactable = false;
     ui.colorName = ColorNameWin::Red_Win;
     ui.RoletaSetWinColor();
     EXPECT_TRUE(desk.roleta_btnRed->interactable);
@@ -185,8 +188,8 @@ TEST_F(UIManagerTest, SocialPageOpensTheAppLinkThenTheWebPage) {
     Tap("Canvas_Menu/BtnSocial");
     Tap("Canvas_Menu/BtnVideo");
     UIManager& ui = *UIManager::instance;
-    EXPECT_EQ(opened->opened,
-              (std::vector<std::string>{ui.socialPageDeepLink, ui.socialPageUrl, ui.videoChannelUrl}));
+    EXPECT_EQ(opened->opened, (std::vector<std::string>{ui.socialPageDeepLink, ui.socialPageUrl,
+                                                        ui.videoChannelUrl}));
 }
 
 TEST_F(UIManagerTest, MusicSwitchPressedTwiceEndsAsItBegan) {
@@ -239,8 +242,12 @@ TEST_F(UIManagerTest, RivodOzozResultShowsEachColourOnceAndNothingWhenADieIsUnre
         bool redAndBlueShown;
     };
     const Case cases[] = {
-        {"red, red, blue shows red and blue", {ColorNameWin::Red_Win, ColorNameWin::Red_Win, ColorNameWin::Blue_Win}, true},
-        {"red, none, blue shows nothing", {ColorNameWin::Red_Win, ColorNameWin::None, ColorNameWin::Blue_Win}, false},
+        {"red, red, blue shows red and blue",
+         {ColorNameWin::Red_Win, ColorNameWin::Red_Win, ColorNameWin::Blue_Win},
+         true},
+        {"red, none, blue shows nothing",
+         {ColorNameWin::Red_Win, ColorNameWin::None, ColorNameWin::Blue_Win},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

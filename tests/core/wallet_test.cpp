@@ -22,7 +22,8 @@ struct MoneyRecorder {
     std::vector<Seen> seen;
     MoneyRecorder() {
         MoneyManager::MoneyUpdated.Attach(this, [this](int money) {
-            seen.push_back({money, MoneyManager::Instance->Money(), rt::SettingsStore::GetInt("MONEY", -999)});
+            seen.push_back(
+                {money, MoneyManager::Instance->Money(), rt::SettingsStore::GetInt("MONEY", -999)});
         });
     }
     ~MoneyRecorder() { MoneyManager::MoneyUpdated.Detach(this); }

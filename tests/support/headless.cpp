@@ -1,7 +1,7 @@
 #include "support/headless.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 #include "platform/random.h"
 
@@ -20,14 +20,20 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-HeadlessTest::HeadlessTest() : runtime_(std::make_unique<rt::Runtime>()) { rt::Random::Seed(12345); }
+HeadlessTest::HeadlessTest() : runtime_(std::make_unique<rt::Runtime>()) {
+    rt::Random::Seed(12345);
+}
 
-HeadlessTest::~HeadlessTest() { runtime_.reset(); }
+HeadlessTest::~HeadlessTest() {
+    runtime_.reset();
+}
 
 void HeadlessTest::Frames(int n) {
     for (int i = 0; i < n; ++i) runtime_->Step(kFrame);
 }
 
-void HeadlessTest::Seconds(float seconds) { runtime_->Advance(seconds, kFrame); }
+void HeadlessTest::Seconds(float seconds) {
+    runtime_->Advance(seconds, kFrame);
+}
 
 }  // namespace testing_support

@@ -2,7 +2,9 @@
 
 namespace testing_support {
 
-MainSceneTest::MainSceneTest() { StartSession(); }
+MainSceneTest::MainSceneTest() {
+    StartSession();
+}
 
 MainSceneTest::~MainSceneTest() {
     runner_.reset();
@@ -22,7 +24,9 @@ void MainSceneTest::StartSession() {
     Frames(1);
 }
 
-void MainSceneTest::RestartProgram() { StartSession(); }
+void MainSceneTest::RestartProgram() {
+    StartSession();
+}
 
 namespace {
 // The names of one table's controls on the menu and its screens.
@@ -33,13 +37,17 @@ TableNames NamesOf(SelectGame table) {
     switch (table) {
         case SelectGame::ColorGame:
             return {"BtnColorGame", "ModeColorGame", "ColorGameCanvas", "ColorGameInfoCanvas"};
-        case SelectGame::Roleta: return {"BtnRoletaGame", "ModeRoleta", "RoletaCanvas", "RoletaInfoCanvas"};
-        default: return {"BtnPasiGame", "ModePasi", "PasiCanvas", "PasiInfoCanvas"};
+        case SelectGame::Roleta:
+            return {"BtnRoletaGame", "ModeRoleta", "RoletaCanvas", "RoletaInfoCanvas"};
+        default:
+            return {"BtnPasiGame", "ModePasi", "PasiCanvas", "PasiInfoCanvas"};
     }
 }
 }  // namespace
 
-std::string MainSceneTest::CanvasOf(SelectGame table) { return NamesOf(table).canvas; }
+std::string MainSceneTest::CanvasOf(SelectGame table) {
+    return NamesOf(table).canvas;
+}
 
 void MainSceneTest::OpenTable(SelectGame table, bool play, bool closeHelp) {
     const TableNames n = NamesOf(table);
@@ -49,7 +57,8 @@ void MainSceneTest::OpenTable(SelectGame table, bool play, bool closeHelp) {
     if (closeHelp) Tap(n.help + "/Card/BtnClose");
 }
 
-void MainSceneTest::Stake(SelectGame table, const std::string& optionButton, const std::string& amount) {
+void MainSceneTest::Stake(SelectGame table, const std::string& optionButton,
+                          const std::string& amount) {
     const std::string canvas = NamesOf(table).canvas;
     Tap(canvas + "/" + optionButton);
     Frames(20);
@@ -62,13 +71,17 @@ void MainSceneTest::Frames(int n) {
     for (int i = 0; i < n; ++i) Runtime().Step(kFrame);
 }
 
-void MainSceneTest::Seconds(float seconds) { Runtime().Advance(seconds, kFrame); }
+void MainSceneTest::Seconds(float seconds) {
+    Runtime().Advance(seconds, kFrame);
+}
 
 void MainSceneTest::Tap(const std::string& path) {
     EXPECT_TRUE(runner_->Tap(path)) << "tap " << path << ": " << errors_.str();
 }
 
-bool MainSceneTest::TryTap(const std::string& path) { return runner_->Tap(path); }
+bool MainSceneTest::TryTap(const std::string& path) {
+    return runner_->Tap(path);
+}
 
 void MainSceneTest::Type(const std::string& path, const std::string& text) {
     EXPECT_TRUE(runner_->Type(path, text)) << "type " << path << ": " << errors_.str();

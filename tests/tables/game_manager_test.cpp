@@ -20,7 +20,9 @@ namespace {
 constexpr const char* kRed = "BtnRed";
 constexpr const char* kBlue = "BtnBlue";
 
-std::string OnTable(const char* control) { return std::string("ColorGameCanvas/") + control; }
+std::string OnTable(const char* control) {
+    return std::string("ColorGameCanvas/") + control;
+}
 constexpr const char* kField = "ColorGameCanvas/BetBoard/AmountField";
 constexpr const char* kConfirm = "ColorGameCanvas/BetBoard/BtnConfirm";
 
@@ -44,7 +46,9 @@ protected:
         // The table's controller holds the round in Waiting while stakes are placed.
         ASSERT_EQ(Ui().GetGameState(), GameState::Waiting);
     }
-    void SetBalance(int coins) { MoneyManager::Instance->AddMoney(coins - MoneyManager::Instance->Money()); }
+    void SetBalance(int coins) {
+        MoneyManager::Instance->AddMoney(coins - MoneyManager::Instance->Money());
+    }
     void Stake(const char* option, const std::string& amount) {
         MainSceneTest::Stake(SelectGame::ColorGame, option, amount);
     }
@@ -283,9 +287,13 @@ TEST_F(BettingDeskTest, WalletEventsRefreshEveryTablesLabels) {
 TEST(NumberFormat, GroupsThousandsWithTheLocaleSeparatorOrAComma) {
     EXPECT_EQ(UseNumberLocale("C"), ",");
     EXPECT_EQ(UseNumberLocale("no_SUCH.locale"), ",");
-    const std::pair<long long, const char*> cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1,000"}, {12500, "12,500"}, {-1000, "-1,000"},
-        {2147483647, "2,147,483,647"}, {-2147483648LL, "-2,147,483,648"}};
+    const std::pair<long long, const char*> cases[] = {{0, "0"},
+                                                       {999, "999"},
+                                                       {1000, "1,000"},
+                                                       {12500, "12,500"},
+                                                       {-1000, "-1,000"},
+                                                       {2147483647, "2,147,483,647"},
+                                                       {-2147483648LL, "-2,147,483,648"}};
     for (auto [value, text] : cases) EXPECT_EQ(FormatGrouped(value), text);
     EXPECT_EQ(FormatPlain(12500), "12500");
 }
