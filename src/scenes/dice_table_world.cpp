@@ -308,7 +308,7 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
     panel.Object().SetActive(false);
 
     rt::Button& restart = MakeButton(
-        rt, canvas, "BtnRestart", {1560, 630, 340, 120}, palette::Gold, "PLAY AGAIN", 56,
+        rt, canvas, "BtnRestart", {1560, 630, 340, 120}, palette::Gold, "PLAY AGAIN", 48,
         [] {
             if (UIManager::instance) UIManager::instance->Restart();
         },
