@@ -15,7 +15,15 @@ GameSession::GameSession(const SessionOptions& options)
                                        : options.dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
-    if (options.logToFile && !ec) rt::Log::SetFile(dataDir_ / "saravento.log");
+    if (options.logToFile && !ec) {
+        // One earlier log is kept beside the current one, so the file never grows without end.
+        const auto log = dataDir_ / "saravento.log";
+        constexpr std::uintmax_t kLogLimit = 1 << 20;
+        std::error_code sizeError;
+        if (std::filesystem::file_size(log, sizeError) > kLogLimit && !sizeError)
+            std::filesystem::rename(log, dataDir_ / "saravento.log.1", sizeError);
+        rt::Log::SetFile(log);
+    }
 
     // The key of the protected entries is a setting; the built-in one is only the default.
     const std::string secret =

@@ -200,10 +200,16 @@ nlohmann::json ScriptRunner::Dump() const {
     }
     nlohmann::json texts = nlohmann::json::object();
     nlohmann::json buttons = nlohmann::json::object();
+    // Shown means a player could see it: live, and not slid beyond the screen's edge.
+    const rt::Rect screen{0, 0, rt::kReferenceWidth, rt::kReferenceHeight};
+    auto onScreen = [&screen](const rt::UIElement& e) {
+        const rt::Rect r = e.ScreenRect();
+        return r.x < screen.w && r.y < screen.h && r.x + r.w > 0 && r.y + r.h > 0;
+    };
     for (rt::Text* t : runtime_.FindAll<rt::Text>())
-        if (t->IsLive()) texts.emplace(t->Object().Path(), t->text);
+        if (t->IsLive() && onScreen(*t)) texts.emplace(t->Object().Path(), t->text);
     for (rt::Button* b : runtime_.FindAll<rt::Button>()) {
-        if (!b->Object().ActiveInHierarchy()) continue;
+        if (!b->Object().ActiveInHierarchy() || !onScreen(*b)) continue;
         buttons.emplace(b->Object().Path(), nlohmann::json{{"interactable", b->interactable},
                                                            {"clickEnabled", b->Enabled()}});
     }

@@ -112,6 +112,20 @@ TEST(ScriptRunner, LogPrintsTheLinesSinceTheLastLog) {
     EXPECT_EQ(out.str(), "[warning] the first line\n[info] the second line\n");
 }
 
+TEST(GameSession, AnOverlongLogIsSetAsideAtTheStart) {
+    testing_support::TempDir dir;
+    const auto log = dir.Path() / "saravento.log";
+    std::ofstream(log) << std::string(2 << 20, 'x');
+    {
+        app::SessionOptions options;
+        options.dataDir = dir.Path();
+        app::GameSession session(options);
+        rt::Log::Info("a new run");
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir.Path() / "saravento.log.1"), 2u << 20);
+    EXPECT_LT(std::filesystem::file_size(log), 4096u);
+}
+
 TEST(ScriptRunner, TheProgramRunsAScriptFromStandardInputAndExitsWithItsCode) {
     const char* bin = std::getenv("SARAVENTO_BIN");
     if (!bin) GTEST_SKIP() << "SARAVENTO_BIN is not set (run through ctest)";
