@@ -14,6 +14,9 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 
+/// A mission card; defined with the missions.
+class MissionObject;
+
 class UIManager : public rt::Component {
 public:
     /// The live controller of the loaded main scene.
@@ -58,7 +61,8 @@ public:
     // Registry of pending advertisement rewards, read by the timed gifts and mission cards.
     int drc_ID = 0;
     int rewardAd_ID = 0;
-    void* missionObject = nullptr;
+    /// The mission card whose advertisement is pending.
+    MissionObject* missionObject = nullptr;
     int fullscreenAd_ID = 0;
     rt::Sprite giftSprite{"gift"};
     rt::Sprite coinSprite{"coin"};
