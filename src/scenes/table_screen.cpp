@@ -7,6 +7,7 @@
 #include "scenes/main_scene.h"
 #include "scenes/ui_builders.h"
 #include "shell/show_and_hide_game_objects.h"
+#include "tables/desk_table.h"
 
 namespace scenes {
 namespace {
@@ -65,99 +66,36 @@ rt::Color CaptionFor(rt::Color tint) {
     return luminance > 0.6f ? palette::Ink : palette::White;
 }
 
-// The desk's fields of one table, by role.
-struct DeskSlots {
-    rt::InputField** field;
-    rt::Slider** slider;
-    rt::SceneObject** peso;
-    rt::SceneObject** lineLeft;
-    rt::SceneObject** lineRight;
-    rt::Text** starText;
-    rt::Text** moneyText;
-    rt::Text** wordText;
-    rt::Text** amountText;
-    rt::Text** countdownText;
-    std::array<rt::Color, 6>* tints;
-    std::array<rt::Button**, 6> buttons;
-    std::array<rt::Text**, 6> labels;
-    rt::Animator** board;
-};
-
-DeskSlots SlotsOf(GameManager& d, UIManager& ui, SelectGame table) {
+// The animator that slides `table`'s bet board, which the flow controller drives.
+rt::Animator*& BoardOf(UIManager& ui, SelectGame table) {
     switch (table) {
         case SelectGame::ColorGame:
-            return {
-                &d.colorGame_betInputField,
-                &d.colorGame_betSlider,
-                &d.colorGamePesoParent,
-                &d.colorGame_lineLeft,
-                &d.colorGame_lineRight,
-                &d.colorGame_currentStarText,
-                &d.colorGame_currentMoneyText,
-                &d.colorGame_betColorText,
-                &d.colorGame_betValueText,
-                &d.colorGame_CountdownText,
-                &d.colorGame_betColors,
-                {&d.colorGame_btnGreen, &d.colorGame_btnRed, &d.colorGame_btnBlue,
-                 &d.colorGame_btnYellow, &d.colorGame_btnPink, &d.colorGame_btnWhite},
-                {&d.colorGame_greenBetText, &d.colorGame_redBetText, &d.colorGame_blueBetText,
-                 &d.colorGame_yellowBetText, &d.colorGame_pinkBetText, &d.colorGame_whiteBetText},
-                &ui.colorGameAnimBetBoard};
+            return ui.colorGameAnimBetBoard;
         case SelectGame::Roleta:
-            return {&d.roleta_betInputField,
-                    &d.roleta_betSlider,
-                    &d.roletaPesoParent,
-                    &d.roleta_lineLeft,
-                    &d.roleta_lineRight,
-                    &d.roleta_currentStarText,
-                    &d.roleta_currentMoneyText,
-                    &d.roleta_betColorText,
-                    &d.roleta_betValueText,
-                    &d.roleta_CountdownText,
-                    &d.roleta_betColors,
-                    {&d.roleta_btnGreen, &d.roleta_btnRed, &d.roleta_btnBlue, &d.roleta_btnYellow,
-                     &d.roleta_btnPink, &d.roleta_btnWhite},
-                    {&d.roleta_greenBetText, &d.roleta_redBetText, &d.roleta_blueBetText,
-                     &d.roleta_yellowBetText, &d.roleta_pinkBetText, &d.roleta_whiteBetText},
-                    &ui.roletaAnimBetBoard};
+            return ui.roletaAnimBetBoard;
         default:
-            return {&d.pasi_betInputField,
-                    &d.pasi_betSlider,
-                    &d.pasiPesoParent,
-                    &d.pasi_lineLeft,
-                    &d.pasi_lineRight,
-                    &d.pasi_currentStarText,
-                    &d.pasi_currentMoneyText,
-                    &d.pasi_betColorText,
-                    &d.pasi_betValueText,
-                    &d.pasi_CountdownText,
-                    &d.pasi_betColors,
-                    {&d.pasi_btnUno, &d.pasi_btnDos, &d.pasi_btnTres, &d.pasi_btnKwatro,
-                     &d.pasi_btnSingko, &d.pasi_btnSais},
-                    {&d.pasi_UnoBetText, &d.pasi_DosBetText, &d.pasi_TresBetText,
-                     &d.pasi_KwatroBetText, &d.pasi_SingkoBetText, &d.pasi_SaisBetText},
-                    &ui.pasiAnimBetBoard};
+            return ui.pasiAnimBetBoard;
     }
 }
 
-void BuildTopBar(rt::Runtime& rt, rt::SceneObject& canvas, DeskSlots& slots) {
+void BuildTopBar(rt::Runtime& rt, rt::SceneObject& canvas, DeskTable& slots) {
     MakePanel(rt, canvas, "TopBar", {0, 0, 1920, 120}, rt::Color::Hex(0x0b1226, 0.85f), 0, true);
     rt::Image& peso =
         MakePanel(rt, canvas, "PesoGroup", {30, 20, 80, 80}, rt::Color{1, 1, 1, 0}, 0);
     MakeIcon(rt, peso.Object(), "Coin", {0, 0, 80, 80}, "coin");
-    *slots.peso = &peso.Object();
-    *slots.moneyText = &MakeLabel(rt, canvas, "CoinText", {120, 20, 380, 80}, " P. 0", 52,
-                                  palette::Gold, rt::TextAlign::Left, true);
+    slots.pesoParent = &peso.Object();
+    slots.moneyText = &MakeLabel(rt, canvas, "CoinText", {120, 20, 380, 80}, " P. 0", 52,
+                                 palette::Gold, rt::TextAlign::Left, true);
     MakeIcon(rt, canvas, "Star", {520, 28, 64, 64}, "star");
-    *slots.starText = &MakeLabel(rt, canvas, "StarText", {595, 20, 200, 80}, "0", 48,
-                                 palette::PaleStar, rt::TextAlign::Left, true);
-    *slots.countdownText =
+    slots.starText = &MakeLabel(rt, canvas, "StarText", {595, 20, 200, 80}, "0", 48,
+                                palette::PaleStar, rt::TextAlign::Left, true);
+    slots.countdownText =
         &MakeLabel(rt, canvas, "CountdownText", {760, 20, 640, 80}, " BONUS COIN AT : 60", 40,
                    palette::Amber, rt::TextAlign::Center, true);
 }
 
 void BuildOptionRow(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
-                    const TableNames& names, DeskSlots& slots) {
+                    const TableNames& names, DeskTable& slots) {
     for (int i = 0; i < 6; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const rt::Color tint = palette::Options[k];
@@ -169,28 +107,28 @@ void BuildOptionRow(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
         *slots.labels[k] =
             &MakeLabel(rt, canvas, std::string(names.buttonNames[k]) + "BetText", {x, 995, 270, 70},
                        "", 44, palette::Gold, rt::TextAlign::Center, true);
-        (*slots.tints)[k] = tint;
+        slots.tints[k] = tint;
     }
 }
 
 rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
-                            DeskSlots& slots) {
+                            UIManager& ui, DeskTable& slots) {
     rt::Image& board = MakePanel(rt, canvas, "BetBoard", {510, kBoardClosedY, 900, 560},
                                  palette::NightPanel, 40, true);
     rt::SceneObject& o = board.Object();
-    *slots.lineLeft = &MakePanel(rt, o, "LineLeft", {60, 72, 200, 12}, palette::White, 6).Object();
-    *slots.lineRight =
+    slots.lineLeft = &MakePanel(rt, o, "LineLeft", {60, 72, 200, 12}, palette::White, 6).Object();
+    slots.lineRight =
         &MakePanel(rt, o, "LineRight", {640, 72, 200, 12}, palette::White, 6).Object();
-    *slots.wordText = &MakeLabel(rt, o, "WordText", {260, 30, 380, 96}, "", 72, palette::White,
-                                 rt::TextAlign::Center, true);
-    *slots.amountText = &MakeLabel(rt, o, "AmountText", {0, 130, 900, 70}, " P. 0", 52,
-                                   palette::Gold, rt::TextAlign::Center, true);
+    slots.wordText = &MakeLabel(rt, o, "WordText", {260, 30, 380, 96}, "", 72, palette::White,
+                                rt::TextAlign::Center, true);
+    slots.amountText = &MakeLabel(rt, o, "AmountText", {0, 130, 900, 70}, " P. 0", 52,
+                                  palette::Gold, rt::TextAlign::Center, true);
     rt::InputField& field =
         MakeAmountField(rt, o, "AmountField", {150, 220, 600, 100}, 9, "Type an amount");
     field.onEndEdit.AddPersistentListener([&desk](const std::string&) { desk.DoneBetInput(); });
-    *slots.field = &field;
-    *slots.slider = &MakeSlider(rt, o, "BetSlider", {150, 350, 600, 36}, 0, 1, 0,
-                                rt::SliderDirection::LeftToRight);
+    slots.field = &field;
+    slots.slider = &MakeSlider(rt, o, "BetSlider", {150, 350, 600, 36}, 0, 1, 0,
+                               rt::SliderDirection::LeftToRight);
     MakeButton(
         rt, o, "BtnConfirm", {275, 420, 350, 100}, palette::Gold, "CONFIRM", 48,
         [&desk] { desk.SetBet(); }, palette::Ink);
@@ -216,7 +154,7 @@ rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManage
     anim.onClipEnd.AddPersistentListener([&field](const std::string& state) {
         if (state == "Open") rt::UIInput::Focus(&field);
     });
-    *slots.board = &anim;
+    BoardOf(ui, slots.game) = &anim;
     return anim;
 }
 
@@ -246,7 +184,7 @@ rt::SceneObject& BuildInfoCanvas(rt::Runtime& rt, const TableNames& names) {
 TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table) {
     const TableNames names = NamesOf(table);
     TableScreen screen;
-    DeskSlots slots = SlotsOf(*scene.desk, *scene.ui, table);
+    DeskTable slots = *DeskTable::Of(*scene.desk, table);
 
     rt::SceneObject& world = rt.Create(std::string(names.prefix) + "Table");
     world.localPosition = names.worldOrigin;
@@ -282,7 +220,7 @@ TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table
     back.panelShowToHide = {scene.menu};
     screen.btnBack->onClick.AddPersistentListener([&back] { back.ButtonPressShow(); });
 
-    BuildBetBoard(rt, canvas.Object(), *scene.desk, slots);
+    BuildBetBoard(rt, canvas.Object(), *scene.desk, *scene.ui, slots);
     canvas.Object().SetActive(false);
     return screen;
 }

@@ -1,5 +1,7 @@
 #include "tables/game_manager.h"
 
+#include "tables/desk_table.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -56,113 +58,14 @@ void SetText(rt::Text* label, const std::string& text) {
 
 }  // namespace
 
-// One table's fields by the role they play, so the rules are written once for all three.
-struct DeskTable {
-    SelectGame game;
-    int& currentBetValue;
-    rt::InputField* field;
-    rt::SceneObject* pesoParent;
-    rt::SceneObject* lineLeft;
-    rt::SceneObject* lineRight;
-    rt::Text* starText;
-    rt::Text* moneyText;
-    rt::Text* wordText;
-    rt::Text* amountText;
-    rt::Text* countdownText;
-    const std::array<rt::Color, 6>& tints;
-    std::array<rt::Button*, 6> buttons;
-    std::array<int*, 6> stakes;
-    std::array<rt::Text*, 6> labels;
-    std::array<bool*, 6> flags;
-    int& chosen;
-    int& parsed;
+namespace {
 
-    static std::optional<DeskTable> Of(GameManager& d, SelectGame g) {
-        switch (g) {
-            case SelectGame::Roleta:
-                return DeskTable{
-                    g,
-                    d.roleta_CurrentBetValue,
-                    d.roleta_betInputField,
-                    d.roletaPesoParent,
-                    d.roleta_lineLeft,
-                    d.roleta_lineRight,
-                    d.roleta_currentStarText,
-                    d.roleta_currentMoneyText,
-                    d.roleta_betColorText,
-                    d.roleta_betValueText,
-                    d.roleta_CountdownText,
-                    d.roleta_betColors,
-                    {d.roleta_btnGreen, d.roleta_btnRed, d.roleta_btnBlue, d.roleta_btnYellow,
-                     d.roleta_btnPink, d.roleta_btnWhite},
-                    {&d.roleta_InventoryBetGreen, &d.roleta_InventoryBetRed,
-                     &d.roleta_InventoryBetBlue, &d.roleta_InventoryBetYellow,
-                     &d.roleta_InventoryBetPink, &d.roleta_InventoryBetWhite},
-                    {d.roleta_greenBetText, d.roleta_redBetText, d.roleta_blueBetText,
-                     d.roleta_yellowBetText, d.roleta_pinkBetText, d.roleta_whiteBetText},
-                    {&d.roleta_isGreenBet, &d.roleta_isRedBet, &d.roleta_isBlueBet,
-                     &d.roleta_isYellowBet, &d.roleta_isPinkBet, &d.roleta_isWhiteBet},
-                    d.roleta_ColorID,
-                    d.roleta_inputBetValue};
-            case SelectGame::ColorGame:
-                return DeskTable{
-                    g,
-                    d.colorGame_CurrentBetValue,
-                    d.colorGame_betInputField,
-                    d.colorGamePesoParent,
-                    d.colorGame_lineLeft,
-                    d.colorGame_lineRight,
-                    d.colorGame_currentStarText,
-                    d.colorGame_currentMoneyText,
-                    d.colorGame_betColorText,
-                    d.colorGame_betValueText,
-                    d.colorGame_CountdownText,
-                    d.colorGame_betColors,
-                    {d.colorGame_btnGreen, d.colorGame_btnRed, d.colorGame_btnBlue,
-                     d.colorGame_btnYellow, d.colorGame_btnPink, d.colorGame_btnWhite},
-                    {&d.colorGame_InventoryBetGreen, &d.colorGame_InventoryBetRed,
-                     &d.colorGame_InventoryBetBlue, &d.colorGame_InventoryBetYellow,
-                     &d.colorGame_InventoryBetPink, &d.colorGame_InventoryBetWhite},
-                    {d.colorGame_greenBetText, d.colorGame_redBetText, d.colorGame_blueBetText,
-                     d.colorGame_yellowBetText, d.colorGame_pinkBetText, d.colorGame_whiteBetText},
-                    {&d.colorGame_isGreenBet, &d.colorGame_isRedBet, &d.colorGame_isBlueBet,
-                     &d.colorGame_isYellowBet, &d.colorGame_isPinkBet, &d.colorGame_isWhiteBet},
-                    d.colorGame_ColorID,
-                    d.colorGame_inputBetValue};
-            case SelectGame::Pasi:
-                return DeskTable{g,
-                                 d.pasi_CurrentBetValue,
-                                 d.pasi_betInputField,
-                                 d.pasiPesoParent,
-                                 d.pasi_lineLeft,
-                                 d.pasi_lineRight,
-                                 d.pasi_currentStarText,
-                                 d.pasi_currentMoneyText,
-                                 d.pasi_betColorText,
-                                 d.pasi_betValueText,
-                                 d.pasi_CountdownText,
-                                 d.pasi_betColors,
-                                 {d.pasi_btnUno, d.pasi_btnDos, d.pasi_btnTres, d.pasi_btnKwatro,
-                                  d.pasi_btnSingko, d.pasi_btnSais},
-                                 {&d.pasi_InventoryBetUno, &d.pasi_InventoryBetDos,
-                                  &d.pasi_InventoryBetTres, &d.pasi_InventoryBetKwatro,
-                                  &d.pasi_InventoryBetSingko, &d.pasi_InventoryBetSais},
-                                 {d.pasi_UnoBetText, d.pasi_DosBetText, d.pasi_TresBetText,
-                                  d.pasi_KwatroBetText, d.pasi_SingkoBetText, d.pasi_SaisBetText},
-                                 {&d.pasi_isUnoBet, &d.pasi_isDosBet, &d.pasi_isTresBet,
-                                  &d.pasi_isKwatroBet, &d.pasi_isSingkoBet, &d.pasi_isSaisBet},
-                                 d.pasi_NumberID,
-                                 d.pasi_inputBetValue};
-            default:
-                return std::nullopt;
-        }
-    }
+void ClearField(DeskTable& table) {
+    if (table.field) table.field->SetText("");
+    table.currentBetValue = 0;
+}
 
-    void ClearField() {
-        if (field) field->SetText("");
-        currentBetValue = 0;
-    }
-};
+}  // namespace
 
 int GameManager::OptionIndexOf(ColorNameWin color) {
     switch (color) {
@@ -339,7 +242,7 @@ void GameManager::IsPlayerBetColorOnPasiGame() {
 
 void GameManager::ApplyStake(DeskTable table) {
     if (table.chosen < 0 || table.chosen > 5) {
-        table.ClearField();
+        ClearField(table);
         return;
     }
     const auto i = static_cast<std::size_t>(table.chosen);
@@ -351,14 +254,14 @@ void GameManager::ApplyStake(DeskTable table) {
         if (wallet) wallet->AddMoney(stake);
         stake = 0;
         flag = false;
-        SetText(table.labels[i], "");
-        table.ClearField();
+        SetText(*table.labels[i], "");
+        ClearField(table);
     } else if (!flag) {
         if (wallet) wallet->RemoveMoney(amount);
         stake = amount;
         flag = true;
-        SetText(table.labels[i], FormatGrouped(amount));
-        table.ClearField();
+        SetText(*table.labels[i], FormatGrouped(amount));
+        ClearField(table);
     } else {
         // A changed stake keeps the amount, so it can be placed again on another option.
         if (wallet) {
@@ -366,7 +269,7 @@ void GameManager::ApplyStake(DeskTable table) {
             wallet->RemoveMoney(amount);
         }
         stake = amount;
-        SetText(table.labels[i], FormatGrouped(amount));
+        SetText(*table.labels[i], FormatGrouped(amount));
     }
 }
 
@@ -379,8 +282,8 @@ void GameManager::ShowTableDisplays(DeskTable table, bool x) {
         if (table.pesoParent) table.pesoParent->SetActive(show);
         // The watch-an-advertisement-for-coins button joins these once the timed gifts exist.
     }
-    for (rt::Button* b : table.buttons)
-        if (b) b->interactable = x;
+    for (rt::Button** b : table.buttons)
+        if (*b) (*b)->interactable = x;
 }
 
 void GameManager::RoletaGameobjectsInteractables(bool x) {

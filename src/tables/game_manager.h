@@ -202,7 +202,6 @@ public:
     static std::string ScrambleGrouped(int balance);
 
 private:
-    friend struct DeskTable;
     void ApplyStake(DeskTable table);
     void ShowTableDisplays(DeskTable table, bool x);
 
