@@ -16,6 +16,7 @@
 #include "support/main_scene_fixture.h"
 #include "support/pixels.h"
 #include "tables/color_dice.h"
+#include "tables/number_dice.h"
 
 using namespace testing_support;
 
@@ -31,11 +32,48 @@ protected:
     }
     static void TearDownTestSuite() { SDL_Quit(); }
 
-    static rt::Camera* UIManagerCamera() {
-        return UIManager::instance ? UIManager::instance->cameraColorGame : nullptr;
-    }
     static SDL_FPoint Project(const rt::Camera& cam, rt::Vec3 world) {
         return ProjectToPicture(cam, world, kW, kH);
+    }
+
+    // Throws, waits for the result, and checks that each die at rest on the board is drawn
+    // where its camera sees it: the same frame without the dice must differ there.
+    template <class Die>
+    void ExpectDiceDrawnAfterAThrow(const std::string& spin, const rt::Camera& camera) {
+        Tap(spin);
+        for (int i = 0; i < 60 * 20 && UIManager::instance->GetGameState() != GameState::Complete;
+             ++i)
+            Frames(1);
+        ASSERT_EQ(UIManager::instance->GetGameState(), GameState::Complete);
+        Surface with = Render();
+        ASSERT_TRUE(with);
+        std::vector<Die*> dice;
+        // A die recorded before a re-throw is hidden on the board and shown on its holder.
+        for (Die* d : Runtime().FindAll<Die>()) {
+            auto* mesh = d->Object().template GetComponent<rt::MeshRenderer>();
+            if (d->Object().ActiveInHierarchy() && mesh && mesh->Enabled()) dice.push_back(d);
+        }
+        ASSERT_FALSE(dice.empty());
+        std::vector<SDL_FPoint> at;
+        for (Die* d : dice) at.push_back(Project(camera, d->Object().Position()));
+        for (Die* d : dice) d->Object().SetActive(false);
+        Surface without = Render();
+        ASSERT_TRUE(without);
+        int seen = 0;
+        for (const SDL_FPoint& p : at) {
+            // Around the die's centre: a white die on the white square still shows its pips
+            // and edges there.
+            float most = 0;
+            for (int dy = -12; dy <= 12; dy += 3)
+                for (int dx = -12; dx <= 12; dx += 3) {
+                    const int x = static_cast<int>(p.x) + dx, y = static_cast<int>(p.y) + dy;
+                    const Rgb a = PixelAt(with.get(), x, y), b = PixelAt(without.get(), x, y);
+                    most = std::max(
+                        most, std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b));
+                }
+            if (most > 0.15f) ++seen;
+        }
+        EXPECT_EQ(seen, static_cast<int>(dice.size())) << "every die on the board should be drawn";
     }
 
     Surface Render() { return Surface(app::RenderFrameToSurface(Runtime(), kW, kH)); }
@@ -69,8 +107,8 @@ protected:
             auto* b = Get<rt::Button>(canvas + "/" + buttons[static_cast<std::size_t>(i)]);
             ASSERT_NE(b, nullptr) << buttons[static_cast<std::size_t>(i)];
             const rt::Rect r = b->ScreenRect();
-            // Just inside the left edge, clear of the word in the middle.
-            const Rgb p = At(s, {r.x + r.w * 0.1f, r.y + r.h * 0.5f});
+            // Above the word in the middle, clear of the rounded corners.
+            const Rgb p = At(s, {r.x + r.w * 0.5f, r.y + r.h * 0.12f});
             EXPECT_EQ(NearestOption(p), i) << buttons[static_cast<std::size_t>(i)] << " drew ("
                                            << p.r << ", " << p.g << ", " << p.b << ")";
         }
@@ -108,32 +146,21 @@ TEST_F(ScenePicturesTest, TheRivodOzozShowsItsOptionsItsBalanceAndItsDice) {
     EXPECT_EQ(coins->text, " P. 1,000");
     EXPECT_GT(LightShare(s.get(), coins->ScreenRect(), 0.6f), 0.03) << "the balance is not drawn";
 
-    // After a throw, each die at rest on the board is drawn where its camera sees it.
-    Tap("ColorGameCanvas/BtnSpin");
-    for (int i = 0; i < 60 * 20 && UIManager::instance->GetGameState() != GameState::Complete; ++i)
-        Frames(1);
-    ASSERT_EQ(UIManager::instance->GetGameState(), GameState::Complete);
-    s = Render();
+    ExpectDiceDrawnAfterAThrow<ColorDice>("ColorGameCanvas/BtnSpin",
+                                          *UIManager::instance->cameraColorGame);
+}
+
+TEST_F(ScenePicturesTest, PasiShowsItsOptionsItsBalanceAndItsDice) {
+    OpenTable(SelectGame::Pasi);
+    Frames(2);
+    Surface s = Render();
     ASSERT_TRUE(s);
-    auto* camera = UIManagerCamera();
-    ASSERT_NE(camera, nullptr);
-    const auto dice = Runtime().FindAll<ColorDice>();
-    ASSERT_EQ(dice.size(), 3u);
-    std::vector<SDL_FPoint> at;
-    for (ColorDice* d : dice) at.push_back(Project(*camera, d->Object().Position()));
-    // The same frame without the dice: where each die was, the picture must change.
-    for (ColorDice* d : dice) d->Object().SetActive(false);
-    Surface without = Render();
-    ASSERT_TRUE(without);
-    int diceSeen = 0;
-    for (const SDL_FPoint& p : at) {
-        const Rgb with = PixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y));
-        const Rgb bare = PixelAt(without.get(), static_cast<int>(p.x), static_cast<int>(p.y));
-        if (std::abs(with.r - bare.r) + std::abs(with.g - bare.g) + std::abs(with.b - bare.b) >
-            0.15f)
-            ++diceSeen;
-    }
-    EXPECT_EQ(diceSeen, 3) << "the three dice should show their coloured faces";
+    ExpectOptionColours(s.get(), "PasiCanvas",
+                        {"BtnUno", "BtnDos", "BtnTres", "BtnKwatro", "BtnSingko", "BtnSais"});
+    auto* coins = Get<rt::Text>("PasiCanvas/CoinText");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_GT(LightShare(s.get(), coins->ScreenRect(), 0.6f), 0.03) << "the balance is not drawn";
+    ExpectDiceDrawnAfterAThrow<NumberDice>("PasiCanvas/BtnSpin", *UIManager::instance->cameraPasi);
 }
 
 TEST_F(ScenePicturesTest, TheRoletaShowsItsOptionsAndItsWheel) {
