@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/display_settings.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "renderer.h"
@@ -85,6 +86,8 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         int frame = 0;
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
+        bool screenKeptAwake = !SDL_IsScreenSaverEnabled();
+        bool vsync = false;
 
         while (running) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -194,10 +197,24 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
             if (options.afterFrame) options.afterFrame(frame);
             if (options.maxFrames > 0 && frame >= options.maxFrames) running = false;
 
+            // The game's display settings, set on the sound player's first frame, rule the pace.
+            const int rate = rt::DisplaySettings::targetFrameRate;
+            const double frameSeconds = rate > 0 ? 1.0 / rate : kFrameSeconds;
+            if (rt::DisplaySettings::neverSleep != screenKeptAwake) {
+                screenKeptAwake = rt::DisplaySettings::neverSleep;
+                if (screenKeptAwake)
+                    SDL_DisableScreenSaver();
+                else
+                    SDL_EnableScreenSaver();
+            }
+            if ((rt::DisplaySettings::vSyncCount > 0) != vsync) {
+                vsync = rt::DisplaySettings::vSyncCount > 0;
+                SDL_RenderSetVSync(sdl, vsync ? 1 : 0);
+            }
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
-            if (spent < kFrameSeconds)
-                SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+            if (spent < frameSeconds)
+                SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
         }
         runtime.SetDrawHook({});
         if (typing) SDL_StopTextInput();
