@@ -3,6 +3,7 @@
 #include "core/audio_manager.h"
 #include "scenes/main_scene.h"
 #include "scenes/ui_builders.h"
+#include "shell/balance_label.h"
 #include "shell/show_and_hide_game_objects.h"
 
 namespace scenes {
@@ -102,6 +103,17 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
     rt::SceneObject& menu = canvas.Object();
     scene.menu = &menu;
     MakeIcon(rt, menu, "Backdrop", {0, 0, rt::kReferenceWidth, rt::kReferenceHeight}, "backdrop");
+    // The player's balances, so the menu shows what can be staked.
+    MakeIcon(rt, menu, "Coin", {44, 62, 64, 64}, "coin");
+    auto& coins = MakeLabel(rt, menu, "CoinText", {120, 54, 360, 80}, "", 48, palette::Gold,
+                            rt::TextAlign::Left, true);
+    coins.Object().AddComponent<BalanceLabel>().label = &coins;
+    MakeIcon(rt, menu, "Star", {46, 146, 60, 60}, "star");
+    auto& stars = MakeLabel(rt, menu, "StarText", {120, 136, 360, 80}, "", 44, palette::PaleStar,
+                            rt::TextAlign::Left, true);
+    auto& starLabel = stars.Object().AddComponent<BalanceLabel>();
+    starLabel.label = &stars;
+    starLabel.stars = true;
     MakeLabel(rt, menu, "Title", {0, 60, 1920, 150}, "SARAVENTO", 140, palette::Gold,
               rt::TextAlign::Center, true);
     MakeLabel(rt, menu, "Subtitle", {0, 205, 1920, 50},
