@@ -57,6 +57,10 @@ public:
     /// Starts the first sound called `name` from its beginning (restarting it if it is
     /// playing); an unknown name only logs a warning.
     void PlaySound(std::string_view name);
+    /// Plays `name` on the live player; nothing when no player exists (a bare test scene).
+    static void Play(std::string_view name) {
+        if (instance) instance->PlaySound(name);
+    }
     /// Stops the first sound called `name`; an unknown name only logs a warning.
     void StopSound(std::string_view name);
     /// Writes `masterLv` decibels into the mixer's "MasterVolume".

@@ -28,10 +28,6 @@ constexpr float kSwitchOffDb = -80.0f;
 
 const bool kResetForNewRun = (rt::Runtime::OnNewRun([] { UIManager::IsRestart = false; }), true);
 
-void PlayButtonSound() {
-    if (AudioManager::instance) AudioManager::instance->PlaySound("ButtonPress");
-}
-
 void SetMixer(const char* parameter, float db) {
     if (AudioManager::instance) AudioManager::instance->audioMixer.SetFloat(parameter, db);
 }
@@ -170,7 +166,7 @@ void UIManager::Restart() {
         rt::SettingsStore::SetString("SelectGame", ToString(table));
         rt::SettingsStore::SetPlainBool("CheckIsPlayOrNot", mode == GameMode::Play);
     }
-    PlayButtonSound();
+    AudioManager::Play("ButtonPress");
     rt::Runtime& runtime = Object().GetRuntime();
     runtime.LoadScene(runtime.ActiveSceneIndex());
 }
@@ -304,7 +300,7 @@ void UIManager::PasiGamePanels(bool x) {
 void UIManager::ToggleMusic() {
     const int v = rt::SettingsStore::GetInt("MusicVolume", 0);
     rt::SettingsStore::SetInt("MusicVolume", v == 0 ? 1 : 0);
-    PlayButtonSound();
+    AudioManager::Play("ButtonPress");
     SetMusicState();
 }
 
@@ -312,7 +308,7 @@ void UIManager::ToggleSFX() {
     const int v = rt::SettingsStore::GetInt("SFXVolume", 0);
     rt::SettingsStore::SetInt("SFXVolume", v == 0 ? 1 : 0);
     // The click is requested while the effects still sound as before.
-    PlayButtonSound();
+    AudioManager::Play("ButtonPress");
     SetSFXState();
 }
 

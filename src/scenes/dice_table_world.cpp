@@ -282,7 +282,7 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
 
     auto click = [](std::function<void()> action) {
         return [action = std::move(action)] {
-            if (AudioManager::instance) AudioManager::instance->PlaySound("ButtonPress");
+            AudioManager::Play("ButtonPress");
             if (action) action();
         };
     };

@@ -9,10 +9,6 @@
 namespace scenes {
 namespace {
 
-void Click() {
-    if (AudioManager::instance) AudioManager::instance->PlaySound("ButtonPress");
-}
-
 struct TableCard {
     const char* button;
     const char* title;
@@ -78,17 +74,17 @@ void BuildModePanel(rt::Runtime& rt, MainScene& scene, const TableCard& card) {
     openTable(MakeButton(
         rt, panel, "BtnPlay", {150, 240, 500, 120}, palette::Gold, "PLAY", 60,
         [ui] {
-            Click();
+            AudioManager::Play("ButtonPress");
             ui->BtnPlay();
         },
         palette::Ink));
     openTable(MakeButton(rt, panel, "BtnPractice", {150, 380, 500, 100}, palette::ButtonDark,
                          "PRACTICE", 48, [ui] {
-                             Click();
+                             AudioManager::Play("ButtonPress");
                              ui->BtnPractice();
                          }));
     rt::Button& back = MakeButton(rt, panel, "BtnBack", {300, 500, 200, 70}, palette::Violet,
-                                  "BACK", 34, [] { Click(); });
+                                  "BACK", 34, [] { AudioManager::Play("ButtonPress"); });
     auto& sh = back.Object().AddComponent<ShowAndHideGameObjects>();
     sh.panelHideToShow = {&panel};
     sh.panelShowToHide = {scene.tablePanel};
@@ -127,7 +123,7 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
     for (const TableCard& card : kCards) {
         rt::Button& b =
             MakeButton(rt, tables, card.button, {x, 0, 460, 520}, card.color, "", 0, [ui, card] {
-                Click();
+                AudioManager::Play("ButtonPress");
                 if (card.table == SelectGame::ColorGame) ui->BtnColorGame();
                 if (card.table == SelectGame::Roleta) ui->BtnRoletaGame();
                 if (card.table == SelectGame::Pasi) ui->BtnPasiGame();
@@ -156,11 +152,11 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
                              palette::White, rt::TextAlign::Center, true);
     MakeButton(rt, menu, "BtnSocial", {1030, 930, 280, 100}, palette::Violet, "FOLLOW US", 34,
                [ui] {
-                   Click();
+                   AudioManager::Play("ButtonPress");
                    ui->OpenQuorvalenGamesUrl();
                });
     MakeButton(rt, menu, "BtnVideo", {1340, 930, 280, 100}, palette::Violet, "VIDEOS", 34, [ui] {
-        Click();
+        AudioManager::Play("ButtonPress");
         ui->OpenZentharo_YoutubeChannel();
     });
 }

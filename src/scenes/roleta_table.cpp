@@ -34,10 +34,6 @@ constexpr float kWheelThickness = 0.3f;
 constexpr float kFrameDiameter = 9.3f;  // the dark ring of bulbs behind the wheel
 constexpr int kFrameBulbs = 24;
 
-void Click() {
-    if (AudioManager::instance) AudioManager::instance->PlaySound("ButtonPress");
-}
-
 // The sectors clockwise from the top as the camera sees them (see the note at the top).
 const std::array<rt::Color, 12> kSectorColours{
     palette::Green, palette::Red, palette::Blue, palette::Yellow, palette::White, palette::Pink,
@@ -187,7 +183,7 @@ void BuildRoletaTable(rt::Runtime& rt, MainScene& scene) {
                                     palette::Gold, rt::TextAlign::Center, true);
     rt::Button& ad = MakeButton(
         rt, p, "BtnWatchStarAd", {100, 310, 500, 86}, palette::Cyan, "WATCH AD FOR STARS", 34,
-        [] { Click(); }, palette::Ink);
+        [] { AudioManager::Play("ButtonPress"); }, palette::Ink);
     // The advertisement offer is bound here once advertising is part of the game.
     ad.Object().SetActive(false);
     m.btnWatchStarAd = &ad.Object();

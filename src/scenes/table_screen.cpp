@@ -56,10 +56,6 @@ TableNames NamesOf(SelectGame table) {
     }
 }
 
-void Click() {
-    if (AudioManager::instance) AudioManager::instance->PlaySound("ButtonPress");
-}
-
 // Light tints need dark words.
 rt::Color CaptionFor(rt::Color tint) {
     const float luminance = 0.3f * tint.r + 0.59f * tint.g + 0.11f * tint.b;
@@ -171,7 +167,7 @@ rt::SceneObject& BuildInfoCanvas(rt::Runtime& rt, const TableNames& names) {
     MakeButton(
         rt, card.Object(), "BtnClose", {450, 520, 300, 100}, palette::Gold, "GOT IT", 48,
         [self] {
-            Click();
+            AudioManager::Play("ButtonPress");
             self->SetActive(false);
         },
         palette::Ink);
@@ -207,12 +203,12 @@ TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table
     rt::SceneObject* info = screen.infoCanvas;
     screen.btnInfo = &MakeButton(rt, canvas.Object(), "BtnInfo", {1660, 20, 90, 80},
                                  palette::ButtonDark, "?", 52, [info] {
-                                     Click();
+                                     AudioManager::Play("ButtonPress");
                                      info->SetActive(true);
                                  });
     screen.btnBack = &MakeButton(rt, canvas.Object(), "BtnBack", {1770, 20, 130, 80},
                                  palette::Violet, "BACK", 34, [ui] {
-                                     Click();
+                                     AudioManager::Play("ButtonPress");
                                      ui->BtnBackToMenu();
                                  });
     auto& back = screen.btnBack->Object().AddComponent<ShowAndHideGameObjects>();

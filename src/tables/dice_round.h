@@ -93,10 +93,6 @@ inline bool ClearEachRun(bool& powerStaticBool, float& powerStaticValue, bool& f
     return true;
 }
 
-inline void PlaySound(const char* name) {
-    if (AudioManager::instance) AudioManager::instance->PlaySound(name);
-}
-
 template <class Table>
 class Round {
 public:
@@ -173,7 +169,7 @@ public:
             const int n = d->*id;
             if (n >= 1 && n <= 3 && !Complete(t, n - 1)) t.ShuffleDie(n);
         }
-        PlaySound("Switch");
+        AudioManager::Play("Switch");
     }
 
     /// Shows `infoCanvas` the first time the table is enabled in a run of the app.
@@ -241,7 +237,7 @@ public:
         for (rt::Button* b : {t.btnInfo, t.btnMove, t.btnSpin, t.btnBack})
             if (b) b->Object().SetActive(false);
         if (t.btnRestart) t.btnRestart->SetActive(true);
-        PlaySound("Notification");
+        AudioManager::Play("Notification");
     }
 
     /// One payment: x times the stake when the option carries one.
@@ -252,7 +248,7 @@ public:
         if (row.label) row.label->text = FormatGrouped(amount);
         if (t.rewardPanel) t.rewardPanel->SetActive(true);
         if (t.btnWatchStarAd) t.btnWatchStarAd->SetActive(true);
-        PlaySound("Cash");
+        AudioManager::Play("Cash");
         // The table's missions and trophies advance here (with the face and x - 1) once those
         // controllers are part of the game.
     }

@@ -3,6 +3,5 @@
 #include "core/audio_manager.h"
 
 void DiceSound::OnTriggerEnter(rt::Collider& other) {
-    if (other.Tag() == "Ground" && AudioManager::instance)
-        AudioManager::instance->PlaySound("GiftShake");
+    if (other.Tag() == "Ground") AudioManager::Play("GiftShake");
 }

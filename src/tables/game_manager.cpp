@@ -30,10 +30,6 @@ namespace {
                                                }),
                                                true);
 
-void Play(const char* sound) {
-    if (AudioManager::instance) AudioManager::instance->PlaySound(sound);
-}
-
 SelectGame Selected() {
     return UIManager::instance ? UIManager::instance->GetSelectGame() : SelectGame::None;
 }
@@ -145,13 +141,13 @@ void GameManager::SetTimer(rt::Text* label) {
         // The bonus refreshes the labels without the coin animation.
         isCoinTransitionEffect = false;
         if (MoneyManager::Instance) MoneyManager::Instance->AddMoney(100);
-        Play("TickReward");
+        AudioManager::Play("TickReward");
         isCoinTransitionEffect = true;
     }
 }
 
 void GameManager::GetBet(int numID) {
-    Play("ButtonPress");
+    AudioManager::Play("ButtonPress");
     if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
     auto table = DeskTable::Of(*this, Selected());
     if (!table) return;
@@ -207,7 +203,7 @@ void GameManager::SetBet() {
     auto table = DeskTable::Of(*this, Selected());
     if (!table) return;
     if (!table->field || table->field->GetText().empty()) {
-        Play("ButtonPress");
+        AudioManager::Play("ButtonPress");
         if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
         return;
     }
@@ -222,12 +218,12 @@ void GameManager::SetBet() {
     // A negative stake would pay the player for placing it, so it is refused like an
     // amount above the balance.
     if (*amount > balance || *amount < 0 || table->currentBetValue < 0) {
-        Play("Error");
+        AudioManager::Play("Error");
         return;
     }
     ApplyStake(*table);
     if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
-    Play("ButtonPress");
+    AudioManager::Play("ButtonPress");
 }
 
 void GameManager::IsPlayerBetColorOnRoleta() {
@@ -339,11 +335,11 @@ rt::Routine GameManager::ColorGameCoinTransitionEffect(rt::Text* whatText) {
     do {
         whatText->text = "P. " + ScrambleGrouped(balance());
         co_await rt::WaitForSeconds(0.03);
-        Play("TickReward");
+        AudioManager::Play("TickReward");
         ++counter;
     } while (counter <= 30);
     whatText->text = " P. " + FormatGrouped(balance());
     whatText->Object().localScale = rt::Vec3::One();
-    Play("Coin");
-    Play("GiftCoinReward");
+    AudioManager::Play("Coin");
+    AudioManager::Play("GiftCoinReward");
 }

@@ -24,10 +24,6 @@ const bool kResetForNewRun =
 constexpr float kSectorDegrees = 30;
 constexpr int kRestSteps = 12;
 
-void Play(const char* sound) {
-    if (AudioManager::instance) AudioManager::instance->PlaySound(sound);
-}
-
 // What each colour shows, sounds and pays from; the desk's fields are matched by colour name,
 // never by the option index.
 struct Colour {
@@ -94,11 +90,11 @@ void RoletaManager::Move() {
         SetWheelAngle(0);
         startAngle = 0;
         newRandomNummer = 0;
-        Play("Switch");
+        AudioManager::Play("Switch");
         return;
     }
     ++newRandomNummer;
-    Play("Switch");
+    AudioManager::Play("Switch");
     startAngle = kSectorDegrees * static_cast<float>(newRandomNummer);
     SetWheelAngle(startAngle);
 }
@@ -115,7 +111,7 @@ void RoletaManager::TurnWheel() {
     for (rt::Button* b : {btnInfo, btnMove, btnSpin, btnBack})
         if (b) b->interactable = false;
 
-    Play("ButtonPress");
+    AudioManager::Play("ButtonPress");
     currentLerpRotationTime = 0;
 
     // Below 0.3 the count of the previous spin stands (0 after a scene load).
@@ -135,7 +131,7 @@ void RoletaManager::TurnWheel() {
     finalAngle = -(randomFinalAngle + 360.0f * static_cast<float>(fullCircles));
 
     if (UIManager::instance) UIManager::instance->SetGameState(GameState::Playing);
-    Play("WheelSound");
+    AudioManager::Play("WheelSound");
 }
 
 void RoletaManager::Update() {
@@ -189,7 +185,7 @@ void RoletaManager::RewardColorName(ColorNameWin colorName) {
         if (c.name != colorName) continue;
         if (colorNameWinText) colorNameWinText->text = c.word;
         if (colorWinImage) colorWinImage->sprite = this->*c.picture;
-        Play(c.sound);
+        AudioManager::Play(c.sound);
         GameManager* desk = GameManager::instance;
         if (desk && desk->*c.betFlag) {
             if (btnWatchStarAd) btnWatchStarAd->SetActive(true);
