@@ -10,17 +10,17 @@
 #include <iostream>
 #include <memory>
 
-#include "dice_audit.h"
-#include "escape_key.h"
-#include "game_session.h"
+#include "session/dice_audit.h"
+#include "session/escape_key.h"
+#include "session/game_session.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/url_opener.h"
 #include "screenshot.h"
-#include "script_runner.h"
+#include "session/script_runner.h"
 #include "sdl_audio_backend.h"
-#include "wheel_audit.h"
+#include "session/wheel_audit.h"
 #include "window.h"
 
 #ifndef SARAVENTO_VERSION

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/ui_manager.h"
-#include "game_session.h"
+#include "flow/ui_manager.h"
+#include "session/game_session.h"
 #include "platform/physics.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "game_session.h"
+#include "session/game_session.h"
 #include "scenes/scenes.h"
 
 namespace {

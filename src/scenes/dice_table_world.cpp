@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/audio_manager.h"
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/scene_object.h"
 #include "scenes/ui_builders.h"
 #include "tables/dice_rules.h"

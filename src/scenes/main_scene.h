@@ -3,7 +3,7 @@
 // parts of this record that it owns.
 #pragma once
 
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
 #include "tables/game_manager.h"

@@ -1,6 +1,6 @@
 #include "tables/color_game_manager.h"
 
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "tables/check_idle_color_game.h"

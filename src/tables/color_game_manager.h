@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/game_types.h"
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/physics.h"

@@ -26,7 +26,7 @@
 #include "core/game_types.h"
 #include "core/money_manager.h"
 #include "core/number_format.h"
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/render.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/audio_manager.h"
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/time.h"

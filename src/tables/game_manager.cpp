@@ -12,7 +12,7 @@
 #include "core/money_manager.h"
 #include "core/number_format.h"
 #include "core/star_money_manager.h"
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/runtime.h"

@@ -7,7 +7,7 @@
 
 #include "core/audio_manager.h"
 #include "core/money_manager.h"
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/runtime.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/render.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/game_types.h"
-#include "game_session.h"
-#include "script_runner.h"
+#include "session/game_session.h"
+#include "session/script_runner.h"
 #include "support/headless.h"
 
 namespace testing_support {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/money_manager.h"
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
-#include "script_runner.h"
+#include "session/script_runner.h"
 #include "support/main_scene_fixture.h"
 #include "tables/check_idle_color_game.h"
 #include "tables/click_color_dice.h"

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "dice_audit.h"
+#include "session/dice_audit.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"

@@ -7,7 +7,7 @@
 #include "core/money_manager.h"
 #include "core/number_format.h"
 #include "core/star_money_manager.h"
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/log.h"
 #include "support/main_scene_fixture.h"
 #include "tables/game_manager.h"

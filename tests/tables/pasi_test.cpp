@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/money_manager.h"
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene_object.h"

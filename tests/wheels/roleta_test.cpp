@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "core/money_manager.h"
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"
 #include "support/main_scene_fixture.h"
 #include "tables/game_manager.h"
-#include "wheel_audit.h"
+#include "session/wheel_audit.h"
 #include "wheels/roleta_manager.h"
 
 using Quorvalen::MoneyManager;

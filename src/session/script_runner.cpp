@@ -1,4 +1,4 @@
-#include "script_runner.h"
+#include "session/script_runner.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "core/money_manager.h"
 #include "core/star_money_manager.h"
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 

@@ -1,4 +1,4 @@
-#include "wheel_audit.h"
+#include "session/wheel_audit.h"
 
 #include <cmath>
 #include <filesystem>
@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/ui_manager.h"
-#include "game_session.h"
+#include "flow/ui_manager.h"
+#include "session/game_session.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
-#include "script_runner.h"
+#include "session/script_runner.h"
 #include "tables/game_manager.h"
 #include "wheels/roleta_manager.h"
 

@@ -1,4 +1,4 @@
-#include "chi_square.h"
+#include "session/chi_square.h"
 
 #include <cmath>
 #include <limits>

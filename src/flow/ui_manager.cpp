@@ -1,4 +1,4 @@
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/audio.h"
 #include "platform/settings_store.h"
 #include "platform/url_opener.h"

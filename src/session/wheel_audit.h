@@ -8,7 +8,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "chi_square.h"
+#include "session/chi_square.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "dice_audit.h"
+#include "session/dice_audit.h"
 
 #include <unistd.h>
 
@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/money_manager.h"
-#include "core/ui_manager.h"
-#include "game_session.h"
+#include "flow/ui_manager.h"
+#include "session/game_session.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene_object.h"

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game_session.h"
-#include "script_runner.h"
+#include "session/game_session.h"
+#include "session/script_runner.h"
 #include "support/headless.h"
 
 namespace {

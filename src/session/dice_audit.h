@@ -11,7 +11,7 @@
 #include <string>
 
 #include <vector>
-#include "chi_square.h"
+#include "session/chi_square.h"
 
 namespace app {
 

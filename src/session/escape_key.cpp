@@ -1,6 +1,6 @@
-#include "escape_key.h"
+#include "session/escape_key.h"
 
-#include "core/ui_manager.h"
+#include "flow/ui_manager.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 

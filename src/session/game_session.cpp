@@ -1,4 +1,4 @@
-#include "game_session.h"
+#include "session/game_session.h"
 
 #include <chrono>
 
