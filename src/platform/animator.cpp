@@ -1,5 +1,7 @@
 #include "platform/animator.h"
 
+#include "platform/runtime.h"
+#include "platform/scene_object.h"
 #include "platform/time.h"
 
 namespace rt {
@@ -43,11 +45,22 @@ void Animator::Start() {
     if (current_.empty() && !default_.empty()) Enter(default_);
 }
 
+void Animator::OnEnable() {
+    Object().GetRuntime().AddFixedUpdate(*this, [this](float seconds) {
+        if (updateMode == AnimatorUpdateMode::AnimatePhysics) Tick(seconds);
+    });
+}
+
+void Animator::OnDisable() {
+    Object().GetRuntime().RemoveFixedUpdates(*this);
+}
+
 void Animator::Update() {
-    Tick(Time::DeltaTime());
+    if (updateMode == AnimatorUpdateMode::Normal) Tick(Time::DeltaTime());
 }
 
 void Animator::Tick(float seconds) {
+    played_ += seconds;
     if (current_.empty() && !default_.empty()) Enter(default_);
     for (auto& t : transitions_) {
         if (!t.from.empty() && t.from != current_) continue;

@@ -5,6 +5,12 @@
 // advances the current state by the frame's game time times `speed`, over the clip's length;
 // a clip that reaches its end raises onClipEnd once with the state's name (looping clips
 // raise it at every wrap).
+//
+// An animator that moves bodies the physics must meet (a kinematic arm that strikes dice)
+// plays in `AnimatorUpdateMode::AnimatePhysics`: it advances at every fixed step, by the step,
+// just before the physics step, instead of once per frame. Its poses are then sampled at the
+// same times of its own clock at 30, 60 or 144 frames a second and under uneven frames, and a
+// body it moves reaches each pose in the step it was posed for.
 #pragma once
 
 #include <functional>
@@ -19,6 +25,8 @@
 namespace rt {
 
 class Animator;
+
+enum class AnimatorUpdateMode { Normal, AnimatePhysics };
 
 struct AnimatorState {
     std::string name;
@@ -42,6 +50,8 @@ class Animator : public Component {
 public:
     /// Playback speed multiplier; 1 is normal.
     float speed = 1;
+    /// Once per frame (Normal) or at every fixed step (AnimatePhysics).
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     UiEvent<const std::string&> onClipEnd;
 
     void AddState(AnimatorState state);
@@ -59,9 +69,14 @@ public:
 
     const std::string& CurrentState() const { return current_; }
     float NormalizedTime() const { return time_; }
-    /// Runs transitions and advances by `seconds` of game time; the runtime calls it each frame.
+    /// Runs transitions and advances by `seconds` of game time; the runtime calls it each frame
+    /// or each fixed step, by the update mode.
     void Tick(float seconds);
+    /// Seconds of game time the animator has played since it was created (its own clock).
+    double PlayedSeconds() const { return played_; }
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
 
@@ -77,6 +92,7 @@ private:
     std::string current_;
     float time_ = 0;
     bool endRaised_ = false;
+    double played_ = 0;
 };
 
 }  // namespace rt

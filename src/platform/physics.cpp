@@ -597,6 +597,35 @@ struct PhysicsWorld::Impl {
         body.clearForces();
     }
 
+    void StartMove(PhysicsBody& b, int steps) {
+        b.hasTarget = false;
+        const btTransform end = MakeTransform(b.targetPosition, b.targetRotation);
+        b.moveEndPosition = end.getOrigin();
+        b.moveEndRotation = end.getRotation();
+        b.moveStepsLeft = std::max(1, steps);
+    }
+
+    // Before a frame's steps: a kinematic body moved by the game since the last step (in
+    // Update, or by MovePosition between frames) glides there over the frame's `steps`.
+    void SpreadFrameMoves(int steps) {
+        for (auto& owned : bodies) {
+            PhysicsBody& b = *owned;
+            if (b.kind != BodyKind::Kinematic || b.trigger) continue;
+            const Vec3 position = b.owner->Position();
+            const Quat rotation = b.owner->Rotation();
+            if (!(position == b.lastPosition && rotation == b.lastRotation)) {
+                b.lastPosition = position;
+                b.lastRotation = rotation;
+                if (!b.hasTarget) {
+                    b.hasTarget = true;
+                    b.targetPosition = position;
+                    b.targetRotation = rotation;
+                }
+            }
+            if (b.hasTarget) StartMove(b, steps);
+        }
+    }
+
     void SyncTransform(PhysicsBody& b) {
         const Vec3 position = b.owner->Position();
         const Quat rotation = b.owner->Rotation();
@@ -621,13 +650,9 @@ struct PhysicsWorld::Impl {
                     b.targetPosition = position;
                     b.targetRotation = rotation;
                 }
-                if (b.hasTarget) {
-                    b.hasTarget = false;
-                    const btTransform end = MakeTransform(b.targetPosition, b.targetRotation);
-                    b.moveEndPosition = end.getOrigin();
-                    b.moveEndRotation = end.getRotation();
-                    b.moveStepsLeft = std::max(1, frameSteps - frameStep);
-                }
+                // Made during this frame's steps (an animation posed at this step): reached
+                // in this step.
+                if (b.hasTarget) StartMove(b, 1);
                 if (b.moveStepsLeft > 0) {
                     // The step derives the body's velocity from this move, so it pushes.
                     const btTransform& now = b.object->getWorldTransform();
@@ -911,6 +936,8 @@ void PhysicsWorld::FixedStep(float seconds) {
 void PhysicsWorld::BeginFrameSteps(int steps) {
     impl_->frameSteps = std::max(1, steps);
     impl_->frameStep = 0;
+    // A frame with no step leaves the moves for the next frame's steps.
+    if (steps > 0) impl_->SpreadFrameMoves(steps);
 }
 
 void PhysicsWorld::DeliverEvents() {

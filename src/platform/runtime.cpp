@@ -187,6 +187,7 @@ void Runtime::DestroyComponents(SceneObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         StopRoutines(c);
+        RemoveFixedUpdates(c);
         if (c.destroyed_) continue;
         c.destroyed_ = true;
         if (c.awoken_) c.OnDestroy();
@@ -300,20 +301,7 @@ void Runtime::Step(float realSeconds) {
 
     RunStarts();
 
-    if (fixedSystem_) {
-        fixedAccumulator_ += Time::DeltaTime();
-        const double step = Time::FixedDeltaTime();
-        int steps = 0;
-        while (fixedAccumulator_ + 1e-9 >= step * (steps + 1) && steps < kMaxFixedStepsPerFrame)
-            ++steps;
-        fixedSystem_->BeginFrameSteps(steps);
-        for (int i = 0; i < steps; ++i) {
-            fixedSystem_->FixedStep(static_cast<float>(step));
-            fixedAccumulator_ -= step;
-        }
-        if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
-        fixedSystem_->DeliverEvents();
-    }
+    RunFixedSteps();
 
     MainThreadQueue::RunPending();
     RunUpdates();
@@ -323,6 +311,43 @@ void Runtime::Step(float realSeconds) {
     RunRoutines(true);
     inEndOfFramePhase_ = false;
     FlushDestroyed();
+}
+
+void Runtime::RunFixedSteps() {
+    if (!fixedSystem_ && fixedUpdates_.empty()) return;
+    fixedAccumulator_ += Time::DeltaTime();
+    const double step = Time::FixedDeltaTime();
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= step * (steps + 1) && steps < kMaxFixedStepsPerFrame)
+        ++steps;
+    if (fixedSystem_) fixedSystem_->BeginFrameSteps(steps);
+    for (int i = 0; i < steps; ++i) {
+        inFixedUpdates_ = true;
+        // Added during the calls: from the next step on.
+        const std::size_t count = fixedUpdates_.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            Component* owner = fixedUpdates_[k].owner;
+            if (owner && owner->live_ && !owner->destroyed_)
+                fixedUpdates_[k].step(static_cast<float>(step));
+        }
+        inFixedUpdates_ = false;
+        std::erase_if(fixedUpdates_, [](const FixedUpdate& f) { return f.owner == nullptr; });
+        if (fixedSystem_) fixedSystem_->FixedStep(static_cast<float>(step));
+        fixedAccumulator_ -= step;
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
+    if (fixedSystem_) fixedSystem_->DeliverEvents();
+}
+
+void Runtime::AddFixedUpdate(Component& owner, std::function<void(float)> step) {
+    fixedUpdates_.push_back({&owner, std::move(step)});
+}
+
+void Runtime::RemoveFixedUpdates(const Component& owner) {
+    for (FixedUpdate& f : fixedUpdates_)
+        if (f.owner == &owner) f.owner = nullptr;
+    if (!inFixedUpdates_)
+        std::erase_if(fixedUpdates_, [](const FixedUpdate& f) { return f.owner == nullptr; });
 }
 
 void Runtime::Advance(float seconds, float frameSeconds) {

@@ -3,7 +3,8 @@
 // Frame order (Runtime::Step):
 //   1. a pending scene load (immediate or background) completes;
 //   2. Start of components that became live since the last frame;
-//   3. fixed physics steps for the frame's game time, then their trigger calls;
+//   3. fixed steps for the frame's game time from an accumulator: at each, the fixed-step
+//      calls (animations that drive bodies) and then the physics step; then the trigger calls;
 //   4. work queued from other threads (MainThreadQueue);
 //   5. Update of every live component;
 //   6. routines whose wait is over (seconds and next-frame waits);
@@ -111,6 +112,12 @@ public:
     /// Runs frames of `frameSeconds` until `seconds` of real time have passed.
     void Advance(float seconds, float frameSeconds = 1.0f / 60.0f);
     void SetFixedStepSystem(std::unique_ptr<FixedStepSystem> system);
+    /// Calls `step` with the step's game seconds at every fixed step, just before the physics
+    /// world steps, while `owner` is live: what moves bodies (an animated arm) is then posed at
+    /// each step's own time, whatever the frames' lengths.
+    void AddFixedUpdate(Component& owner, std::function<void(float)> step);
+    /// Ends every fixed-step call `owner` added.
+    void RemoveFixedUpdates(const Component& owner);
     FixedStepSystem* GetFixedStepSystem() const { return fixedSystem_.get(); }
     /// Called in the drawing phase of every frame (the window's renderer).
     void SetDrawHook(std::function<void()> draw) { drawHook_ = std::move(draw); }
@@ -154,6 +161,7 @@ private:
     void BuildScene(int buildIndex);
     void RunStarts();
     void RunUpdates();
+    void RunFixedSteps();
     void RunRoutines(bool endOfFrame);
     void Resume(RoutineSlot& slot);
     void FlushDestroyed();
@@ -173,6 +181,12 @@ private:
     std::unique_ptr<SceneLoad> asyncLoad_;
     std::unique_ptr<FixedStepSystem> fixedSystem_;
     std::function<void()> drawHook_;
+    struct FixedUpdate {
+        Component* owner;  // nullptr once removed
+        std::function<void(float)> step;
+    };
+    std::vector<FixedUpdate> fixedUpdates_;
+    bool inFixedUpdates_ = false;
     double fixedAccumulator_ = 0;
     int buildDepth_ = 0;
     bool inEndOfFramePhase_ = false;

@@ -195,6 +195,8 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
     AddMesh(bar, {5.6f, 0.25f, 0.25f}, look.railColor);
 
     auto& anim = arm.AddComponent<rt::Animator>();
+    // Posed at every physics step, so that the paddles strike the same way whatever the frames.
+    anim.updateMode = rt::AnimatorUpdateMode::AnimatePhysics;
     auto pose = [&arm](float from, float to) {
         return [&arm, from, to](float t) { arm.localRotation = ArmPose(from, to, t); };
     };
@@ -228,6 +230,10 @@ DiceTableWorld BuildDiceTableWorld(rt::Runtime& rt, rt::SceneObject& world,
     BuildBoard(rt, world, look, surface);
     BuildShelf(rt, world, look, surface);
     out.arm = &BuildArm(rt, world, look);
+    // Around the table and above the floor (whose top is 2 below the mat's).
+    const rt::Vec3 origin = world.Position();
+    out.bounds.min = origin + rt::Vec3{-kMatHalfX - 6, -2.3f, -kMatHalfZ - 6};
+    out.bounds.max = origin + rt::Vec3{kMatHalfX + 6, 30, kShelfBackZ + 6};
 
     out.diceMaterial = rt::PhysicMaterial::Make(0.3f, 0.6f);
     for (std::size_t i = 0; i < 3; ++i) {

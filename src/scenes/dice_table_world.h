@@ -18,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/ui.h"
 #include "scenes/main_scene.h"
+#include "tables/dice_rules.h"
 
 namespace scenes {
 
@@ -49,6 +50,8 @@ struct DiceTableWorld {
     /// The physics material the three dice share.
     std::shared_ptr<rt::PhysicMaterial> diceMaterial;
     rt::Animator* arm = nullptr;
+    /// Where a die may be during a throw.
+    dice::WorldBounds bounds;
 };
 
 /// Builds the set under `world` (the table's root).
@@ -106,6 +109,7 @@ Manager& BuildDiceRound(rt::Runtime& rt, TableScreen& screen, const std::string&
     }
     m.dicePhysicsMaterial = {set.diceMaterial};
     m.anim_SwingArm = set.arm;
+    m.worldBounds = set.bounds;
     Manager* round = &m;
     const DiceTableControls c = BuildDiceTableControls(
         rt, screen, title, [round] { round->Roll(); }, [round] { round->Move(); });

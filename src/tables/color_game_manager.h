@@ -85,6 +85,11 @@ public:
     bool isResetPressOnce = false;
     /// The information canvas was shown in this run of the app.
     static inline bool isColorGameFreshOpen = false;
+    /// Where the dice may be during a throw; a die outside it is thrown again. Authored with
+    /// the set.
+    dice::WorldBounds worldBounds;
+    /// Game seconds the round has been playing since the last throw or re-throw.
+    float playingSeconds = 0;
 
     /// Bound to the move button: shuffles every die not yet recorded.
     void Move() {

@@ -33,6 +33,7 @@
 #include "platform/routine.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "tables/dice_rules.h"
 #include "tables/game_manager.h"
@@ -145,6 +146,7 @@ public:
         UIManager* ui = UIManager::instance;
         if (ui && ui->GetGameState() == GameState::Playing &&
             ui->GetSelectGame() == Table::kTable) {
+            CatchLeavers(t);
             Evaluate(t, *ui);
             bool anyReset = false;
             bool anyAsleep = false;
@@ -154,6 +156,7 @@ public:
                 anyAsleep = anyAsleep || (body && body->IsSleeping());
             }
             if (!t.isRepeat && anyReset && anyAsleep) t.isRepeat = true;
+            WatchPlayingLimit(t, *ui);
         }
         if (t.isRepeat && t.hasThrown && !t.isResetPressOnce) {
             t.hasThrown = false;
@@ -184,6 +187,7 @@ public:
         t.isOutsideBounds = false;
         t.isRepeat = false;
         t.hasThrown = true;
+        t.playingSeconds = 0;
         Table::powerStaticValue = t.powerValue;
         Table::powerStaticBool = true;
         if (rt::Animator* arm = t.anim_SwingArm) {
@@ -197,11 +201,19 @@ public:
     }
 
     static void PrepareRethrow(Table& t) {
+        // A round settled meanwhile (its last die came to rest during the wait) stays settled.
+        if (UIManager::instance && UIManager::instance->GetGameState() == GameState::Complete)
+            return;
         t.ClearIdleTimer();
         t.RandomBounciness();
         if (t.anim_SwingArm) t.anim_SwingArm->speed = 1;
+        // A die not yet recorded that is still moving, tilted or off the board goes back with
+        // the others: recorded now it would show a stale face, or none, and pay nothing.
+        for (int i = 0; i < 3; ++i)
+            if (!Complete(t, i) && !Reset(t, i) && !ReadableNow(t.DieAt(i))) Reset(t, i) = true;
         for (int i = 0; i < 3; ++i) t.RecordDie(i);
         if (UIManager::instance) UIManager::instance->SetGameState(GameState::Waiting);
+        t.playingSeconds = 0;
         if (t.anim_SwingArm)
             t.anim_SwingArm->SetBool(t.powerValue <= 0.5f ? "isSwingSlow" : "isSwingFast", false);
         t.StartRoutine(Delay(t));
@@ -260,6 +272,41 @@ public:
     }
 
 private:
+    // At rest on the board and lying flat: what the evaluation records.
+    static bool ReadableNow(const DieParts& die) {
+        if (!die.body || !die.model) return true;
+        return IsAtRest(*die.body) && !(die.offBoard && *die.offBoard) && IsFlat(*die.model);
+    }
+
+    // A die that left the world (past the floor, far off the table) is stopped where it is and
+    // marked off the board at once, even while a re-throw is pending: it would otherwise fall
+    // for ever and never let the round go on.
+    static void CatchLeavers(Table& t) {
+        for (int i = 0; i < 3; ++i) {
+            const DieParts die = t.DieAt(i);
+            if (!die.body || Complete(t, i) || t.worldBounds.Contains(die.body->Position()))
+                continue;
+            if (!die.body->IsSleeping()) die.body->Sleep();
+            if (!die.offBoard || *die.offBoard) continue;
+            *die.offBoard = true;
+            t.isOutsideBounds = true;
+            if (die.mesh) die.mesh->material->color = t.failedColor;
+            ++Tally().diceLeftWorld;
+        }
+    }
+
+    // A throw still playing after the limit sends back every die not yet recorded.
+    static void WatchPlayingLimit(Table& t, UIManager& ui) {
+        t.playingSeconds += rt::Time::DeltaTime();
+        if (t.isRepeat || t.playingSeconds < kPlayingLimitSeconds ||
+            ui.GetGameState() != GameState::Playing)
+            return;
+        for (int i = 0; i < 3; ++i)
+            if (!Complete(t, i)) Reset(t, i) = true;
+        t.isRepeat = true;
+        ++Tally().throwsAtTimeLimit;
+    }
+
     static void Evaluate(Table& t, UIManager& ui) {
         for (int i = 0; i < 3; ++i) {
             const DieParts die = t.DieAt(i);

@@ -87,6 +87,30 @@ float DrawBounciness();
 void SetBounciness(const std::vector<std::shared_ptr<rt::PhysicMaterial>>& materials,
                    float bounciness);
 
+/// The place a die may be in during a throw, in world coordinates: around the table and above
+/// its floor. A die outside it has left the world (fallen past the floor, flung off the table)
+/// and goes back for a re-throw at once. Everywhere by default.
+struct WorldBounds {
+    rt::Vec3 min{-1e30f, -1e30f, -1e30f};
+    rt::Vec3 max{1e30f, 1e30f, 1e30f};
+    bool Contains(rt::Vec3 p) const {
+        return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y &&
+               p.z <= max.z;
+    }
+};
+
+/// Game seconds a round may stay playing before the dice not yet recorded are thrown again: a
+/// die that never settles must not lock the player out of the table.
+inline constexpr float kPlayingLimitSeconds = 20.0f;
+
+/// What the dice tables have had to mend in this process, for the audits: dice that left the
+/// world, and throws that reached the playing limit.
+struct RoundTally {
+    long diceLeftWorld = 0;
+    long throwsAtTimeLimit = 0;
+};
+RoundTally& Tally();
+
 /// The physics layers of die 1, 2 and 3.
 inline constexpr std::array<int, 3> kDiceLayers{8, 9, 10};
 

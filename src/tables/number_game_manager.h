@@ -75,6 +75,11 @@ public:
     static inline float powerStaticValue = 0;
     bool isResetPressOnce = false;
     static inline bool isPasiGameFreshOpen = false;
+    /// Where the dice may be during a throw; a die outside it is thrown again. Authored with
+    /// the set.
+    dice::WorldBounds worldBounds;
+    /// Game seconds the round has been playing since the last throw or re-throw.
+    float playingSeconds = 0;
 
     void Move() {
         dice::Round<NumberGameManager>::ShuffleNotRecorded<NumberDice>(*this,
