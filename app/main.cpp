@@ -166,7 +166,28 @@ int main(int argc, char** argv) {
     diceAudit->add_option("--throws", dice.throws, "How many rounds")->check(CLI::PositiveNumber);
     diceAudit->add_option("--seed", dice.seed, "Seed of the audit's generator");
     diceAudit->add_flag("--json", dice.json, "One JSON object instead of a summary");
+    float dicePower = 0;
+    auto* powerOption =
+        diceAudit
+            ->add_option("--power", dicePower,
+                         "Every throw and re-throw at this slider value (0.1 to 1); a power "
+                         "drawn per round when absent")
+            ->check(CLI::Range(0.1f, 1.0f));
+    diceAudit
+        ->add_option("--frame-jitter", dice.frameJitter,
+                     "Each frame's length drawn within this share of 1/60 s either way")
+        ->check(CLI::Range(0.0f, 0.9f));
+    diceAudit->add_option("--hiccups", dice.hiccups, "The share of frames that last twice as long")
+        ->check(CLI::Range(0.0f, 1.0f));
+    diceAudit->add_flag("--fresh-run", dice.freshRun,
+                        "Each round in a freshly started game, as the first throw of a run");
+    diceAudit->add_option("--jobs", dice.jobs, "Worker processes the rounds are split across")
+        ->check(CLI::Range(1, 64));
+    int wheelJobs = 1;
+    wheelAudit->add_option("--jobs", wheelJobs, "Worker processes the spins are split across")
+        ->check(CLI::Range(1, 64));
     CLI11_PARSE(cli, argc, argv);
+    if (*powerOption) dice.power = dicePower;
 
     if (*diceAudit) {
         rt::Log::SetEchoToStderr(false);
@@ -175,7 +196,7 @@ int main(int argc, char** argv) {
 
     if (*wheelAudit) {
         rt::Log::SetEchoToStderr(false);
-        return app::RunWheelAudit(spins, auditSeed, auditJson, std::cout);
+        return app::RunWheelAudit(spins, auditSeed, auditJson, std::cout, wheelJobs);
     }
 
     app::SessionOptions options;

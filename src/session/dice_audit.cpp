@@ -17,7 +17,9 @@
 
 #include "core/money_manager.h"
 #include "flow/ui_manager.h"
+#include "session/audit_workers.h"
 #include "session/game_session.h"
+#include "session/script_runner.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene_object.h"
@@ -37,11 +39,14 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 // A round (throw, waits, re-throws, payout) takes some 10 game seconds; this is far beyond.
-constexpr int kMostFramesPerRound = 60 * 120;
+constexpr int kMostFramesPerRound = 60 * 180;
 constexpr int kStake = 10;
+// z of a two-sided 95 % and 99.9 % interval.
+constexpr double kZ95 = 1.959964;
+constexpr double kZ999 = 3.290527;
 
-// The audit's own choices (which option, which power) come from a generator of their own, so
-// the game's draws stay those a player's session would make.
+// The audit's own choices (which option, which power, how long a frame lasts) come from a
+// generator of their own, so the game's draws stay those a player's session would make.
 class Choices {
 public:
     explicit Choices(std::uint64_t seed) : state_(seed ^ 0x5DEECE66Dull) {}
@@ -73,10 +78,25 @@ struct TableAccess {
     std::string prefix;      // "ColorGame" / "Pasi"
     std::string menuButton;  // the table's card on the menu
     std::string modePanel;
+    std::array<const char*, 6> optionButtons{};  // in option order
     std::function<bool()> live;
     std::function<std::array<int, 3>()> readings;
     std::function<DieView(int)> die;
 };
+
+template <class Manager, class Die, class Click>
+DieView ViewOf(Manager* m, Die* d, int i) {
+    DieView v;
+    if (!m || !d) return v;
+    v.model = &d->Object();
+    v.body = d->Body();
+    v.mesh = d->Object().template GetComponent<rt::MeshRenderer>();
+    if (rt::SceneObject* body = d->Object().Parent())
+        if (const auto* click = body->template GetComponent<Click>())
+            v.offBoard = click->isOutsideBounds;
+    v.reset = i == 0 ? m->dice1Reset : (i == 1 ? m->dice2Reset : m->dice3Reset);
+    return v;
+}
 
 TableAccess RivodAccess() {
     TableAccess a;
@@ -84,6 +104,7 @@ TableAccess RivodAccess() {
     a.prefix = "ColorGame";
     a.menuButton = "Canvas_Menu/TablePanel/BtnColorGame";
     a.modePanel = "Canvas_Menu/ModeColorGame";
+    a.optionButtons = {"BtnGreen", "BtnRed", "BtnBlue", "BtnYellow", "BtnPink", "BtnWhite"};
     a.live = [] { return ColorGameManager::Instance != nullptr; };
     a.readings = [] {
         std::array<int, 3> r{};
@@ -92,18 +113,9 @@ TableAccess RivodAccess() {
         return r;
     };
     a.die = [](int i) {
-        DieView v;
         ColorGameManager* m = ColorGameManager::Instance;
-        ColorDice* d = m ? m->colorDices[static_cast<std::size_t>(i)] : nullptr;
-        if (!d) return v;
-        v.model = &d->Object();
-        v.body = d->Body();
-        v.mesh = d->Object().GetComponent<rt::MeshRenderer>();
-        if (rt::SceneObject* body = d->Object().Parent())
-            if (const auto* click = body->GetComponent<ClickColorDice>())
-                v.offBoard = click->isOutsideBounds;
-        v.reset = i == 0 ? m->dice1Reset : (i == 1 ? m->dice2Reset : m->dice3Reset);
-        return v;
+        return ViewOf<ColorGameManager, ColorDice, ClickColorDice>(
+            m, m ? m->colorDices[static_cast<std::size_t>(i)] : nullptr, i);
     };
     return a;
 }
@@ -114,6 +126,7 @@ TableAccess PasiAccess() {
     a.prefix = "Pasi";
     a.menuButton = "Canvas_Menu/TablePanel/BtnPasiGame";
     a.modePanel = "Canvas_Menu/ModePasi";
+    a.optionButtons = {"BtnUno", "BtnDos", "BtnTres", "BtnKwatro", "BtnSingko", "BtnSais"};
     a.live = [] { return NumberGameManager::Instance != nullptr; };
     a.readings = [] {
         std::array<int, 3> r{};
@@ -122,18 +135,9 @@ TableAccess PasiAccess() {
         return r;
     };
     a.die = [](int i) {
-        DieView v;
         NumberGameManager* m = NumberGameManager::Instance;
-        NumberDice* d = m ? m->numberDices[static_cast<std::size_t>(i)] : nullptr;
-        if (!d) return v;
-        v.model = &d->Object();
-        v.body = d->Body();
-        v.mesh = d->Object().GetComponent<rt::MeshRenderer>();
-        if (rt::SceneObject* body = d->Object().Parent())
-            if (const auto* click = body->GetComponent<ClickNumberDice>())
-                v.offBoard = click->isOutsideBounds;
-        v.reset = i == 0 ? m->dice1Reset : (i == 1 ? m->dice2Reset : m->dice3Reset);
-        return v;
+        return ViewOf<NumberGameManager, NumberDice, ClickNumberDice>(
+            m, m ? m->numberDices[static_cast<std::size_t>(i)] : nullptr, i);
     };
     return a;
 }
@@ -159,89 +163,192 @@ double Quantile(std::vector<double> v, double q) {
     return v[lo] + (v[hi] - v[lo]) * (pos - static_cast<double>(lo));
 }
 
-// Drives one session through the rounds.
+// Sums of a return per round: count, sum, sum of squares.
+struct Moments {
+    long n = 0;
+    double sum = 0;
+    double squares = 0;
+    void Add(double v) {
+        ++n;
+        sum += v;
+        squares += v * v;
+    }
+    void Merge(const Moments& o) {
+        n += o.n;
+        sum += o.sum;
+        squares += o.squares;
+    }
+    double Mean() const { return n ? sum / static_cast<double>(n) : 0; }
+    double HalfWidth(double z) const {
+        if (n < 2) return 0;
+        const double mean = Mean();
+        const double var =
+            std::max(0.0, (squares - static_cast<double>(n) * mean * mean) / static_cast<double>(n - 1));
+        return z * std::sqrt(var / static_cast<double>(n));
+    }
+};
+
+// What one worker counted; sums merge into the report.
+struct Counts {
+    std::array<std::array<long, 6>, 3> faces{};
+    std::array<long, 6> pooled{};
+    std::array<long, 4> stakedHits{};
+    std::array<std::array<std::array<long, 6>, 6>, 3> pairs{};
+    long diceThrown = 0;
+    long rethrownOffBoard = 0;
+    long rethrownTilted = 0;
+    std::array<long, 6> bodyFaces{};
+    std::array<std::array<long, 6>, 3> bodyFacesPerDie{};
+    long diceLeftWorld = 0;
+    long throwsAtTimeLimit = 0;
+    long rounds = 0;
+    Moments all;
+    std::array<Moments, 6> options{};
+    std::vector<double> rest;
+    std::vector<double> pressToRest;
+    std::string error;
+};
+
+nlohmann::json MomentsJson(const Moments& m) {
+    return {m.n, m.sum, m.squares};
+}
+Moments MomentsFrom(const nlohmann::json& j) {
+    Moments m;
+    m.n = j.at(0).get<long>();
+    m.sum = j.at(1).get<double>();
+    m.squares = j.at(2).get<double>();
+    return m;
+}
+
+std::string CountsToText(const Counts& c) {
+    nlohmann::json j;
+    j["faces"] = c.faces;
+    j["pooled"] = c.pooled;
+    j["stakedHits"] = c.stakedHits;
+    j["pairs"] = c.pairs;
+    j["thrown"] = {c.diceThrown, c.rethrownOffBoard, c.rethrownTilted};
+    j["bodyFaces"] = c.bodyFaces;
+    j["bodyFacesPerDie"] = c.bodyFacesPerDie;
+    j["mended"] = {c.diceLeftWorld, c.throwsAtTimeLimit, c.rounds};
+    j["all"] = MomentsJson(c.all);
+    for (const Moments& m : c.options) j["options"].push_back(MomentsJson(m));
+    j["rest"] = c.rest;
+    j["pressToRest"] = c.pressToRest;
+    j["error"] = c.error;
+    return j.dump();
+}
+
+void MergeText(const std::string& text, Counts& into) {
+    const nlohmann::json j = nlohmann::json::parse(text);
+    auto add = [](auto& to, const auto& from) {
+        for (std::size_t i = 0; i < to.size(); ++i) to[i] += from[i];
+    };
+    const auto faces = j.at("faces").get<std::array<std::array<long, 6>, 3>>();
+    for (std::size_t i = 0; i < 3; ++i) add(into.faces[i], faces[i]);
+    add(into.pooled, j.at("pooled").get<std::array<long, 6>>());
+    add(into.stakedHits, j.at("stakedHits").get<std::array<long, 4>>());
+    const auto pairs = j.at("pairs").get<std::array<std::array<std::array<long, 6>, 6>, 3>>();
+    for (std::size_t p = 0; p < 3; ++p)
+        for (std::size_t r = 0; r < 6; ++r) add(into.pairs[p][r], pairs[p][r]);
+    into.diceThrown += j.at("thrown").at(0).get<long>();
+    into.rethrownOffBoard += j.at("thrown").at(1).get<long>();
+    into.rethrownTilted += j.at("thrown").at(2).get<long>();
+    add(into.bodyFaces, j.at("bodyFaces").get<std::array<long, 6>>());
+    const auto perDie = j.at("bodyFacesPerDie").get<std::array<std::array<long, 6>, 3>>();
+    for (std::size_t i = 0; i < 3; ++i) add(into.bodyFacesPerDie[i], perDie[i]);
+    into.diceLeftWorld += j.at("mended").at(0).get<long>();
+    into.throwsAtTimeLimit += j.at("mended").at(1).get<long>();
+    into.rounds += j.at("mended").at(2).get<long>();
+    into.all.Merge(MomentsFrom(j.at("all")));
+    for (std::size_t k = 0; k < 6; ++k) into.options[k].Merge(MomentsFrom(j.at("options").at(k)));
+    const auto rest = j.at("rest").get<std::vector<double>>();
+    into.rest.insert(into.rest.end(), rest.begin(), rest.end());
+    const auto press = j.at("pressToRest").get<std::vector<double>>();
+    into.pressToRest.insert(into.pressToRest.end(), press.begin(), press.end());
+    const std::string error = j.at("error").get<std::string>();
+    if (into.error.empty() && !error.empty()) into.error = error;
+}
+
+// Drives one game after another through the rounds of a worker, as a player would.
 class Player {
 public:
-    Player(const DiceAuditOptions& options, TableAccess access, DiceAudit& out)
-        : access_(std::move(access)),
-          out_(out),
-          choices_(options.seed),
-          powerFrom_(options.powerFrom),
-          powerTo_(options.powerTo) {
+    Player(const DiceAuditOptions& options, TableAccess access, Counts& out, std::uint64_t seed)
+        : options_(options), access_(std::move(access)), out_(out), choices_(seed), seed_(seed) {}
+    ~Player() { EndGame(); }
+
+    rt::Runtime& Rt() { return session_->Runtime(); }
+
+    // A frame of the length a player's device would give it.
+    void Frame() {
+        double length = kFrame;
+        if (options_.frameJitter > 0)
+            length *= 1.0 + options_.frameJitter * (2.0 * choices_.Unit() - 1.0);
+        if (options_.hiccups > 0 && choices_.Unit() < options_.hiccups) length *= 2.0;
+        Rt().Step(static_cast<float>(length));
+    }
+
+    // A freshly started game with nothing stored, at the menu.
+    bool StartGame(std::uint64_t seed) {
+        EndGame();
         SessionOptions s;
         s.dataDir = std::filesystem::temp_directory_path() /
                     ("saravento-audit-" + std::to_string(::getpid()));
-        s.seed = options.seed;
+        s.seed = seed;
         s.inMemoryStore = true;
         s.logToFile = false;
         session_ = std::make_unique<GameSession>(s);
         dataDir_ = s.dataDir;
-    }
-    ~Player() {
-        session_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-
-    rt::Runtime& Rt() { return session_->Runtime(); }
-    void Frame() { Rt().Step(kFrame); }
-
-    template <class T>
-    T* Get(const std::string& path) {
-        rt::SceneObject* o = Rt().Find(path);
-        return o ? o->GetComponent<T>() : nullptr;
-    }
-    bool Press(const std::string& path) {
-        rt::Button* b = Get<rt::Button>(path);
-        if (!b || !b->AcceptsInput()) return false;
-        b->Click();
-        return true;
-    }
-
-    bool OpenTable() {
-        Frame();
-        if (!Press(access_.menuButton) || !Press(access_.modePanel + "/BtnPlay"))
-            return Fail("cannot open the table");
-        Frame();
-        Press(access_.prefix + "InfoCanvas/Card/BtnClose");
-        Frame();
-        return access_.live() || Fail("the table's controller did not start");
+        runner_ = std::make_unique<ScriptRunner>(Rt(), sink_, errors_);
+        Quorvalen::MoneyManager::MoneyUpdated.Attach(this, [this](int money) { OnMoney(money); });
+        lastMoney_ = Wallet();
+        return OpenTable();
     }
 
     bool Fail(const std::string& why) {
-        if (out_.error.empty()) out_.error = why;
+        if (out_.error.empty())
+            out_.error = why + (errors_.str().empty() ? "" : " (" + errors_.str() + ")");
         return false;
     }
 
     // One round: stake, throw (and re-throw) until complete, note the result, restart.
-    bool PlayRound(int round) {
+    bool PlayRound(long round) {
         auto* wallet = Quorvalen::MoneyManager::Instance;
-        GameManager* desk = GameManager::instance;
-        if (!wallet || !desk) return Fail("no wallet or desk");
+        if (!wallet) return Fail("no wallet");
         if (wallet->Money() < 1000) wallet->AddMoney(10000);
-        const int option = static_cast<int>(choices_.Next() % 6);
-        desk->GetBet(option);
-        auto* field = Get<rt::InputField>(access_.prefix + "Canvas/BetBoard/AmountField");
-        if (!field) return Fail("no amount field");
-        field->SetText(std::to_string(kStake));
-        desk->DoneBetInput();
-        desk->SetBet();
-        const int staked = access_.game == SelectGame::ColorGame
-                               ? static_cast<int>(GameManager::ColorOfOption(option))
-                               : option + 1;
-        rt::Text* label = OptionLabel(option);
+        lastMoney_ = wallet->Money();
+        staked_ = 0;
+        credited_ = 0;
+        const dice::RoundTally before = dice::Tally();
 
+        const int option = static_cast<int>(choices_.Next() % 6);
+        if (!Stake(option)) return false;
+        if (staked_ != kStake) return Fail("the stake did not leave the wallet");
+        const int shown = access_.game == SelectGame::ColorGame
+                              ? static_cast<int>(GameManager::ColorOfOption(option))
+                              : option + 1;
+        if (!options_.power) {
+            const double p = options_.powerFrom +
+                             (options_.powerTo - options_.powerFrom) * choices_.Unit();
+            if (!SetPower(static_cast<float>(p))) return false;
+        }
+
+        bool completed = false;
         for (int frame = 0; frame < kMostFramesPerRound; ++frame) {
             UIManager* ui = UIManager::instance;
             const GameState state = ui->GetGameState();
-            if (state == GameState::Complete) break;
+            if (state == GameState::Complete) {
+                completed = true;
+                break;
+            }
             if (state == GameState::Waiting && Throwable()) Throw();
             Frame();
             Watch(previous_, ui->GetGameState());
             previous_ = ui->GetGameState();
         }
-        if (UIManager::instance->GetGameState() != GameState::Complete)
-            return Fail("round " + std::to_string(round) + " did not complete");
+        out_.diceLeftWorld += dice::Tally().diceLeftWorld - before.diceLeftWorld;
+        out_.throwsAtTimeLimit += dice::Tally().throwsAtTimeLimit - before.throwsAtTimeLimit;
+        if (!completed)
+            return Fail("round " + std::to_string(round + 1) + " did not complete");
 
         const std::array<int, 3> r = access_.readings();
         int hits = 0;
@@ -249,7 +356,7 @@ public:
             if (r[i] < 1 || r[i] > 6) return Fail("a die was recorded with no face");
             ++out_.faces[i][static_cast<std::size_t>(r[i] - 1)];
             ++out_.pooled[static_cast<std::size_t>(r[i] - 1)];
-            if (r[i] == staked) ++hits;
+            if (r[i] == shown) ++hits;
         }
         ++out_.stakedHits[static_cast<std::size_t>(hits)];
         for (int p = 0; p < 3; ++p) {
@@ -257,51 +364,113 @@ public:
             ++out_.pairs[static_cast<std::size_t>(p)][static_cast<std::size_t>(r[a] - 1)]
                         [static_cast<std::size_t>(r[b] - 1)];
         }
-        // What the settlement credited for the stake is what it wrote on the option's label.
-        const std::string paid = label ? label->text : "";
-        std::string digits;
-        for (char ch : paid)
-            if (ch >= '0' && ch <= '9') digits += ch;
-        returns_.push_back(digits.empty() ? 0.0 : std::stod(digits) / kStake);
+        // What the wallet took for the stake and what the settlement credited back.
+        const double back = static_cast<double>(credited_) / static_cast<double>(staked_);
+        out_.all.Add(back);
+        out_.options[static_cast<std::size_t>(option)].Add(back);
+        ++out_.rounds;
 
         // Next round: the restart control reloads the scene.
-        for (int i = 0; i < 10 && !Press(access_.prefix + "Canvas/BtnRestart"); ++i) Frame();
+        bool restarted = false;
+        for (int i = 0; i < 120 && !restarted; ++i) {
+            if (Shown(access_.prefix + "Canvas/BtnRestart"))
+                restarted = runner_->Tap(access_.prefix + "Canvas/BtnRestart");
+            else
+                Frame();
+        }
+        if (!restarted) return Fail("no restart after round " + std::to_string(round + 1));
         for (int i = 0; i < 5; ++i) Frame();
         previous_ = GameState::None;
         return access_.live() || Fail("the table did not come back after a restart");
     }
 
-    std::vector<double> returns_;
-    std::vector<double> rest_;
-    std::vector<double> pressToRest_;
-
 private:
     static constexpr std::array<std::pair<int, int>, 3> kPairs{{{0, 1}, {0, 2}, {1, 2}}};
 
-    rt::Text* OptionLabel(int option) {
-        GameManager* d = GameManager::instance;
-        if (!d) return nullptr;
-        const std::array<rt::Text*, 6> colour{d->colorGame_greenBetText, d->colorGame_redBetText,
-                                              d->colorGame_blueBetText,  d->colorGame_yellowBetText,
-                                              d->colorGame_pinkBetText,  d->colorGame_whiteBetText};
-        const std::array<rt::Text*, 6> number{d->pasi_UnoBetText,    d->pasi_DosBetText,
-                                              d->pasi_TresBetText,   d->pasi_KwatroBetText,
-                                              d->pasi_SingkoBetText, d->pasi_SaisBetText};
-        return (access_.game == SelectGame::Pasi ? number
-                                                 : colour)[static_cast<std::size_t>(option)];
+    void EndGame() {
+        if (!session_) return;
+        Quorvalen::MoneyManager::MoneyUpdated.Detach(this);
+        runner_.reset();
+        session_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+
+    int Wallet() const {
+        return Quorvalen::MoneyManager::Instance ? Quorvalen::MoneyManager::Instance->Money() : 0;
+    }
+
+    // Every change of the coin balance: a stake taken or a payout credited. The bonus coins of
+    // the betting desk's timer come without the coin animation and are left out.
+    void OnMoney(int money) {
+        const long change = static_cast<long>(money) - lastMoney_;
+        lastMoney_ = money;
+        if (!GameManager::isCoinTransitionEffect) return;
+        if (change < 0) staked_ -= change;
+        if (change > 0) credited_ += change;
+    }
+
+    bool Shown(const std::string& path) {
+        rt::SceneObject* o = Rt().Find(path);
+        return o && o->ActiveInHierarchy();
+    }
+
+    template <class T>
+    T* Get(const std::string& path) {
+        rt::SceneObject* o = Rt().Find(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+
+    bool OpenTable() {
+        Frame();
+        if (!runner_->Tap(access_.menuButton) || !runner_->Tap(access_.modePanel + "/BtnPlay"))
+            return Fail("cannot open the table");
+        Frame();
+        runner_->Tap(access_.prefix + "InfoCanvas/Card/BtnClose");
+        Frame();
+        if (!access_.live()) return Fail("the table's controller did not start");
+        // The slider keeps its place from round to round, as the game keeps it.
+        return !options_.power || SetPower(*options_.power);
+    }
+
+    // Taps the option, types the stake into the bet board once it is up, and confirms.
+    bool Stake(int option) {
+        const std::string prefix = access_.prefix + "Canvas/";
+        if (!runner_->Tap(prefix + access_.optionButtons[static_cast<std::size_t>(option)]))
+            return Fail("cannot tap the option");
+        auto* field = Get<rt::InputField>(prefix + "BetBoard/AmountField");
+        for (int i = 0; i < 60 && field && rt::UIInput::Focused() != field; ++i) Frame();
+        if (!field || rt::UIInput::Focused() != field) return Fail("the bet board did not open");
+        rt::UIInput::TypeText(std::to_string(kStake));
+        if (!runner_->Tap(prefix + "BetBoard/BtnConfirm")) return Fail("cannot confirm the stake");
+        for (int i = 0; i < 30; ++i) Frame();
+        return true;
+    }
+
+    // Drags the power slider to `value` with the pointer, then lets the table read it.
+    bool SetPower(float value) {
+        const std::string path = access_.prefix + "Canvas/PowerSlider";
+        auto* slider = Get<rt::Slider>(path);
+        if (!slider || !slider->AcceptsInput()) return Fail("cannot reach the power slider");
+        const rt::Rect r = slider->ScreenRect();
+        const float t = (value - slider->minValue) / (slider->maxValue - slider->minValue);
+        const rt::Vec2 start = r.Center();
+        const rt::Vec2 at{r.x + r.w * 0.5f, r.y + r.h - t * r.h};
+        if (rt::UIInput::HitTest(Rt(), start) != slider) return Fail("the power slider is covered");
+        rt::UIInput::PointerDown(Rt(), start);
+        rt::UIInput::PointerMove(Rt(), at);
+        rt::UIInput::PointerUp(Rt(), at);
+        Frame();
+        return true;
     }
 
     bool Throwable() {
-        rt::Button* spin = Get<rt::Button>(access_.prefix + "Canvas/BtnSpin");
+        auto* spin = Get<rt::Button>(access_.prefix + "Canvas/BtnSpin");
         return spin && spin->AcceptsInput();
     }
 
     void Throw() {
-        auto* slider = Get<rt::Slider>(access_.prefix + "Canvas/PowerSlider");
-        const double p = powerFrom_ + (powerTo_ - powerFrom_) * choices_.Unit();
-        slider->SetValue(static_cast<float>(p));
-        Frame();  // the controller reads the slider in its frame
-        Press(access_.prefix + "Canvas/BtnSpin");
+        runner_->Tap(access_.prefix + "Canvas/BtnSpin");
         pressTime_ = rt::Time::NowPrecise();
         for (int i = 0; i < 3; ++i) {
             const DieView d = access_.die(i);
@@ -322,8 +491,8 @@ private:
                 const DieView d = access_.die(i);
                 if (!d.body || !dice::IsAtRest(*d.body)) continue;
                 resting_[k] = true;
-                rest_.push_back(rt::Time::NowPrecise() - releaseTime_);
-                pressToRest_.push_back(rt::Time::NowPrecise() - pressTime_);
+                out_.rest.push_back(rt::Time::NowPrecise() - releaseTime_);
+                out_.pressToRest.push_back(rt::Time::NowPrecise() - pressTime_);
                 const auto face = static_cast<std::size_t>(BodyFace(d.body->Object()));
                 ++out_.bodyFaces[face];
                 ++out_.bodyFacesPerDie[k][face];
@@ -342,25 +511,53 @@ private:
         }
     }
 
+    const DiceAuditOptions& options_;
     TableAccess access_;
-    DiceAudit& out_;
+    Counts& out_;
     Choices choices_;
-    double powerFrom_;
-    double powerTo_;
+    std::uint64_t seed_;
     std::unique_ptr<GameSession> session_;
+    std::unique_ptr<ScriptRunner> runner_;
+    std::ostringstream sink_;
+    std::ostringstream errors_;
     std::filesystem::path dataDir_;
     GameState previous_ = GameState::None;
     std::array<bool, 3> flying_{};
     std::array<bool, 3> resting_{};
     double pressTime_ = 0;
     double releaseTime_ = 0;
+    long lastMoney_ = 0;
+    long staked_ = 0;
+    long credited_ = 0;
 };
+
+// One worker's rounds, as text for the merge.
+std::string PlaySlice(const DiceAuditOptions& options, int worker,
+                      const std::function<void(long)>& report) {
+    Counts counts;
+    const WorkerSlice slice = SliceOf(options.throws, options.jobs, worker);
+    const std::uint64_t seed = WorkerSeed(options.seed, worker);
+    {
+        Player player(options, options.table == "pasi" ? PasiAccess() : RivodAccess(), counts,
+                      seed);
+        bool ok = options.freshRun || player.StartGame(seed);
+        for (long r = 0; ok && r < slice.count; ++r) {
+            // A fresh game per round starts from a seed of the round's own.
+            if (options.freshRun) ok = player.StartGame(WorkerSeed(seed, static_cast<int>(r + 1)));
+            ok = ok && player.PlayRound(slice.first + r);
+            if (report) report(r + 1);
+        }
+    }
+    return CountsToText(counts);
+}
 
 std::vector<long> ToVector(const std::array<long, 6>& a) {
     return {a.begin(), a.end()};
 }
 
 const char* const kColourNames[6] = {"red", "blue", "green", "yellow", "pink", "white"};
+// The options in option order (the number dice's are their faces' order too).
+const char* const kOptionColourNames[6] = {"green", "red", "blue", "yellow", "pink", "white"};
 const char* const kNumberNames[6] = {"uno", "dos", "tres", "kwatro", "singko", "sais"};
 
 }  // namespace
@@ -409,50 +606,78 @@ DiceAudit AuditDice(const DiceAuditOptions& options, const std::function<void(in
     out.table = options.table;
     out.throws = options.throws;
     out.seed = options.seed;
+    out.power = options.power;
+    out.frameJitter = options.frameJitter;
+    out.hiccups = options.hiccups;
+    out.freshRun = options.freshRun;
+    out.jobs = options.jobs;
     const auto started = std::chrono::steady_clock::now();
-    {
-        rt::Log::SetEchoToStderr(false);
-        Player player(options, options.table == "pasi" ? PasiAccess() : RivodAccess(), out);
-        if (player.OpenTable()) {
-            for (int r = 0; r < options.throws; ++r) {
-                if (!player.PlayRound(r)) break;
-                if (progress) progress(r + 1);
-            }
+    rt::Log::SetEchoToStderr(false);
+    const WorkerResults results = RunWorkers(
+        options.jobs,
+        [&options](int worker, const std::function<void(long)>& report) {
+            return PlaySlice(options, worker, report);
+        },
+        [&progress](long done) {
+            if (progress) progress(static_cast<int>(done));
+        });
+    Counts c;
+    for (const std::string& text : results.results) {
+        if (text.empty()) continue;
+        try {
+            MergeText(text, c);
+        } catch (const std::exception& e) {
+            if (c.error.empty()) c.error = std::string("a worker's report was damaged: ") + e.what();
         }
-        const std::vector<double>& ret = player.returns_;
-        if (!ret.empty()) {
-            double sum = 0, sq = 0;
-            for (double v : ret) sum += v;
-            const double mean = sum / static_cast<double>(ret.size());
-            for (double v : ret) sq += (v - mean) * (v - mean);
-            const double sd =
-                ret.size() > 1 ? std::sqrt(sq / static_cast<double>(ret.size() - 1)) : 0;
-            const double half = 1.959964 * sd / std::sqrt(static_cast<double>(ret.size()));
-            out.returnToPlayer = mean;
-            out.returnLow = mean - half;
-            out.returnHigh = mean + half;
-        }
-        out.restMedian = Quantile(player.rest_, 0.5);
-        out.restP99 = Quantile(player.rest_, 0.99);
-        out.pressToRestMedian = Quantile(player.pressToRest_, 0.5);
-        out.pressToRestP99 = Quantile(player.pressToRest_, 0.99);
-        long within = 0;
-        for (double t : player.rest_) within += t <= 6.0 ? 1 : 0;
-        out.restWithinSix = player.rest_.empty() ? 0
-                                                 : static_cast<double>(within) /
-                                                       static_cast<double>(player.rest_.size());
     }
+    out.error = !results.error.empty() ? results.error : c.error;
+    if (out.error.empty() && c.rounds != options.throws)
+        out.error = std::to_string(c.rounds) + " of " + std::to_string(options.throws) +
+                    " rounds were played";
+    out.faces = c.faces;
+    out.pooled = c.pooled;
+    out.stakedHits = c.stakedHits;
+    out.pairs = c.pairs;
+    out.diceThrown = c.diceThrown;
+    out.rethrownOffBoard = c.rethrownOffBoard;
+    out.rethrownTilted = c.rethrownTilted;
+    out.bodyFaces = c.bodyFaces;
+    out.bodyFacesPerDie = c.bodyFacesPerDie;
+    out.diceLeftWorld = c.diceLeftWorld;
+    out.throwsAtTimeLimit = c.throwsAtTimeLimit;
+    out.returnToPlayer = c.all.Mean();
+    out.returnLow = out.returnToPlayer - c.all.HalfWidth(kZ95);
+    out.returnHigh = out.returnToPlayer + c.all.HalfWidth(kZ95);
+    out.returnLow999 = out.returnToPlayer - c.all.HalfWidth(kZ999);
+    out.returnHigh999 = out.returnToPlayer + c.all.HalfWidth(kZ999);
+    for (std::size_t k = 0; k < 6; ++k) {
+        const Moments& m = c.options[k];
+        DiceAudit::OptionReturn& o = out.optionReturns[k];
+        o.rounds = m.n;
+        o.returnToPlayer = m.Mean();
+        o.low999 = o.returnToPlayer - m.HalfWidth(kZ999);
+        o.high999 = o.returnToPlayer + m.HalfWidth(kZ999);
+    }
+    out.restMedian = Quantile(c.rest, 0.5);
+    out.restP99 = Quantile(c.rest, 0.99);
+    out.pressToRestMedian = Quantile(c.pressToRest, 0.5);
+    out.pressToRestP99 = Quantile(c.pressToRest, 0.99);
+    long within = 0;
+    for (double t : c.rest) within += t <= 6.0 ? 1 : 0;
+    out.restWithinSix =
+        c.rest.empty() ? 0 : static_cast<double>(within) / static_cast<double>(c.rest.size());
+
     const std::vector<double> fair(6, 1.0 / 6.0);
     for (std::size_t i = 0; i < 3; ++i) out.perDie[i] = TestAgainst(ToVector(out.faces[i]), fair);
     out.pooledTest = TestAgainst(ToVector(out.pooled), fair);
     auto deviation = [&](const std::array<long, 6>& counts) {
         double n = 0;
-        for (long c : counts) n += static_cast<double>(c);
+        for (long v : counts) n += static_cast<double>(v);
         if (n <= 0) return;
-        for (long c : counts)
+        for (long v : counts)
             out.largestFaceDeviation =
                 std::max(out.largestFaceDeviation,
-                         std::fabs(static_cast<double>(c) / n - 1.0 / 6.0) * 100.0);
+                         std::fabs(static_cast<double>(v) / n - 1.0 / 6.0) * 100.0);
     };
     for (const auto& f : out.faces) deviation(f);
     deviation(out.pooled);
@@ -507,10 +732,29 @@ void WriteJson(const DiceAudit& a, std::ostream& out) {
         j["pairs"].push_back({{"dice", pairNames[p]},
                               {"table", List(a.pairs[p])},
                               {"test", TestJson(a.pairTests[p])}});
-    j["returnToPlayer"] = {{"measured", a.returnToPlayer},
-                           {"low95", a.returnLow},
-                           {"high95", a.returnHigh},
-                           {"fair", 199.0 / 216}};
+    if (a.power)
+        j["power"] = *a.power;
+    else
+        j["power"] = "uniform";
+    j["frameJitter"] = a.frameJitter;
+    j["hiccups"] = a.hiccups;
+    j["freshRun"] = a.freshRun;
+    j["jobs"] = a.jobs;
+    j["returnToPlayer"] = {{"measured", a.returnToPlayer}, {"low95", a.returnLow},
+                           {"high95", a.returnHigh},       {"low999", a.returnLow999},
+                           {"high999", a.returnHigh999},   {"fair", 199.0 / 216},
+                           {"from", "wallet"}};
+    const char* const* options = a.table == "pasi" ? kNumberNames : kOptionColourNames;
+    for (std::size_t k = 0; k < 6; ++k) {
+        const DiceAudit::OptionReturn& o = a.optionReturns[k];
+        j["optionReturns"].push_back({{"option", options[k]},
+                                      {"rounds", o.rounds},
+                                      {"measured", o.returnToPlayer},
+                                      {"low999", o.low999},
+                                      {"high999", o.high999}});
+    }
+    j["diceLeftWorld"] = a.diceLeftWorld;
+    j["throwsAtTimeLimit"] = a.throwsAtTimeLimit;
     j["rethrows"] = {
         {"diceThrown", a.diceThrown},
         {"offBoard", a.rethrownOffBoard},
@@ -541,7 +785,14 @@ std::string Test(const ChiSquare& t) {
 void WriteSummary(const DiceAudit& a, std::ostream& out) {
     const char* const* names = a.table == "pasi" ? kNumberNames : kColourNames;
     out << "Dice audit: " << (a.table == "pasi" ? "Pasi" : "Rivod Ozoz") << ", " << a.throws
-        << " rounds, seed " << a.seed << "\n\n";
+        << " rounds, seed " << a.seed << ", power ";
+    if (a.power)
+        out << *a.power;
+    else
+        out << "drawn per round";
+    out << ", frame jitter " << a.frameJitter << ", hiccups " << a.hiccups
+        << (a.freshRun ? ", each round a fresh game" : "") << ", " << a.jobs << " job"
+        << (a.jobs == 1 ? "" : "s") << "\n\n";
     out << std::left << std::setw(10) << "face";
     for (int i = 0; i < 3; ++i)
         out << std::right << std::setw(10) << ("die " + std::to_string(i + 1));
@@ -564,9 +815,19 @@ void WriteSummary(const DiceAudit& a, std::ostream& out) {
     const char* pairNames[3] = {"1-2", "1-3", "2-3"};
     for (std::size_t p = 0; p < 3; ++p)
         out << "independence of dice " << pairNames[p] << ": " << Test(a.pairTests[p]) << '\n';
-    out << std::setprecision(2) << "return to player: " << 100 * a.returnToPlayer
+    out << std::setprecision(2) << "return to player (from the wallet): " << 100 * a.returnToPlayer
         << "% (95% interval " << 100 * a.returnLow << "% to " << 100 * a.returnHigh
+        << "%, 99.9% interval " << 100 * a.returnLow999 << "% to " << 100 * a.returnHigh999
         << "%; fair 92.13%)\n";
+    const char* const* options = a.table == "pasi" ? kNumberNames : kOptionColourNames;
+    for (std::size_t k = 0; k < 6; ++k) {
+        const DiceAudit::OptionReturn& o = a.optionReturns[k];
+        out << "  staked on " << options[k] << ": " << o.rounds << " rounds, "
+            << 100 * o.returnToPlayer << "% (99.9% interval " << 100 * o.low999 << "% to "
+            << 100 * o.high999 << "%)\n";
+    }
+    out << "dice that left the world " << a.diceLeftWorld << ", throws at the "
+        << dice::kPlayingLimitSeconds << " s limit " << a.throwsAtTimeLimit << '\n';
     const long again = a.rethrownOffBoard + a.rethrownTilted;
     out << "dice thrown " << a.diceThrown << ", re-thrown " << again << " ("
         << (a.diceThrown ? 100.0 * static_cast<double>(again) / static_cast<double>(a.diceThrown)
@@ -584,23 +845,18 @@ void WriteSummary(const DiceAudit& a, std::ostream& out) {
 }  // namespace
 
 int RunDiceAudit(const DiceAuditOptions& options, std::ostream& out) {
-    if (options.throws < 1 || (options.table != "rivod" && options.table != "pasi")) {
-        out << "audit-dice: --table is rivod or pasi and --throws at least 1\n";
+    const bool powerOk = !options.power || (*options.power >= 0.1f && *options.power <= 1.0f);
+    if (options.throws < 1 || (options.table != "rivod" && options.table != "pasi") ||
+        !powerOk || !(options.frameJitter >= 0 && options.frameJitter <= 0.9f) ||
+        !(options.hiccups >= 0 && options.hiccups <= 1) || options.jobs < 1 ||
+        options.jobs > 64) {
+        out << "audit-dice: --table is rivod or pasi, --throws at least 1, --power 0.1 to 1, "
+               "--frame-jitter 0 to 0.9, --hiccups 0 to 1, --jobs 1 to 64\n";
         return 2;
     }
-    const bool terminal = &out == &std::cout && ::isatty(STDOUT_FILENO) != 0;
-    std::function<void(int)> bar;
-    if (terminal && !options.json)
-        bar = [&](int done) {
-            if (done % 20 != 0 && done != options.throws) return;
-            const int width = 40;
-            const int filled = static_cast<int>(static_cast<long>(width) * done / options.throws);
-            out << '\r' << '[' << std::string(static_cast<std::size_t>(filled), '#')
-                << std::string(static_cast<std::size_t>(width - filled), ' ') << "] " << done << '/'
-                << options.throws << std::flush;
-            if (done == options.throws) out << '\n';
-        };
-    const DiceAudit a = AuditDice(options, bar);
+    ProgressLine line("audit-dice", options.throws);
+    const DiceAudit a = AuditDice(options, [&line](int done) { line.Update(done); });
+    line.Finish();
     if (options.json)
         WriteJson(a, out);
     else

@@ -1,16 +1,19 @@
 // `saravento audit-dice`: throws many rounds of a dice table headless, through the real round
-// controller in a real main scene, as a player would play them (a stake on one option, a power
-// anywhere on the slider, a throw, the re-throws the table asks for, the payout, a restart), and
-// reports whether the dice behave as fair dice.
+// controller in a real main scene, as a player would play them (a stake on one option tapped in
+// through the bet board, the power slider dragged and then kept as the game keeps it, a throw,
+// the re-throws the table asks for, the payout, a restart), and reports whether the dice behave
+// as fair dice. The frames may be uneven (jitter, hiccups), each round may be the first of a
+// freshly started game, and the rounds may be split across worker processes.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
-
 #include <vector>
+
 #include "session/chi_square.h"
 
 namespace app {
@@ -23,9 +26,20 @@ struct DiceAuditOptions {
     std::uint64_t seed = 1;
     /// One JSON object instead of the plain summary.
     bool json = false;
-    /// The range the throws' powers are drawn from; the slider's whole range by default.
+    /// The range the rounds' powers are drawn from (one per round, kept for its re-throws); the
+    /// slider's whole range by default.
     float powerFrom = 0.1f;
     float powerTo = 1.0f;
+    /// Every throw and re-throw at this slider value (`--power`), instead of a drawn one.
+    std::optional<float> power;
+    /// Each frame's length drawn uniformly within this share of 1/60 s either way (0 to 0.9).
+    float frameJitter = 0;
+    /// The share of frames (0 to 1) that last twice as long.
+    float hiccups = 0;
+    /// Each round in a freshly started game, as the first throw of a run.
+    bool freshRun = false;
+    /// Worker processes the rounds are split across (1 to 64).
+    int jobs = 1;
 };
 
 /// A chi-square test's outcome.
@@ -55,10 +69,31 @@ struct DiceAudit {
     /// Pairs (1,2), (1,3), (2,3): 6 x 6 tables of the two dice's faces, tested for independence.
     std::array<std::array<std::array<long, 6>, 6>, 3> pairs{};
     std::array<ChiSquare, 3> pairTests{};
-    /// Coins credited over coins staked, with a 95 % interval; a fair round returns 199/216.
+    /// Coins credited over coins staked, read from the wallet, with 95 % and 99.9 % intervals;
+    /// a fair round returns 199/216.
     double returnToPlayer = 0;
     double returnLow = 0;
     double returnHigh = 0;
+    double returnLow999 = 0;
+    double returnHigh999 = 0;
+    /// The same for the rounds staked on each option, in option order.
+    struct OptionReturn {
+        long rounds = 0;
+        double returnToPlayer = 0;
+        double low999 = 0;
+        double high999 = 0;
+    };
+    std::array<OptionReturn, 6> optionReturns{};
+    /// The power every throw was made at; absent for a drawn power per round.
+    std::optional<float> power;
+    float frameJitter = 0;
+    float hiccups = 0;
+    bool freshRun = false;
+    int jobs = 1;
+    /// Dice that left the world and were thrown again, and throws that reached the playing
+    /// limit.
+    long diceLeftWorld = 0;
+    long throwsAtTimeLimit = 0;
     /// Dice throws made (first throws and re-throws) and those sent back.
     long diceThrown = 0;
     long rethrownOffBoard = 0;
@@ -81,8 +116,8 @@ struct DiceAudit {
     std::string error;
 };
 
-/// Plays the rounds in a fresh headless session with nothing stored. `progress`, when given,
-/// is called after each round with the rounds done.
+/// Plays the rounds in fresh headless sessions with nothing stored, in `options.jobs` worker
+/// processes. `progress`, when given, is called as rounds finish with the rounds done.
 DiceAudit AuditDice(const DiceAuditOptions& options, const std::function<void(int)>& progress = {});
 
 /// Pearson's test of `observed` against `expectedShares` (which sum to 1).
@@ -90,9 +125,9 @@ ChiSquare TestAgainst(const std::vector<long>& observed, const std::vector<doubl
 /// Pearson's test of independence of the rows and columns of a 6 x 6 table.
 ChiSquare TestIndependence(const std::array<std::array<long, 6>, 6>& table);
 
-/// Runs the audit and writes its report to `out`: a progress bar while it runs when `out` is
-/// a terminal, then a plain summary, or one JSON object with `json`. Returns 0 on success, 1
-/// when a round did not complete, 2 for options out of range.
+/// Runs the audit and writes its report to `out`: a progress line on standard error while it
+/// runs when that is a terminal, then a plain summary, or one JSON object with `json`. Returns
+/// 0 on success, 1 when a round did not complete, 2 for options out of range.
 int RunDiceAudit(const DiceAuditOptions& options, std::ostream& out);
 
 }  // namespace app

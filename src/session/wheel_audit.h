@@ -1,6 +1,7 @@
 // `saravento audit-wheel`: spins the Roleta many times headless, through the real controller in
 // a real main scene, and reports how often each colour came up, with a chi-square test of the
-// counts against six equal shares.
+// counts against six equal shares. Each spin stakes every colour through the bet board, as a
+// player would, so that what the wheel pays back is measured from the wallet.
 #pragma once
 
 #include <array>
@@ -26,6 +27,12 @@ struct WheelAudit {
     int degreesOfFreedom = 5;
     /// Chance of a statistic at least this large from a fair wheel, 0 to 1.
     double pValue = 1;
+    /// Coins each colour's stakes took from the wallet and what the wallet was credited for
+    /// them, in option order; their ratio is the colour's return to player (fair: 5/6).
+    std::array<long, 6> staked{};
+    std::array<long, 6> credited{};
+    /// Worker processes the spins were split across.
+    int jobs = 1;
     /// Empty when every spin completed; otherwise what went wrong.
     std::string error;
 };
@@ -34,11 +41,13 @@ struct WheelAudit {
 inline constexpr std::array<const char*, 6> kAuditColours{"green",  "red",  "blue",
                                                           "yellow", "pink", "white"};
 
-/// Spins `spins` times (1 or more) from `seed` in a fresh headless session with nothing stored.
-WheelAudit AuditWheel(int spins, std::uint64_t seed);
+/// Spins `spins` times (1 or more) from `seed` in fresh headless sessions with nothing stored,
+/// split across `jobs` worker processes.
+WheelAudit AuditWheel(int spins, std::uint64_t seed, int jobs = 1);
 
-/// Runs the audit and writes its report (a table, or one JSON object when `json`) to `out`.
-/// Returns 0 on success, 1 when a spin did not complete, 2 when `spins` is below 1.
-int RunWheelAudit(int spins, std::uint64_t seed, bool json, std::ostream& out);
+/// Runs the audit and writes its report (a table, or one JSON object when `json`) to `out`,
+/// with a progress line on standard error when that is a terminal. Returns 0 on success, 1
+/// when a spin did not complete, 2 when `spins` is below 1 or `jobs` out of 1 to 64.
+int RunWheelAudit(int spins, std::uint64_t seed, bool json, std::ostream& out, int jobs = 1);
 
 }  // namespace app
