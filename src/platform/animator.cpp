@@ -15,6 +15,10 @@ void Animator::AddTransition(AnimatorTransition transition) {
     transitions_.push_back(std::move(transition));
 }
 
+void Animator::OnEnter(const std::string& state, std::function<void()> enter) {
+    onEnter_[state] = std::move(enter);
+}
+
 void Animator::SetDefaultState(const std::string& name) {
     default_ = name;
 }
@@ -34,6 +38,7 @@ void Animator::Enter(const std::string& name) {
     current_ = name;
     time_ = 0;
     endRaised_ = false;
+    if (auto it = onEnter_.find(name); it != onEnter_.end() && it->second) it->second();
     if (const AnimatorState* s = Find(name); s && s->pose) s->pose(0);
 }
 

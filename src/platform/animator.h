@@ -56,6 +56,8 @@ public:
 
     void AddState(AnimatorState state);
     void AddTransition(AnimatorTransition transition);
+    /// Calls `enter` each time `state` is entered, before its first pose.
+    void OnEnter(const std::string& state, std::function<void()> enter);
     /// The state the animator starts in; the first added unless set.
     void SetDefaultState(const std::string& name);
 
@@ -87,6 +89,7 @@ private:
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;
     std::map<std::string, bool> bools_;
+    std::map<std::string, std::function<void()>> onEnter_;
     std::set<std::string> triggers_;
     std::string default_;
     std::string current_;

@@ -5,6 +5,7 @@
 
 #include "core/audio_manager.h"
 #include "flow/ui_manager.h"
+#include "platform/random.h"
 #include "platform/scene_object.h"
 #include "scenes/ui_builders.h"
 #include "tables/dice_rules.h"
@@ -29,6 +30,10 @@ constexpr float kChuteTop = 2.6f;
 constexpr float kChuteFootZ = 1.2f;
 constexpr std::array<float, 3> kHolderX{-1.6f, 0.0f, 1.6f};
 constexpr float kDieEdge = 1.0f;
+// The floor the table stands on.
+constexpr float kFloorTop = -2.0f;
+constexpr float kFloorZ = 4.0f;
+constexpr float kFloorHalf = 30.0f;
 // The arm: a frame hanging from a pivot above the shelf, its paddle sweeping the holders.
 constexpr float kPivotY = kShelfTop + 2.9f;
 constexpr float kPivotZ = 6.2f;
@@ -39,6 +44,11 @@ constexpr float kFastEndAngle = 55.0f;
 constexpr float kSlowSeconds = 0.45f;  // at speed 1; the arm plays at the throw's power
 constexpr float kFastSeconds = 0.5f;
 constexpr float kReturnSeconds = 0.6f;
+// How far each swing's strike varies from the paddle's authored face: degrees of turn about
+// the vertical, degrees of tilt about the other two axes, and height on the die.
+constexpr float kStrikeYawSpread = 40.0f;
+constexpr float kStrikeTiltSpread = 30.0f;
+constexpr float kStrikeLiftSpread = 0.25f;
 
 rt::MeshRenderer& AddMesh(rt::SceneObject& o, rt::Vec3 size, rt::Color color, bool shadow = false) {
     auto& mesh = o.AddComponent<rt::MeshRenderer>();
@@ -141,7 +151,8 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
     Zone(rt, world, "GroundZone", "Ground", {0, 0.15f, 0}, {kMatHalfX * 2, 0.3f, kMatHalfZ * 2});
     Zone(rt, world, "OutsideZone", "OutsideBounds", {0, -1.5f, 0}, {60, 1.0f, 60});
     rt::SceneObject& floor =
-        Block(rt, world, "Floor", {0, -2.5f, 4}, {60, 1.0f, 60}, rt::Color::Hex(0x0b1020), surface);
+        Block(rt, world, "Floor", {0, kFloorTop - 0.5f, kFloorZ},
+              {kFloorHalf * 2, 1.0f, kFloorHalf * 2}, rt::Color::Hex(0x0b1020), surface);
     floor.SetTag("Ground");
 }
 
@@ -183,13 +194,30 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
     // The paddle strikes each die with a face of its own, turned a different way, so that the
     // dice leave spinning as well as rolling, each in its own direction.
     constexpr std::array<float, 3> kStrikeYaw{8.0f, -18.0f, 12.0f};
+    std::array<rt::SceneObject*, 3> paddles{};
     for (std::size_t i = 0; i < 3; ++i) {
         rt::SceneObject& paddle = rt.Create("Paddle" + std::to_string(i + 1), &arm);
         paddle.localPosition = {kHolderX[i], -kArmLength, 0};
         paddle.localRotation = rt::Quat::AngleAxis(kStrikeYaw[i], rt::Vec3::Up());
         AddMesh(paddle, {1.5f, 0.8f, 0.3f}, look.railColor, true);
         paddle.AddComponent<rt::BoxCollider>().size = {1.5f, 0.8f, 0.3f};
+        paddles[i] = &paddle;
     }
+    // Each swing sets every paddle's face a little differently, drawn from the game's
+    // generator: turned, tilted and raised, so that no power strikes a die the same way twice
+    // and the tumble, not the power, decides which side lands up.
+    auto varyStrike = [paddles, kStrikeYaw] {
+        for (std::size_t i = 0; i < 3; ++i) {
+            const float yaw = kStrikeYaw[i] + rt::Random::Range(-kStrikeYawSpread, kStrikeYawSpread);
+            const float tilt = rt::Random::Range(-kStrikeTiltSpread, kStrikeTiltSpread);
+            const float roll = rt::Random::Range(-kStrikeTiltSpread, kStrikeTiltSpread);
+            const float lift = rt::Random::Range(-kStrikeLiftSpread, kStrikeLiftSpread);
+            paddles[i]->localRotation = rt::Quat::AngleAxis(yaw, rt::Vec3::Up()) *
+                                        rt::Quat::AngleAxis(tilt, rt::Vec3::Right()) *
+                                        rt::Quat::AngleAxis(roll, rt::Vec3::Forward());
+            paddles[i]->localPosition = {kHolderX[i], -kArmLength + lift, 0};
+        }
+    };
     rt::SceneObject& bar = rt.Create("Bar", &arm);
     bar.localPosition = {0, -kArmLength + 0.55f, 0.1f};
     AddMesh(bar, {5.6f, 0.25f, 0.25f}, look.railColor);
@@ -203,6 +231,8 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
     anim.AddState({"Idle", 1.0f, true, pose(kRestAngle, kRestAngle)});
     anim.AddState({"SwingSlow", kSlowSeconds, false, pose(kRestAngle, kSlowEndAngle)});
     anim.AddState({"SwingFast", kFastSeconds, false, pose(kRestAngle, kFastEndAngle)});
+    anim.OnEnter("SwingSlow", varyStrike);
+    anim.OnEnter("SwingFast", varyStrike);
     anim.AddState({"ReturnSlow", kReturnSeconds, false, pose(kSlowEndAngle, kRestAngle)});
     anim.AddState({"ReturnFast", kReturnSeconds, false, pose(kFastEndAngle, kRestAngle)});
     anim.SetDefaultState("Idle");
@@ -230,10 +260,11 @@ DiceTableWorld BuildDiceTableWorld(rt::Runtime& rt, rt::SceneObject& world,
     BuildBoard(rt, world, look, surface);
     BuildShelf(rt, world, look, surface);
     out.arm = &BuildArm(rt, world, look);
-    // Around the table and above the floor (whose top is 2 below the mat's).
+    // Over the floor around the table, and above it (its top is 2 below the mat's): a die
+    // flung off the board lands on the floor and is off the board; one beyond is lost.
     const rt::Vec3 origin = world.Position();
-    out.bounds.min = origin + rt::Vec3{-kMatHalfX - 6, -2.3f, -kMatHalfZ - 6};
-    out.bounds.max = origin + rt::Vec3{kMatHalfX + 6, 30, kShelfBackZ + 6};
+    out.bounds.min = origin + rt::Vec3{-kFloorHalf, kFloorTop - 0.3f, kFloorZ - kFloorHalf};
+    out.bounds.max = origin + rt::Vec3{kFloorHalf, 40, kFloorZ + kFloorHalf};
 
     out.diceMaterial = rt::PhysicMaterial::Make(0.3f, 0.6f);
     for (std::size_t i = 0; i < 3; ++i) {

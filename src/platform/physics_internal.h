@@ -1,0 +1,224 @@
+// The inside of the physics world, shared by its three rooms: physics_bodies.cpp builds the
+// simulation's bodies from the components, physics_step.cpp steps the world (moving bodies,
+// layers, triggers) and physics_components.cpp holds the components the game uses. Only these
+// files include it.
+#pragma once
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/scene_object.h"
+
+namespace rt {
+
+namespace detail {
+
+enum class BodyKind { Static, Kinematic, Dynamic };
+
+// One object's local transform when its box was placed in a Rigidbody's shape.
+struct LocalPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+
+// What a collider looked like when its body was built; a difference means a rebuild.
+struct ColliderSnapshot {
+    Vec3 size;
+    Vec3 center;
+    Vec3 lossyScale;
+    std::vector<LocalPose> chain;  // from the collider's object up to the body's object
+};
+
+// One collision object of the simulation and the components it stands for.
+struct PhysicsBody {
+    std::uint64_t serial = 0;  // orders overlaps the same way in every run
+    BodyKind kind = BodyKind::Static;
+    bool trigger = false;
+    SceneObject* owner = nullptr;      // the object whose transform the body has
+    Rigidbody* rigidbody = nullptr;    // the Rigidbody it is, or that a trigger moves with
+    std::vector<Collider*> colliders;  // in the order of the compound's children
+    std::vector<ColliderSnapshot> built;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btBoxShape>> boxes;  // children of a compound shape
+    std::unique_ptr<btRigidBody> object;
+    bool compound = false;
+    int layer = 0;
+    std::shared_ptr<PhysicMaterial> material;
+
+    // The owner's world transform as last written or seen; a change made by the game moves
+    // the body.
+    Vec3 lastPosition;
+    Quat lastRotation;
+
+    // The Rigidbody's fields the body was built with.
+    float builtMass = 0;
+    bool builtKinematic = false;
+    bool builtGravity = true;
+    bool builtContinuous = true;
+
+    // A kinematic body's place for the next step, and steps since it last moved.
+    bool hasTarget = false;
+    Vec3 targetPosition;
+    Quat targetRotation;
+    int idleSteps = 0;
+    // The move under way, spread evenly over the steps left in the frame it was made for, so
+    // a slow frame does not turn a swing into one hard shove.
+    int moveStepsLeft = 0;
+    btVector3 moveEndPosition{0, 0, 0};
+    btQuaternion moveEndRotation{0, 0, 0, 1};
+};
+
+}  // namespace detail
+
+using detail::BodyKind;
+using detail::ColliderSnapshot;
+using detail::PhysicsBody;
+
+namespace detail {
+
+constexpr int kLayers = 32;
+constexpr float kMinHalfExtent = 0.001f;
+constexpr float kBoxMargin = 0.04f;  // the simulation's usual skin; thinner boxes get less
+
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform MakeTransform(Vec3 position, Quat rotation) {
+    return btTransform(ToBt(rotation.Normalized()), ToBt(position));
+}
+inline Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+inline int ClampLayer(int layer) {
+    return std::clamp(layer, 0, kLayers - 1);
+}
+
+inline PhysicsBody* BodyOf(const btCollisionObject* object) {
+    return object ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
+}
+inline PhysicsBody* BodyOf(const btBroadphaseProxy* proxy) {
+    return proxy ? BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) : nullptr;
+}
+
+using LayerMatrix = std::array<std::uint32_t, kLayers>;
+
+// Whether two bodies may touch at all: the layer matrix, and no work on pairs that can neither
+// move each other nor report an enter.
+inline bool ShouldMeet(const PhysicsBody& a, const PhysicsBody& b, const LayerMatrix& matrix) {
+    if (&a == &b) return false;
+    if (a.rigidbody && a.rigidbody == b.rigidbody) return false;  // a body and its own trigger
+    if (((matrix[static_cast<std::size_t>(a.layer)] >> b.layer) & 1u) == 0) return false;
+    if (a.kind == BodyKind::Dynamic || b.kind == BodyKind::Dynamic) return true;
+    if (a.kind == BodyKind::Static && b.kind == BodyKind::Static) return false;
+    return a.trigger || b.trigger;
+}
+
+struct LayerFilter final : btOverlapFilterCallback {
+    const LayerMatrix* matrix = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                 btBroadphaseProxy* proxy1) const override {
+        const PhysicsBody* a = BodyOf(proxy0);
+        const PhysicsBody* b = BodyOf(proxy1);
+        if (!a || !b) return true;
+        return ShouldMeet(*a, *b, *matrix);
+    }
+};
+
+}  // namespace detail
+
+using namespace detail;
+
+struct PhysicsWorld::Impl {
+    struct Enter {
+        Collider* a = nullptr;  // both cleared when either stops being live before delivery
+        Collider* b = nullptr;
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    LayerMatrix matrix{};
+    LayerFilter filter;
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    float sleepDelay = 2.0f;
+    std::shared_ptr<PhysicMaterial> defaultMaterial = PhysicMaterial::Make();
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;  // in the order they entered
+    std::uint64_t nextSerial = 1;
+    std::size_t triggerBodies = 0;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> overlaps;  // trigger pairs touching now
+    std::vector<Enter> pending;
+    std::vector<Enter>* delivering = nullptr;
+    bool stepping = false;
+    Impl();
+    ~Impl();
+
+    // --- Which body a component belongs to ---
+    static Rigidbody* NearestRigidbody(const Collider& c);
+    PhysicsBody& NewBody(SceneObject& owner, Rigidbody* rigidbody, bool trigger);
+    // Wakes the dynamic bodies touching `object`, which is about to leave or change: what rests
+    // on a die that is hidden must fall.
+    void WakeTouching(const btCollisionObject* object);
+    void DestroyBody(PhysicsBody& b);
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddRigidbody(Rigidbody& rb);
+    void RemoveRigidbody(Rigidbody& rb);
+    void ForgetEnters(const Collider* c);
+
+    // --- Building the simulation's object ---
+    static ColliderSnapshot Snapshot(const Collider& c, const SceneObject& owner);
+    static bool Unchanged(const Collider& c, const ColliderSnapshot& s, const SceneObject& owner);
+    void Build(PhysicsBody& b);
+    bool NeedsRebuild(const PhysicsBody& b) const;
+    void ApplyMaterial(PhysicsBody& b);
+
+    // --- Moving bodies ---
+    void Teleport(PhysicsBody& b, const btTransform& t);
+    // Puts the body's object where the body is, and remembers it as seen.
+    static void WriteBack(PhysicsBody& b);
+    static void Stop(btRigidBody& body);
+    void StartMove(PhysicsBody& b, int steps);
+    // Before a frame's steps: a kinematic body moved by the game since the last step (in
+    // Update, or by MovePosition between frames) glides there over the frame's `steps`.
+    void SpreadFrameMoves(int steps);
+    void SyncTransform(PhysicsBody& b);
+
+    // --- Layers ---
+    // Drops the pairs of `affected` bodies that may no longer meet and finds those that now may,
+    // waking the dynamic bodies of every pair that changed.
+    void Refilter(const std::vector<PhysicsBody*>& affected);
+
+    // --- The step ---
+    void PreStep();
+    void PostStep();
+    static Collider* ColliderAt(const PhysicsBody& b, int childIndex);
+    void CollectEnters();
+    // Calls OnTriggerEnter(other) on the live components of `self`'s object and of the object
+    // of the Rigidbody it moves with; stops when either collider stops being live meanwhile.
+    void Notify(std::vector<Enter>& batch, std::size_t index, bool first);
+};
+
+}  // namespace rt

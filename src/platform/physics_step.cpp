@@ -1,0 +1,399 @@
+// Stepping the world: the game's moves of bodies before each step (teleports, kinematic
+// moves spread over a frame or reached in the step an animation posed them for), the layer
+// collision matrix, sleeping, and the trigger enters collected during the steps and delivered
+// after the frame's last one. Also the world's own operations.
+#include "platform/log.h"
+#include "platform/physics_internal.h"
+#include "platform/runtime.h"
+
+namespace rt {
+
+void PhysicsWorld::Impl::ForgetEnters(const Collider* c) {
+    auto clear = [c](std::vector<Enter>& list) {
+        for (Enter& e : list)
+            if (e.a == c || e.b == c) e.a = e.b = nullptr;
+    };
+    clear(pending);
+    if (delivering) clear(*delivering);
+}
+
+// --- Moving bodies ---
+
+void PhysicsWorld::Impl::Teleport(PhysicsBody& b, const btTransform& t) {
+    b.object->setWorldTransform(t);
+    b.object->setInterpolationWorldTransform(t);
+    world.updateSingleAabb(b.object.get());
+}
+
+// Puts the body's object where the body is, and remembers it as seen.
+void PhysicsWorld::Impl::WriteBack(PhysicsBody& b) {
+    const btTransform& t = b.object->getWorldTransform();
+    b.owner->SetPosition(FromBt(t.getOrigin()));
+    b.owner->SetRotation(FromBt(t.getRotation()));
+    b.lastPosition = b.owner->Position();
+    b.lastRotation = b.owner->Rotation();
+}
+
+void PhysicsWorld::Impl::Stop(btRigidBody& body) {
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    body.clearForces();
+}
+
+void PhysicsWorld::Impl::StartMove(PhysicsBody& b, int steps) {
+    b.hasTarget = false;
+    const btTransform end = MakeTransform(b.targetPosition, b.targetRotation);
+    b.moveEndPosition = end.getOrigin();
+    b.moveEndRotation = end.getRotation();
+    b.moveStepsLeft = std::max(1, steps);
+}
+
+// Before a frame's steps: a kinematic body moved by the game since the last step (in
+// Update, or by MovePosition between frames) glides there over the frame's `steps`.
+void PhysicsWorld::Impl::SpreadFrameMoves(int steps) {
+    for (auto& owned : bodies) {
+        PhysicsBody& b = *owned;
+        if (b.kind != BodyKind::Kinematic || b.trigger) continue;
+        const Vec3 position = b.owner->Position();
+        const Quat rotation = b.owner->Rotation();
+        if (!(position == b.lastPosition && rotation == b.lastRotation)) {
+            b.lastPosition = position;
+            b.lastRotation = rotation;
+            if (!b.hasTarget) {
+                b.hasTarget = true;
+                b.targetPosition = position;
+                b.targetRotation = rotation;
+            }
+        }
+        if (b.hasTarget) StartMove(b, steps);
+    }
+}
+
+void PhysicsWorld::Impl::SyncTransform(PhysicsBody& b) {
+    const Vec3 position = b.owner->Position();
+    const Quat rotation = b.owner->Rotation();
+    const bool moved = !(position == b.lastPosition && rotation == b.lastRotation);
+    if (moved) {
+        b.lastPosition = position;
+        b.lastRotation = rotation;
+    }
+    switch (b.kind) {
+        case BodyKind::Static:
+            if (moved) Teleport(b, MakeTransform(position, rotation));
+            break;
+        case BodyKind::Dynamic:
+            if (moved) {
+                Teleport(b, MakeTransform(position, rotation));
+                b.object->activate(true);
+            }
+            break;
+        case BodyKind::Kinematic:
+            if (moved && !b.hasTarget) {
+                b.hasTarget = true;
+                b.targetPosition = position;
+                b.targetRotation = rotation;
+            }
+            // Made during this frame's steps (an animation posed at this step): reached
+            // in this step.
+            if (b.hasTarget) StartMove(b, 1);
+            if (b.moveStepsLeft > 0) {
+                // The step derives the body's velocity from this move, so it pushes.
+                const btTransform& now = b.object->getWorldTransform();
+                btTransform next;
+                if (b.moveStepsLeft == 1) {
+                    next.setOrigin(b.moveEndPosition);
+                    next.setRotation(b.moveEndRotation);
+                } else {
+                    const btScalar share = btScalar(1) / btScalar(b.moveStepsLeft);
+                    next.setOrigin(now.getOrigin().lerp(b.moveEndPosition, share));
+                    next.setRotation(now.getRotation().slerp(b.moveEndRotation, share));
+                }
+                --b.moveStepsLeft;
+                b.object->setWorldTransform(next);
+                b.object->forceActivationState(DISABLE_DEACTIVATION);
+                b.idleSteps = 0;
+            } else if (b.object->getActivationState() != ISLAND_SLEEPING &&
+                       ++b.idleSteps >= 2) {
+                // Left alone: let it sleep, so what rests on it may sleep too.
+                b.object->setInterpolationWorldTransform(b.object->getWorldTransform());
+                Stop(*b.object);
+                b.object->forceActivationState(ISLAND_SLEEPING);
+            }
+            break;
+    }
+}
+
+// --- Layers ---
+
+// Drops the pairs of `affected` bodies that may no longer meet and finds those that now may,
+// waking the dynamic bodies of every pair that changed.
+void PhysicsWorld::Impl::Refilter(const std::vector<PhysicsBody*>& affected) {
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    std::vector<PhysicsBody*> woken;
+    struct Remover final : btOverlapCallback {
+        const std::vector<PhysicsBody*>* affected;
+        const LayerMatrix* matrix;
+        std::vector<PhysicsBody*>* woken;
+        bool processOverlap(btBroadphasePair& pair) override {
+            PhysicsBody* a = BodyOf(pair.m_pProxy0);
+            PhysicsBody* b = BodyOf(pair.m_pProxy1);
+            if (!a || !b) return false;
+            const bool involved =
+                std::find(affected->begin(), affected->end(), a) != affected->end() ||
+                std::find(affected->begin(), affected->end(), b) != affected->end();
+            if (!involved || ShouldMeet(*a, *b, *matrix)) return false;
+            woken->push_back(a);
+            woken->push_back(b);
+            return true;
+        }
+    } remover;
+    remover.affected = &affected;
+    remover.matrix = &matrix;
+    remover.woken = &woken;
+    cache->processAllOverlappingPairs(&remover, &dispatcher);
+
+    struct Adder final : btBroadphaseAabbCallback {
+        btBroadphaseProxy* self = nullptr;
+        btOverlappingPairCache* cache = nullptr;
+        std::vector<PhysicsBody*>* woken = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = const_cast<btBroadphaseProxy*>(proxy);
+            if (other == self || cache->findPair(self, other)) return true;
+            if (cache->addOverlappingPair(self, other)) {
+                woken->push_back(BodyOf(self));
+                woken->push_back(BodyOf(other));
+            }
+            return true;
+        }
+    } adder;
+    adder.cache = cache;
+    adder.woken = &woken;
+    for (PhysicsBody* b : affected) {
+        btBroadphaseProxy* proxy = b->object->getBroadphaseHandle();
+        if (!proxy) continue;
+        adder.self = proxy;
+        broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, adder);
+    }
+    for (PhysicsBody* b : woken)
+        if (b && b->kind == BodyKind::Dynamic) b->object->activate(true);
+}
+
+// --- The step ---
+
+void PhysicsWorld::Impl::PreStep() {
+    gDeactivationTime = sleepDelay;
+
+    // A collider that became or stopped being a trigger changes body.
+    std::vector<Collider*> flipped;
+    for (auto& b : bodies)
+        for (Collider* c : b->colliders)
+            if (c->isTrigger != b->trigger) flipped.push_back(c);
+    for (Collider* c : flipped) {
+        RemoveCollider(*c);
+        AddCollider(*c);
+    }
+
+    for (auto& b : bodies)
+        if (NeedsRebuild(*b)) Build(*b);
+
+    std::vector<PhysicsBody*> relayered;
+    for (auto& owned : bodies) {
+        PhysicsBody& b = *owned;
+        const int layer = ClampLayer(b.owner->Layer());
+        if (layer != b.layer) {
+            b.layer = layer;
+            relayered.push_back(&b);
+        }
+        ApplyMaterial(b);
+        if (b.kind == BodyKind::Dynamic) {
+            const Rigidbody& rb = *b.rigidbody;
+            b.object->setDamping(rb.linearDamping, rb.angularDamping);
+            b.object->setSleepingThresholds(rb.sleepLinearThreshold, rb.sleepAngularThreshold);
+        }
+        SyncTransform(b);
+    }
+    if (!relayered.empty()) Refilter(relayered);
+}
+
+void PhysicsWorld::Impl::PostStep() {
+    for (auto& owned : bodies) {
+        PhysicsBody& b = *owned;
+        if (b.trigger || b.kind == BodyKind::Static) continue;
+        if (b.kind == BodyKind::Dynamic && b.object->getActivationState() == ISLAND_SLEEPING)
+            Stop(*b.object);
+        WriteBack(b);
+    }
+}
+
+Collider* PhysicsWorld::Impl::ColliderAt(const PhysicsBody& b, int childIndex) {
+    if (b.colliders.empty()) return nullptr;
+    if (b.compound && childIndex >= 0 &&
+        static_cast<std::size_t>(childIndex) < b.colliders.size())
+        return b.colliders[static_cast<std::size_t>(childIndex)];
+    return b.colliders.front();
+}
+
+void PhysicsWorld::Impl::CollectEnters() {
+    if (triggerBodies == 0) {
+        overlaps.clear();
+        return;
+    }
+    std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const PhysicsBody* a = BodyOf(m->getBody0());
+        const PhysicsBody* b = BodyOf(m->getBody1());
+        if (!a || !b || (!a->trigger && !b->trigger)) continue;
+        const btManifoldPoint* touching = nullptr;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            if (m->getContactPoint(p).getDistance() < 0) {
+                touching = &m->getContactPoint(p);
+                break;
+            }
+        }
+        if (!touching) continue;
+        const std::pair<std::uint64_t, std::uint64_t> key = std::minmax(a->serial, b->serial);
+        if (!now.insert(key).second || overlaps.count(key)) continue;
+        Collider* ca = ColliderAt(*a, touching->m_index0);
+        Collider* cb = ColliderAt(*b, touching->m_index1);
+        if (ca && cb) pending.push_back({ca, cb});
+    }
+    overlaps = std::move(now);
+}
+
+// Calls OnTriggerEnter(other) on the live components of `self`'s object and of the object
+// of the Rigidbody it moves with; stops when either collider stops being live meanwhile.
+void PhysicsWorld::Impl::Notify(std::vector<PhysicsWorld::Impl::Enter>& batch, std::size_t index, bool first) {
+    Collider* self = first ? batch[index].a : batch[index].b;
+    SceneObject* targets[2] = {&self->Object(), nullptr};
+    if (Rigidbody* rb = self->AttachedRigidbody(); rb && &rb->Object() != targets[0])
+        targets[1] = &rb->Object();
+    for (SceneObject* target : targets) {
+        if (!target) continue;
+        for (std::size_t k = 0; k < target->Components().size(); ++k) {
+            const Enter& e = batch[index];
+            if (!e.a || !e.b) return;
+            Component* comp = target->Components()[k].get();
+            if (comp->IsLive()) comp->OnTriggerEnter(first ? *e.b : *e.a);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The world
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
+    if (auto* world = dynamic_cast<PhysicsWorld*>(runtime.GetFixedStepSystem())) return *world;
+    if (runtime.GetFixedStepSystem())
+        Log::Warning("The runtime's fixed-step system was replaced by the physics world");
+    auto owned = std::make_unique<PhysicsWorld>();
+    PhysicsWorld& world = *owned;
+    runtime.SetFixedStepSystem(std::move(owned));
+    return world;
+}
+
+PhysicsWorld* PhysicsWorld::Get() {
+    if (!Runtime::Exists()) return nullptr;
+    return dynamic_cast<PhysicsWorld*>(Runtime::Current().GetFixedStepSystem());
+}
+
+Vec3 PhysicsWorld::Gravity() const {
+    return impl_->gravity;
+}
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+    impl_->gravity = gravity;
+    impl_->world.setGravity(ToBt(gravity));
+    // Every body, awake or not: a sleeping die falls with the new gravity once it wakes.
+    for (auto& b : impl_->bodies)
+        if (b->kind == BodyKind::Dynamic && b->rigidbody->useGravity)
+            b->object->setGravity(ToBt(gravity));
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) {
+        Log::Warning("Layer collision " + std::to_string(a) + " with " + std::to_string(b) +
+                     " ignored: layers are 0 to 31");
+        return;
+    }
+    if (GetLayerCollision(a, b) == collide) return;
+    auto set = [&](int row, int column) {
+        auto& bits = impl_->matrix[static_cast<std::size_t>(row)];
+        if (collide)
+            bits |= 1u << column;
+        else
+            bits &= ~(1u << column);
+    };
+    set(a, b);
+    set(b, a);
+    std::vector<PhysicsBody*> affected;
+    for (auto& body : impl_->bodies)
+        if (body->layer == a || body->layer == b) affected.push_back(body.get());
+    if (!affected.empty()) impl_->Refilter(affected);
+}
+
+bool PhysicsWorld::GetLayerCollision(int a, int b) const {
+    if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) return false;
+    return ((impl_->matrix[static_cast<std::size_t>(a)] >> b) & 1u) != 0;
+}
+
+float PhysicsWorld::SleepDelay() const {
+    return impl_->sleepDelay;
+}
+
+void PhysicsWorld::SetSleepDelay(float seconds) {
+    impl_->sleepDelay = std::max(seconds, 0.0f);
+}
+
+const std::shared_ptr<PhysicMaterial>& PhysicsWorld::DefaultMaterial() const {
+    return impl_->defaultMaterial;
+}
+
+std::size_t PhysicsWorld::BodyCount() const {
+    return impl_->bodies.size();
+}
+
+bool PhysicsWorld::Stepping() const {
+    return impl_->stepping;
+}
+
+void PhysicsWorld::FixedStep(float seconds) {
+    if (!(seconds > 0)) return;
+    Impl& im = *impl_;
+    im.PreStep();
+    im.stepping = true;
+    // One step of exactly `seconds`: no sub-steps and no interpolated transforms.
+    im.world.stepSimulation(seconds, 0, seconds);
+    im.stepping = false;
+    im.PostStep();
+    im.CollectEnters();
+}
+
+void PhysicsWorld::BeginFrameSteps(int steps) {
+    // A frame with no step leaves the moves for the next frame's steps.
+    if (steps > 0) impl_->SpreadFrameMoves(steps);
+}
+
+void PhysicsWorld::DeliverEvents() {
+    Impl& im = *impl_;
+    if (im.pending.empty()) return;
+    std::vector<Impl::Enter> batch;
+    batch.swap(im.pending);
+    im.delivering = &batch;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (!batch[i].a || !batch[i].b) continue;
+        im.Notify(batch, i, true);
+        if (!batch[i].a || !batch[i].b) continue;
+        im.Notify(batch, i, false);
+    }
+    im.delivering = nullptr;
+}
+
+}  // namespace rt
