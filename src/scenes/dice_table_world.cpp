@@ -251,6 +251,10 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
 
 }  // namespace
 
+void ApplyProjectPhysics(rt::Runtime& rt) {
+    rt::PhysicsWorld::Of(rt).SetGravity({0, kProjectGravity, 0});
+}
+
 DiceTableWorld BuildDiceTableWorld(rt::Runtime& rt, rt::SceneObject& world,
                                    const DiceTableLook& look) {
     DiceTableWorld out;

@@ -54,6 +54,14 @@ struct DiceTableWorld {
     dice::WorldBounds bounds;
 };
 
+/// The world gravity a run starts with, in metres per second squared: each throw sets a new
+/// one when play starts, after the dice have flown, so the first throw of a run flies under
+/// this one. Inside the throws' bands, so that the first throw flies as the later ones do.
+inline constexpr float kProjectGravity = -14.6f;
+
+/// The physics settings of the game, once when a run starts: the world gravity above.
+void ApplyProjectPhysics(rt::Runtime& rt);
+
 /// Builds the set under `world` (the table's root).
 DiceTableWorld BuildDiceTableWorld(rt::Runtime& rt, rt::SceneObject& world,
                                    const DiceTableLook& look);

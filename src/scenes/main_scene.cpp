@@ -1,4 +1,6 @@
 #include "scenes/main_scene.h"
+
+#include "scenes/dice_table_world.h"
 #include "scenes/scenes.h"
 
 #include "core/money_manager.h"
@@ -66,6 +68,7 @@ void BuildMainScene(rt::Runtime& rt) {
 }
 
 int RegisterAll(rt::Runtime& runtime) {
+    ApplyProjectPhysics(runtime);
     runtime.RegisterScene(kMainScene, "Main", BuildMainScene);
     // The game opens on the main scene until the splash and loading screens are authored.
     return kMainScene;
