@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animator.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "support/headless.h"
@@ -708,3 +709,61 @@ TEST(PhysicsDeterminism, SameThrowEndsWithBitIdenticalTransforms) {
 }
 
 }  // namespace
+
+// An arm animated at the physics rate strikes a box; returns the arm's x at each step of its
+// swing and where the box ends, played with frames of the given lengths (cycled).
+struct Strike {
+    std::vector<float> armSteps;
+    Vec3 box;
+};
+Strike StrikeWithFrames(const std::vector<float>& frames, rt::AnimatorUpdateMode mode) {
+    rt::Runtime runtime;
+    SceneObject& floor = MakeFloor(runtime);
+    (void)floor;
+    Rigidbody& box = MakeBox(runtime, "Box", {0, 0.5f, 0});
+    Rigidbody& arm = MakeBox(runtime, "Arm", {-2, 0.5f, 0}, {0.5f, 0.8f, 1});
+    arm.isKinematic = true;
+    SceneObject& armObject = arm.Object();
+    auto& anim = armObject.AddComponent<rt::Animator>();
+    anim.updateMode = mode;
+    anim.AddState({"Rest", 1, true, {}});
+    anim.AddState({"Swing", 0.5f, false, [&armObject](float t) {
+                       armObject.localPosition = {-2 + 3 * t * t, 0.5f, 0};
+                   }});
+    anim.AddTransition({"Rest", "Swing", nullptr, "go"});
+    Strike out;
+    runtime.AddFixedUpdate(anim, [&](float) {
+        if (anim.CurrentState() == "Swing" && out.armSteps.size() < 40)
+            out.armSteps.push_back(armObject.localPosition.x);
+    });
+    for (int i = 0; i < 30; ++i) runtime.Step(kFrame);  // settle
+    anim.SetTrigger("go");
+    float played = 0;
+    for (std::size_t i = 0; played < 4.0f; ++i) {
+        const float f = frames[i % frames.size()];
+        runtime.Step(f);
+        played += f;
+    }
+    out.box = box.Position();
+    return out;
+}
+
+TEST(PhysicsFixedStep, AnArmAnimatedAtThePhysicsRateStrikesTheSameWayWhateverTheFrames) {
+    const Strike reference = StrikeWithFrames({kFrame}, rt::AnimatorUpdateMode::AnimatePhysics);
+    ASSERT_EQ(reference.armSteps.size(), 40u);
+    EXPECT_GT(reference.box.x, 1.0f) << "the arm struck the box";
+    const std::vector<std::vector<float>> rhythms{
+        {1.0f / 30.0f}, {1.0f / 144.0f}, {kFrame * 0.7f, kFrame * 1.3f, kFrame * 2.0f, kFrame}};
+    for (const auto& rhythm : rhythms) {
+        const Strike s = StrikeWithFrames(rhythm, rt::AnimatorUpdateMode::AnimatePhysics);
+        EXPECT_EQ(s.armSteps, reference.armSteps) << "frame " << rhythm.front();
+        // The box may still creep when the last frame ends a step earlier or later.
+        EXPECT_LT((s.box - reference.box).Magnitude(), 1e-4f)
+            << Describe(s.box) << " against " << Describe(reference.box) << " at frame "
+            << rhythm.front();
+    }
+    // Posed once per frame instead, a frame with no step and one with two throw it otherwise.
+    const Strike perFrame =
+        StrikeWithFrames({1.0f / 144.0f, kFrame * 2.0f}, rt::AnimatorUpdateMode::Normal);
+    EXPECT_GT((perFrame.box - reference.box).Magnitude(), 0.05f) << Describe(perFrame.box);
+}
