@@ -286,12 +286,14 @@ private:
             const DieParts die = t.DieAt(i);
             if (!die.body || Complete(t, i) || t.worldBounds.Contains(die.body->Position()))
                 continue;
-            if (!die.body->IsSleeping()) die.body->Sleep();
+            if (!die.body->IsSleeping()) {
+                die.body->Sleep();
+                ++Tally().diceLeftWorld;
+            }
             if (!die.offBoard || *die.offBoard) continue;
             *die.offBoard = true;
             t.isOutsideBounds = true;
             if (die.mesh) die.mesh->material->color = t.failedColor;
-            ++Tally().diceLeftWorld;
         }
     }
 
