@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "core/settings_keys.h"
 #include "platform/component.h"
 #include "platform/event.h"
 
@@ -14,7 +15,7 @@ public:
     static inline MoneyManager* Instance = nullptr;
     /// Raised after every change with the new balance.
     static inline rt::Event<int> MoneyUpdated;
-    static constexpr std::string_view MONEY = "MONEY";
+    static constexpr std::string_view MONEY = keys::Money;
 
     /// Balance of a new player; authored, 1000 unless the scene says otherwise.
     int INITIAL_MONEY = 1000;
