@@ -19,6 +19,7 @@
 #include "platform/ui.h"
 #include "scenes/main_scene.h"
 #include "tables/dice_rules.h"
+#include "scenes/table_record.h"
 
 namespace scenes {
 
@@ -98,13 +99,13 @@ void PlaceDiceTableCamera(rt::Camera& camera, const rt::SceneObject& world);
 /// controls. Returns the controller for what is the table's own.
 template <class Manager, class Watch, class Die, class Click, class Mirror>
 Manager& BuildDiceRound(rt::Runtime& rt, TableScreen& screen, const std::string& controllerName,
-                        const std::string& title, const DiceTableLook& look,
+                        const TableRecord& record, const DiceTableLook& look,
                         std::array<Die*, 3> Manager::*dice, int Die::*id) {
     DiceTableWorld set = BuildDiceTableWorld(rt, *screen.world, look);
     PlaceDiceTableCamera(*screen.camera, *screen.world);
     rt::SceneObject& host = rt.Create(controllerName, screen.canvas);
     Manager& m = host.AddComponent<Manager>();
-    host.AddComponent<Watch>().maxTime = 6;
+    host.AddComponent<Watch>().maxTime = record.idleMaxTime;
     const std::array<rt::SceneObject**, 3> holders{&m.dice1HolderTemp, &m.dice2HolderTemp,
                                                    &m.dice3HolderTemp};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -120,13 +121,14 @@ Manager& BuildDiceRound(rt::Runtime& rt, TableScreen& screen, const std::string&
     m.worldBounds = set.bounds;
     Manager* round = &m;
     const DiceTableControls c = BuildDiceTableControls(
-        rt, screen, title, [round] { round->Roll(); }, [round] { round->Move(); });
+        rt, screen, record.title, [round] { round->Roll(); }, [round] { round->Move(); });
     m.powerSlider = c.powerSlider;
     m.backround = c.gauge;
     m.btnSpin = c.btnSpin;
     m.btnMove = c.btnMove;
     m.btnInfo = screen.btnInfo;
     m.btnBack = screen.btnBack;
+    m.infoCanvas = screen.infoCanvas;
     m.btnRestart = c.btnRestart;
     m.rewardPanel = c.rewardPanel;
     m.btnWatchStarAd = c.btnWatchStarAd;

@@ -17,6 +17,7 @@
 
 #include "core/money_manager.h"
 #include "flow/ui_manager.h"
+#include "scenes/control_paths.h"
 #include "session/audit_workers.h"
 #include "session/game_session.h"
 #include "session/script_runner.h"
@@ -75,10 +76,6 @@ struct DieView {
 // What the audit needs of a table, behind one face for both.
 struct TableAccess {
     SelectGame game = SelectGame::None;
-    std::string prefix;      // "ColorGame" / "Pasi"
-    std::string menuButton;  // the table's card on the menu
-    std::string modePanel;
-    std::array<const char*, 6> optionButtons{};  // in option order
     std::function<bool()> live;
     std::function<std::array<int, 3>()> readings;
     std::function<DieView(int)> die;
@@ -101,10 +98,6 @@ DieView ViewOf(Manager* m, Die* d, int i) {
 TableAccess RivodAccess() {
     TableAccess a;
     a.game = SelectGame::ColorGame;
-    a.prefix = "ColorGame";
-    a.menuButton = "Canvas_Menu/TablePanel/BtnColorGame";
-    a.modePanel = "Canvas_Menu/ModeColorGame";
-    a.optionButtons = {"BtnGreen", "BtnRed", "BtnBlue", "BtnYellow", "BtnPink", "BtnWhite"};
     a.live = [] { return ColorGameManager::Instance != nullptr; };
     a.readings = [] {
         std::array<int, 3> r{};
@@ -123,10 +116,6 @@ TableAccess RivodAccess() {
 TableAccess PasiAccess() {
     TableAccess a;
     a.game = SelectGame::Pasi;
-    a.prefix = "Pasi";
-    a.menuButton = "Canvas_Menu/TablePanel/BtnPasiGame";
-    a.modePanel = "Canvas_Menu/ModePasi";
-    a.optionButtons = {"BtnUno", "BtnDos", "BtnTres", "BtnKwatro", "BtnSingko", "BtnSais"};
     a.live = [] { return NumberGameManager::Instance != nullptr; };
     a.readings = [] {
         std::array<int, 3> r{};
@@ -373,8 +362,8 @@ public:
         // Next round: the restart control reloads the scene.
         bool restarted = false;
         for (int i = 0; i < 120 && !restarted; ++i) {
-            if (Shown(access_.prefix + "Canvas/BtnRestart"))
-                restarted = runner_->Tap(access_.prefix + "Canvas/BtnRestart");
+            if (Shown(control_paths::Control(access_.game, control_paths::kRestart)))
+                restarted = runner_->Tap(control_paths::Control(access_.game, control_paths::kRestart));
             else
                 Frame();
         }
@@ -423,10 +412,11 @@ private:
 
     bool OpenTable() {
         Frame();
-        if (!runner_->Tap(access_.menuButton) || !runner_->Tap(access_.modePanel + "/BtnPlay"))
+        if (!runner_->Tap(control_paths::MenuTable(access_.game)) ||
+            !runner_->Tap(control_paths::Mode(access_.game, GameMode::Play)))
             return Fail("cannot open the table");
         Frame();
-        runner_->Tap(access_.prefix + "InfoCanvas/Card/BtnClose");
+        runner_->Tap(control_paths::HelpClose(access_.game));
         Frame();
         if (!access_.live()) return Fail("the table's controller did not start");
         // The slider keeps its place from round to round, as the game keeps it.
@@ -435,21 +425,20 @@ private:
 
     // Taps the option, types the stake into the bet board once it is up, and confirms.
     bool Stake(int option) {
-        const std::string prefix = access_.prefix + "Canvas/";
-        if (!runner_->Tap(prefix + access_.optionButtons[static_cast<std::size_t>(option)]))
+        if (!runner_->Tap(control_paths::Option(access_.game, option)))
             return Fail("cannot tap the option");
-        auto* field = Get<rt::InputField>(prefix + "BetBoard/AmountField");
+        auto* field = Get<rt::InputField>(control_paths::BetBoard(access_.game, control_paths::kAmountField));
         for (int i = 0; i < 60 && field && rt::UIInput::Focused() != field; ++i) Frame();
         if (!field || rt::UIInput::Focused() != field) return Fail("the bet board did not open");
         rt::UIInput::TypeText(std::to_string(kStake));
-        if (!runner_->Tap(prefix + "BetBoard/BtnConfirm")) return Fail("cannot confirm the stake");
+        if (!runner_->Tap(control_paths::BetBoard(access_.game, control_paths::kConfirm))) return Fail("cannot confirm the stake");
         for (int i = 0; i < 30; ++i) Frame();
         return true;
     }
 
     // Drags the power slider to `value` with the pointer, then lets the table read it.
     bool SetPower(float value) {
-        const std::string path = access_.prefix + "Canvas/PowerSlider";
+        const std::string path = control_paths::Control(access_.game, control_paths::kPowerSlider);
         auto* slider = Get<rt::Slider>(path);
         if (!slider || !slider->AcceptsInput()) return Fail("cannot reach the power slider");
         const rt::Rect r = slider->ScreenRect();
@@ -465,12 +454,12 @@ private:
     }
 
     bool Throwable() {
-        auto* spin = Get<rt::Button>(access_.prefix + "Canvas/BtnSpin");
+        auto* spin = Get<rt::Button>(control_paths::Control(access_.game, control_paths::kSpin));
         return spin && spin->AcceptsInput();
     }
 
     void Throw() {
-        runner_->Tap(access_.prefix + "Canvas/BtnSpin");
+        runner_->Tap(control_paths::Control(access_.game, control_paths::kSpin));
         pressTime_ = rt::Time::NowPrecise();
         for (int i = 0; i < 3; ++i) {
             const DieView d = access_.die(i);

@@ -16,6 +16,8 @@
 #include "session/game_session.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
+#include "scenes/control_paths.h"
+#include "session/game_session.h"
 #include "session/script_runner.h"
 #include "tables/game_manager.h"
 #include "wheels/roleta_manager.h"
@@ -80,22 +82,6 @@ std::string SpinSlice(long spins, std::uint64_t seed, const std::function<void(l
         nlohmann::json j;
         j["counts"] = audit.counts;
         j["unmatched"] = audit.unmatched;
-        j["jobs"] = audit.jobs;
-        nlohmann::json returns = nlohmann::json::object();
-        long allStaked = 0, allCredited = 0;
-        for (std::size_t i = 0; i < kAuditColours.size(); ++i) {
-            returns[kAuditColours[i]] = audit.staked[i] ? static_cast<double>(audit.credited[i]) /
-                                                              static_cast<double>(audit.staked[i])
-                                                        : 0.0;
-            allStaked += audit.staked[i];
-            allCredited += audit.credited[i];
-        }
-        j["returnToPlayer"] = {
-            {"measured", allStaked ? static_cast<double>(allCredited) / static_cast<double>(allStaked)
-                                   : 0.0},
-            {"fair", 5.0 / 6.0},
-            {"from", "wallet"},
-            {"perColour", std::move(returns)}};
         j["spins"] = audit.spins;
         j["staked"] = audit.staked;
         j["credited"] = audit.credited;
@@ -105,14 +91,13 @@ std::string SpinSlice(long spins, std::uint64_t seed, const std::function<void(l
 
     // Open the Roleta in play, as a player does, and close the help panel it shows.
     frames(1);
-    if (!player.Tap("Canvas_Menu/TablePanel/BtnRoletaGame") ||
-        !player.Tap("Canvas_Menu/ModeRoleta/BtnPlay"))
+    if (!player.Tap(control_paths::MenuTable(SelectGame::Roleta)) ||
+        !player.Tap(control_paths::Mode(SelectGame::Roleta, GameMode::Play)))
         return result("could not open the Roleta");
     frames(1);
-    if (!player.Tap("RoletaInfoCanvas/Card/BtnClose")) return result("could not close the help panel");
+    if (!player.Tap(control_paths::HelpClose(SelectGame::Roleta)))
+        return result("could not close the help panel");
 
-    const std::array<const char*, 6> buttons{"BtnGreen", "BtnRed",  "BtnBlue",
-                                             "BtnYellow", "BtnPink", "BtnWhite"};
     for (long i = 0; i < spins; ++i) {
         RoletaManager* wheel = RoletaManager::instance;
         if (!wheel || !wheel->rewardPanel) return result("the Roleta is not running");
@@ -123,21 +108,21 @@ std::string SpinSlice(long spins, std::uint64_t seed, const std::function<void(l
         std::array<long, 6> before{};
         for (std::size_t k = 0; k < 6; ++k) {
             before[k] = taken;
-            if (!player.Tap(std::string("RoletaCanvas/") + buttons[k]))
+            if (!player.Tap(control_paths::Option(SelectGame::Roleta, static_cast<int>(k))))
                 return result("could not tap a colour");
             frames(8);
-            if (!player.Type("RoletaCanvas/BetBoard/AmountField", std::to_string(kStake)) ||
-                !player.Tap("RoletaCanvas/BetBoard/BtnConfirm"))
+            if (!player.Type(control_paths::BetBoard(SelectGame::Roleta, control_paths::kAmountField), std::to_string(kStake)) ||
+                !player.Tap(control_paths::BetBoard(SelectGame::Roleta, control_paths::kConfirm)))
                 return result("could not stake");
             frames(8);
             audit.staked[k] += taken - before[k];
         }
-        if (!player.Slide("RoletaCanvas/PowerSlider",
+        if (!player.Slide(control_paths::Control(SelectGame::Roleta, control_paths::kPowerSlider),
                           kPowers[static_cast<std::size_t>(i) % kPowers.size()]))
             return result("could not set the power");
         frames(1);
         const long givenBefore = given;
-        if (!player.Tap("RoletaCanvas/BtnSpin")) return result("could not spin");
+        if (!player.Tap(control_paths::Control(SelectGame::Roleta, control_paths::kSpin))) return result("could not spin");
         int n = 0;
         while (!wheel->rewardPanel->ActiveInHierarchy() && n++ < kMostFramesPerSpin) frames(1);
         if (n > kMostFramesPerSpin) return result("spin " + std::to_string(i + 1) + " never ended");
@@ -156,7 +141,7 @@ std::string SpinSlice(long spins, std::uint64_t seed, const std::function<void(l
         if (report) report(i + 1);
 
         // The next round: a fresh scene, back at the Roleta.
-        if (!player.Tap("RoletaCanvas/BtnRestart")) return result("could not restart");
+        if (!player.Tap(control_paths::Control(SelectGame::Roleta, control_paths::kRestart))) return result("could not restart");
         frames(2);
     }
     return result("");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/ui_manager.h"
+#include "core/round_state.h"
 #include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/scene_object.h"
@@ -32,7 +32,7 @@ constexpr const char* kSpin = "ColorGameCanvas/BtnSpin";
 class DiceRoundLimitsTest : public MainSceneTest {
 protected:
     ColorGameManager& Round() { return *ColorGameManager::Instance; }
-    UIManager& Ui() { return *UIManager::instance; }
+    RoundState& Ui() { return *RoundState::current; }
     rt::Rigidbody& Body(int i) { return *Round().colorDices[static_cast<std::size_t>(i)]->Body(); }
     GameState State() { return Ui().GetGameState(); }
 
