@@ -34,7 +34,7 @@ constexpr float kDieEdge = 1.0f;
 // The floor the table stands on.
 constexpr float kFloorTop = -2.0f;
 constexpr float kFloorZ = 4.0f;
-constexpr float kFloorHalf = 30.0f;
+constexpr float kFloorHalf = 40.0f;
 // The arm: a frame hanging from a pivot above the shelf, its paddle sweeping the holders.
 constexpr float kPivotY = kShelfTop + 2.9f;
 constexpr float kPivotZ = 6.2f;
@@ -150,10 +150,16 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
 
     // A landing on the mat sounds; a die below the table's top has left the board.
     Zone(rt, world, "GroundZone", "Ground", {0, 0.15f, 0}, {kMatHalfX * 2, 0.3f, kMatHalfZ * 2});
-    Zone(rt, world, "OutsideZone", "OutsideBounds", {0, -1.5f, 0}, {60, 1.0f, 60});
+    Zone(rt, world, "OutsideZone", "OutsideBounds", {0, -1.5f, kFloorZ},
+         {kFloorHalf * 2, 1.0f, kFloorHalf * 2});
+    // The fairground's sawdust: a die flung off the table lands dead and stops where it falls,
+    // instead of rolling away over the edge of the world.
+    auto sawdust = rt::PhysicMaterial::Make(0.0f, 1.2f);
+    sawdust->SetBounceCombine(rt::PhysicCombine::Minimum);
+    sawdust->SetFrictionCombine(rt::PhysicCombine::Maximum);
     rt::SceneObject& floor =
         Block(rt, world, "Floor", {0, kFloorTop - 0.5f, kFloorZ},
-              {kFloorHalf * 2, 1.0f, kFloorHalf * 2}, rt::Color::Hex(0x0b1020), surface);
+              {kFloorHalf * 2, 1.0f, kFloorHalf * 2}, rt::Color::Hex(0x0b1020), sawdust);
     floor.SetTag("Ground");
 }
 
