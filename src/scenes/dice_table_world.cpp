@@ -47,8 +47,8 @@ constexpr float kFastSeconds = 0.5f;
 constexpr float kReturnSeconds = 0.6f;
 // How far each swing's strike varies from the paddle's authored face: degrees of turn about
 // the vertical, degrees of tilt about the other two axes, and height on the die.
-constexpr float kStrikeYawSpread = 40.0f;
-constexpr float kStrikeTiltSpread = 30.0f;
+constexpr float kStrikeYawSpread = 60.0f;
+constexpr float kStrikeTiltSpread = 40.0f;
 constexpr float kStrikeLiftSpread = 0.25f;
 
 rt::MeshRenderer& AddMesh(rt::SceneObject& o, rt::Vec3 size, rt::Color color, bool shadow = false) {

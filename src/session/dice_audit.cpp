@@ -673,6 +673,13 @@ DiceAudit AuditDice(const DiceAuditOptions& options, const std::function<void(in
     out.stakedTest = TestAgainst({out.stakedHits.begin(), out.stakedHits.end()},
                                  {125.0 / 216, 75.0 / 216, 15.0 / 216, 1.0 / 216});
     for (std::size_t p = 0; p < 3; ++p) out.pairTests[p] = TestIndependence(out.pairs[p]);
+    out.bodyTest = TestAgainst(ToVector(out.bodyFaces), fair);
+    double landed = 0;
+    for (long v : out.bodyFaces) landed += static_cast<double>(v);
+    for (long v : out.bodyFaces)
+        if (landed > 0)
+            out.largestBodyDeviation = std::max(
+                out.largestBodyDeviation, std::fabs(static_cast<double>(v) / landed - 1.0 / 6.0) * 100.0);
     out.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;
@@ -758,6 +765,8 @@ void WriteJson(const DiceAudit& a, std::ostream& out) {
                         {"fromPressP99", a.pressToRestP99}};
     j["bodyFaces"] = List(a.bodyFaces);
     j["bodyFacesPerDie"] = List(a.bodyFacesPerDie);
+    j["bodyFacesTest"] = TestJson(a.bodyTest);
+    j["largestBodyFaceDeviationPoints"] = a.largestBodyDeviation;
     j["wallSeconds"] = a.wallSeconds;
     j["throwsPerWallSecond"] = a.wallSeconds > 0 ? a.throws / a.wallSeconds : 0.0;
     if (!a.error.empty()) j["error"] = a.error;
@@ -824,6 +833,10 @@ void WriteSummary(const DiceAudit& a, std::ostream& out) {
         << "%: " << a.rethrownOffBoard << " off the board, " << a.rethrownTilted << " tilted)\n";
     out << "game seconds from release to rest: median " << a.restMedian << ", 99th percentile "
         << a.restP99 << ", within 6 s " << 100 * a.restWithinSix << "%\n";
+    out << "bodies' landing axes (up, down, right, left, forward, back):";
+    for (long v : a.bodyFaces) out << ' ' << v;
+    out << "; against six equal shares " << Test(a.bodyTest) << ", largest share off 16.67% "
+        << a.largestBodyDeviation << " points\n";
     out << "game seconds from the throw's press to rest: median " << a.pressToRestMedian
         << ", 99th percentile " << a.pressToRestP99 << '\n';
     out << "wall time " << a.wallSeconds << " s, "

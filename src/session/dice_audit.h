@@ -110,6 +110,12 @@ struct DiceAudit {
     /// model inside maps them to readings; in the order up, down, right, left, forward, back.
     std::array<long, 6> bodyFaces{};
     std::array<std::array<long, 6>, 3> bodyFacesPerDie{};
+    /// The bodies' landing axes against six equal shares, and the largest distance of an
+    /// axis's share from 1/6 in percentage points. Equal shares make a die's reading
+    /// independent of the turn it was shuffled into (which the player sees in the holder);
+    /// the readings are fair over the shuffle as soon as up or down lands a third of the time.
+    ChiSquare bodyTest;
+    double largestBodyDeviation = 0;
     /// Wall-clock seconds the run took.
     double wallSeconds = 0;
     /// Empty when every round completed; otherwise what went wrong.

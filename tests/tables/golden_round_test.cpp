@@ -63,9 +63,9 @@ TEST_P(GoldenRound, ASeededRoundGivesTheRecordedFacesAndPayout) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, GoldenRound,
                          ::testing::Values(Recorded{"RivodOzoz", SelectGame::ColorGame, "BtnRed",
-                                                    "BtnBlue", "Yellow_Win Blue_Win Green_Win", 100},
+                                                    "BtnBlue", "Green_Win White_Win Green_Win", 0},
                                            Recorded{"Pasi", SelectGame::Pasi, "BtnDos", "BtnSais",
-                                                    "Sais_Win Uno_Win Uno_Win", 100},
+                                                    "Uno_Win Dos_Win Uno_Win", 200},
                                            Recorded{"Roleta", SelectGame::Roleta, "BtnWhite",
                                                     "BtnRed", "White_Win", 500}),
                          [](const ::testing::TestParamInfo<Recorded>& row) {
