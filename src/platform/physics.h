@@ -13,8 +13,14 @@
 //   at that moment, and leave it when it stops being live: a hidden die no longer collides.
 // - Authored fields (sizes, mass, trigger flag, layer, ...) are read again before every step, so
 //   they may be set right after AddComponent. An object moved from code between steps teleports
-//   a dynamic body (its velocity is kept), moves a kinematic one (pushing what it meets, as an
-//   animated arm does) and carries a static one along.
+//   a dynamic body (its velocity is kept), moves a kinematic one (pushing what it meets) and
+//   carries a static one along. A kinematic move made between frames is spread over the next
+//   frame's steps; an animation that plays at the physics rate (AnimatorUpdateMode::
+//   AnimatePhysics) poses its body before each step, which reaches the pose in that step, so
+//   an animated arm strikes the same way whatever the frames.
+//
+// The world lives in three rooms: physics_bodies.cpp (building bodies), physics_step.cpp
+// (stepping with layers and triggers) and physics_components.cpp (the components).
 //
 // Contacts combine the two bodies' materials by the higher of their two combine modes
 // (Average < Minimum < Multiply < Maximum), separately for bounciness and for friction. Every

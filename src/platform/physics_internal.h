@@ -73,18 +73,15 @@ struct PhysicsBody {
     Vec3 targetPosition;
     Quat targetRotation;
     int idleSteps = 0;
-    // The move under way, spread evenly over the steps left in the frame it was made for, so
-    // a slow frame does not turn a swing into one hard shove.
+    // The move under way: one the game made between frames is spread evenly over the next
+    // frame's steps, so a slow frame does not turn a push into one hard shove; one an
+    // animation posed at a step (AnimatePhysics) is reached in that step.
     int moveStepsLeft = 0;
     btVector3 moveEndPosition{0, 0, 0};
     btQuaternion moveEndRotation{0, 0, 0, 1};
 };
 
 }  // namespace detail
-
-using detail::BodyKind;
-using detail::ColliderSnapshot;
-using detail::PhysicsBody;
 
 namespace detail {
 
