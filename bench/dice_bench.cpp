@@ -82,6 +82,9 @@ void FrameWithDiceTumbling(benchmark::State& state, const std::string& table,
         if (++frame % kFramesPerLaunch == 0) {
             state.PauseTiming();
             Launch(bodies, origin, ++round);
+            // Each launch is a fresh throw: the playing limit would otherwise send the dice
+            // back after 20 s and leave the table waiting for the rest of the run.
+            Manager::Instance->playingSeconds = 0;
             state.ResumeTiming();
         }
         rt.Step(kFrame);
