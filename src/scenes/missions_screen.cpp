@@ -18,9 +18,9 @@ namespace scenes {
 namespace {
 
 constexpr float kBoardW = 600;
-constexpr float kBoardH = 720;
-constexpr float kCardH = 196;
-constexpr float kCardPitch = 206;
+constexpr float kBoardH = 724;
+constexpr float kCardH = 186;
+constexpr float kCardPitch = 196;
 // Where the board stands beside a table, and on the missions screen.
 constexpr rt::Vec2 kBesideTable{20, 136};
 constexpr rt::Vec2 kOnScreen{660, 250};
@@ -67,11 +67,11 @@ rt::SceneObject& BuildCard(rt::Runtime& rt, rt::SceneObject* parent) {
     auto& card = o.AddComponent<MissionObject>();
     card.headerText = &MakeLabel(rt, o, "Title", {22, 12, 470, 52}, "", 34, palette::Gold,
                                  rt::TextAlign::Left, true);
-    card.headerBodyText = &MakeLabel(rt, o, "Body", {22, 66, 536, 44}, "", 28, palette::White,
+    card.headerBodyText = &MakeLabel(rt, o, "Body", {22, 62, 536, 44}, "", 32, palette::White,
                                      rt::TextAlign::Left);
-    card.missionGoalText = &MakeLabel(rt, o, "Count", {22, 122, 90, 56}, "0", 44, palette::Gold,
+    card.missionGoalText = &MakeLabel(rt, o, "Count", {22, 114, 90, 56}, "0", 44, palette::Gold,
                                       rt::TextAlign::Right, true);
-    auto& goal = MakeLabel(rt, o, "Goal", {118, 126, 130, 50}, "", 34, palette::PaleStar,
+    auto& goal = MakeLabel(rt, o, "Goal", {118, 118, 130, 50}, "", 34, palette::PaleStar,
                            rt::TextAlign::Left, true);
     auto& goalLabel = goal.Object().AddComponent<MissionGoalLabel>();
     goalLabel.card = &card;
@@ -79,19 +79,19 @@ rt::SceneObject& BuildCard(rt::Runtime& rt, rt::SceneObject* parent) {
 
     MissionObject* self = &card;
     rt::Button& buy = MakeButton(
-        rt, o, "BtnBuy", {392, 118, 166, 64}, palette::Gold, "BUY", 34,
+        rt, o, "BtnBuy", {392, 110, 166, 64}, palette::Gold, "BUY", 34,
         [self] { self->Buy(); }, palette::Ink);
     card.btnBuy = &buy.Object();
-    card.coinPesoImage = &MakeIcon(rt, o, "Coin", {256, 128, 44, 44}, "coin").Object();
-    card.priceText = &MakeLabel(rt, o, "Price", {300, 126, 92, 50}, "5,000", 26, palette::Gold,
+    card.coinPesoImage = &MakeIcon(rt, o, "Coin", {256, 120, 44, 44}, "coin").Object();
+    card.priceText = &MakeLabel(rt, o, "Price", {300, 118, 92, 50}, "5,000", 26, palette::Gold,
                                 rt::TextAlign::Left, true);
-    rt::Button& watch = MakeButton(rt, o, "BtnWatchVideoAd", {336, 118, 222, 64}, palette::Cyan,
+    rt::Button& watch = MakeButton(rt, o, "BtnWatchVideoAd", {336, 110, 222, 64}, palette::Cyan,
                                    "WATCH AD", 32, [self] { self->WatchVideoAd(); }, palette::Ink);
     card.btnWatchVideoAd = &watch.Object();
     card.smallCheckMark = &MakeIcon(rt, o, "SmallCheck", {500, 14, 58, 58}, "check",
                                     palette::Green)
                                .Object();
-    card.bigCheckMark = &MakeIcon(rt, o, "BigCheck", {420, 104, 90, 90}, "check",
+    card.bigCheckMark = &MakeIcon(rt, o, "BigCheck", {420, 96, 86, 86}, "check",
                                   rt::Color::Hex(0x2ecc40, 0.55f))
                              .Object();
     for (rt::SceneObject* hidden : {card.btnBuy, card.coinPesoImage, &card.priceText->Object(),
@@ -117,6 +117,8 @@ public:
     rt::SceneObject* screen = nullptr;  // backdrop, tabs, balances, BACK
     rt::UIElement* board = nullptr;
     Tab* tabs = nullptr;
+    /// The title of the table whose missions are shown.
+    rt::Text* tableText = nullptr;
     /// Set by the menu's MISSIONS button, cleared by the screen's BACK.
     bool openFromMenu = false;
 
@@ -133,13 +135,29 @@ public:
         board->rect.y = at.y;
         if (beside && tabs && atTable != shownTable_) {
             tabs->ProcessActiveTab(TabIndexOf(atTable));
+            // The board stands where the table's own title was; its header carries the title.
+            if (rt::SceneObject* title = TableCanvas(atTable)->FindChild("Title"))
+                title->SetActive(false);
             if (MissionManager::Instance)
                 MissionManager::Instance->OnPress_MissionActiveTab(TabIndexOf(atTable) + 1);
         }
         shownTable_ = beside ? atTable : SelectGame::None;
+        if (tableText) tableText->text = TitleShown();
     }
 
 private:
+    rt::SceneObject* TableCanvas(SelectGame table) const {
+        return table == SelectGame::ColorGame ? ui->colorGameCanvas
+               : table == SelectGame::Roleta  ? ui->roletaCanvas
+                                              : ui->pasiGameCanvas;
+    }
+    // The title of the table whose container the tab bar shows.
+    std::string TitleShown() const {
+        for (int i = 0; i < 3; ++i)
+            if (tabs && tabs->tabContents[static_cast<std::size_t>(i)]->ActiveSelf())
+                return std::string(RecordOf(kTabTables[i]).title) + " MISSIONS";
+        return "";
+    }
     SelectGame TableOnScreen() const {
         const auto shown = [](const rt::SceneObject* o) { return o && o->ActiveInHierarchy(); };
         if (shown(ui->colorGameCanvas)) return SelectGame::ColorGame;
@@ -176,14 +194,16 @@ void BuildMissionsScreen(rt::Runtime& rt, MainScene& scene) {
     rt::Image& boardPanel = MakePanel(rt, root, "Board", {kOnScreen.x, kOnScreen.y, kBoardW, kBoardH},
                                       rt::Color::Hex(0x101a33, 0.82f), 32);
     rt::SceneObject& board = boardPanel.Object();
-    auto& setText = MakeLabel(rt, board, "SetText", {0, 10, kBoardW, 64}, "MISSION SET 1", 44,
+    auto& tableText = MakeLabel(rt, board, "TableText", {0, 8, kBoardW, 40}, "", 30,
+                                palette::PaleStar, rt::TextAlign::Center, true);
+    auto& setText = MakeLabel(rt, board, "SetText", {0, 44, kBoardW, 60}, "MISSION SET 1", 44,
                               palette::White, rt::TextAlign::Center, true);
     auto& mm = rt.Create("MissionManager").AddComponent<MissionManager>();
     mm.missionSetText = &setText;
     std::vector<rt::SceneObject*> containers;
     for (SelectGame t : kTabTables) {
         rt::SceneObject& c = rt.Create(std::string(RecordOf(t).prefix) + "Missions", &board);
-        c.AddComponent<rt::UIElement>().rect = {10, 84, kBoardW - 20, kBoardH - 94};
+        c.AddComponent<rt::UIElement>().rect = {10, 114, kBoardW - 20, kBoardH - 124};
         containers.push_back(&c);
     }
     mm.roletaMissionPanel = containers[0];
@@ -205,7 +225,7 @@ void BuildMissionsScreen(rt::Runtime& rt, MainScene& scene) {
     for (int i = 0; i < 3; ++i) {
         const TableRecord& record = RecordOf(kTabTables[i]);
         rt::Button& b = MakeButton(rt, screen, std::string("BtnTab") + record.prefix,
-                                   {660 + static_cast<float>(i) * 204, 160, 192, 76}, record.tint,
+                                   {585 + static_cast<float>(i) * 260, 160, 250, 76}, record.tint,
                                    record.title, 30, [tabs, i] { tabs->ProcessActiveTab(i); });
         auto& id = b.Object().AddComponent<MissionActiveTab>();
         id.id = i + 1;
@@ -221,6 +241,7 @@ void BuildMissionsScreen(rt::Runtime& rt, MainScene& scene) {
     dock.screen = &screen;
     dock.board = &boardPanel;
     dock.tabs = tabs;
+    dock.tableText = &tableText;
     MissionsDock* d = &dock;
     rt::SceneObject* menu = scene.menu;
     MakeButton(rt, screen, "BtnBack", {1690, 40, 190, 90}, palette::Violet, "BACK", 38, [d, menu] {
