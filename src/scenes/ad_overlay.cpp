@@ -128,7 +128,7 @@ void AdOverlay::Refresh() {
         note->text = rewardLine + ": " + std::to_string(whole) + " s";
     } else if (AdManager::starRewardDue > 0) {
         note->text = left > 0 ? "Your " + std::to_string(AdManager::starRewardDue) +
-                                    " stars come when you can close this"
+                                    " stars come when this closes"
                               : "Close it for your " + std::to_string(AdManager::starRewardDue) +
                                     " stars";
     } else {
@@ -210,7 +210,7 @@ void AddStarAdOffer(rt::Button& button, int id, int stars) {
     offer.stars = stars;
     offer.caption = CaptionOf(button);
     // The caption advertises what the offer pays, from the same authored value.
-    if (offer.caption) offer.caption->text = "WATCH AD FOR " + std::to_string(stars) + " STARS";
+    if (offer.caption) offer.caption->text = "WATCH AD: +" + std::to_string(stars) + " STARS";
     button.onClick.AddPersistentListener([&offer] { offer.WatchStarAd(); });
 }
 
