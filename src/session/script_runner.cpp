@@ -124,7 +124,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     if (command == "advert") {
         // Asks the advertising controller for what a gift or the prize wheel would ask for.
         const std::string kind = rest();
-        if (kind != "rewarded" && kind != "banner") return malformed("advert takes rewarded or banner");
+        if (kind != "rewarded" && kind != "banner")
+            return malformed("advert takes rewarded or banner");
         if (!AdManager::Instance) {
             err_ << "advert: no advertising controller in this scene\n";
             return true;

@@ -117,7 +117,8 @@ TEST_F(LocalAdsTest, AShownAdvertisementEndsOnceFromAnotherThreadAndItsKindLoads
             << "the end arrives on the library's thread, as a network's does";
 
         EXPECT_FALSE(ads.IsShowing());
-        const bool otherKindReady = row.rewarded ? ads.IsInterstitialReady() : ads.IsRewardedReady();
+        const bool otherKindReady =
+            row.rewarded ? ads.IsInterstitialReady() : ads.IsRewardedReady();
         EXPECT_TRUE(otherKindReady) << "the kind not shown stays loaded";
         const auto shownKindReady = [&] {
             return row.rewarded ? ads.IsRewardedReady() : ads.IsInterstitialReady();
@@ -149,11 +150,10 @@ TEST_F(LocalAdsTest, AShowThatIsNotReadyOrHasNoScreenPutsNothingUpAndRaisesNothi
 
 TEST_F(LocalAdsTest, AFinishOfALibraryThatIsGoneDoesNothing) {
     std::vector<rt::AdPresentation> kept;
-    auto shortLived =
-        std::make_unique<rt::LocalAds>([&kept](const rt::AdPresentation& p) {
-            kept.push_back(p);
-            return true;
-        });
+    auto shortLived = std::make_unique<rt::LocalAds>([&kept](const rt::AdPresentation& p) {
+        kept.push_back(p);
+        return true;
+    });
     shortLived->Initialize();
     Seconds(5);
     shortLived->ShowRewarded();
@@ -229,8 +229,7 @@ TEST(ScriptedAds, ShowingTakesTheReadyAdvertisementAndARefusedShowIsCounted) {
     ads.ShowRewarded();
     ads.ShowInterstitial();
     ads.ShowBanner(rt::BannerPosition::Bottom);
-    EXPECT_EQ(ads.shown,
-              (std::vector<std::string>{"rewarded", "interstitial", "banner-bottom"}));
+    EXPECT_EQ(ads.shown, (std::vector<std::string>{"rewarded", "interstitial", "banner-bottom"}));
     EXPECT_FALSE(ads.rewardedReady);
     EXPECT_FALSE(ads.interstitialReady);
     EXPECT_EQ(ads.refusedShows, 1);

@@ -17,7 +17,9 @@ namespace {
 
 struct ReadyRecorder {
     std::vector<bool> raised;
-    ReadyRecorder() { AdManager::OnRewardAdReady.Attach(this, [this](bool v) { raised.push_back(v); }); }
+    ReadyRecorder() {
+        AdManager::OnRewardAdReady.Attach(this, [this](bool v) { raised.push_back(v); });
+    }
     ~ReadyRecorder() { AdManager::OnRewardAdReady.Detach(this); }
 };
 
@@ -124,10 +126,15 @@ TEST_F(AdManagerTest, AReadinessChangeIsRaisedOnceAndReachesTheScreensThatArePre
         std::vector<std::string> onReady, onGone;
     };
     const Row rows[] = {
-        {"both screens", true, true,
+        {"both screens",
+         true,
+         true,
          {"gifts LoadRewardedAd true", "wheel PlayButton true"},
          {"gifts LoadRewardedAd false", "wheel PlayButton false"}},
-        {"the gifts alone", true, false, {"gifts LoadRewardedAd true"},
+        {"the gifts alone",
+         true,
+         false,
+         {"gifts LoadRewardedAd true"},
          {"gifts LoadRewardedAd false"}},
         {"the wheel alone", false, true, {"wheel PlayButton true"}, {"wheel PlayButton false"}},
         {"neither", false, false, {}, {}},
@@ -181,8 +188,8 @@ TEST_F(AdManagerTest, ASkippedRewardedAdvertisementLogsItsLineAndPaysNothing) {
     std::thread network([this] { Ads().SkipRewarded(); });
     network.join();
     Frames(5);
-    EXPECT_TRUE(
-        log.Contains(rt::LogLevel::Info, "Rewarded ad was skipped. The user should NOT be rewarded."));
+    EXPECT_TRUE(log.Contains(rt::LogLevel::Info,
+                             "Rewarded ad was skipped. The user should NOT be rewarded."));
     EXPECT_FALSE(log.ContainsFragment("has completed"));
     EXPECT_TRUE(screens.Rewards().empty());
     EXPECT_EQ(Quorvalen::MoneyManager::Instance->Money(), coins);

@@ -59,7 +59,8 @@ TEST_F(AdOverlayTest, ARewardedAdvertisementWatchedToTheEndCompletesAtFifteenSec
     EXPECT_FALSE(OverlayShown());
     EXPECT_TRUE(log.Contains(rt::LogLevel::Info, kCompleted));
     Frames(1);
-    EXPECT_EQ(screens.Rewards(), (std::vector<std::string>{"gifts CallReward", "wheel CallReward"}));
+    EXPECT_EQ(screens.Rewards(),
+              (std::vector<std::string>{"gifts CallReward", "wheel CallReward"}));
     EXPECT_TRUE(TryTap("Canvas_Menu/TablePanel/BtnColorGame")) << "the game is back";
 }
 
@@ -94,5 +95,6 @@ TEST_F(AdOverlayTest, TheRestartsInterstitialStaysOverTheNewSceneAndClosesAfterF
     EXPECT_TRUE(app::HandleEscape(Runtime()));
     EXPECT_FALSE(OverlayShown());
     EXPECT_TRUE(log.Contains(rt::LogLevel::Info, "Interstitial ad has been closed."));
-    EXPECT_FALSE(app::HandleEscape(Runtime())) << "with the advertisement gone Escape is the game's";
+    EXPECT_FALSE(app::HandleEscape(Runtime()))
+        << "with the advertisement gone Escape is the game's";
 }
