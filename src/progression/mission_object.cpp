@@ -6,6 +6,7 @@
 #include "core/money_manager.h"
 #include "core/round_state.h"
 #include "progression/mission_manager.h"
+#include "services/ad_manager.h"
 
 void MissionObject::SetIsFinish(bool value) {
     if (value == isFinish) return;
@@ -101,6 +102,6 @@ void MissionObject::WatchVideoAd() {
         round->missionObject = this;
         round->rewardAd_ID = 1;
     }
-    // The advertisement itself is asked for once the advertising layer is part of the game.
+    if (AdManager::Instance) AdManager::Instance->ShowRewardedAd();
     if (btnWatchVideoAd) btnWatchVideoAd->SetActive(false);
 }

@@ -251,3 +251,22 @@ TEST_F(MissionsTest, ARivodOzozWinAtTheTableIsWrittenToItsEncipheredFile) {
     EXPECT_NE(text.find("\"missionCurrentNum\":1"), std::string::npos) << text;
     EXPECT_EQ(text.rfind("{\"selectGame\":1,\"currentMissionPanelID\":0,\"missions\":[", 0), 0u);
 }
+
+TEST_F(MissionsTest, WatchingRegistersTheCardAndAsksForARewardedAdvertisement) {
+    OpenTable(SelectGame::ColorGame);
+    Frames(2);
+    MissionObject* card = Cards(SelectGame::ColorGame, 0)[1];
+    ASSERT_EQ(card->missionType, MissionType::WatchAds);
+    ASSERT_TRUE(card->btnWatchVideoAd->ActiveSelf());
+    Ads().rewardedReady = true;
+    // The first card of the set is bought, not watched: its hidden watch button takes no tap.
+    EXPECT_FALSE(
+        TryTap("Canvas_Missions/Board/ColorGameMissions/MissionPanel/MissionCard/BtnWatchVideoAd"));
+    EXPECT_EQ(RoundState::current->rewardAd_ID, 0);
+    card->WatchVideoAd();
+    EXPECT_EQ(RoundState::current->rewardAd_ID, 1);
+    EXPECT_EQ(RoundState::current->missionObject, card);
+    EXPECT_FALSE(card->btnWatchVideoAd->ActiveSelf());
+    EXPECT_EQ(Ads().ShownCount("rewarded"), 1);
+    EXPECT_FALSE(card->IsFinish()) << "nothing finishes before the advertisement ends";
+}
