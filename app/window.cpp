@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/display_settings.h"
 #include "platform/log.h"
@@ -33,6 +36,40 @@ rt::Vec2 FingerToReference(SDL_Renderer* sdl, float nx, float ny) {
     SDL_GetRendererOutputSize(sdl, &ow, &oh);
     return FitReference(ow, oh).ToReference(nx * static_cast<float>(ow),
                                             ny * static_cast<float>(oh));
+}
+
+// A small strip at the foot of the layout that stays while the problem lasts. It is drawn
+// over the game by the window, not placed in a scene, so it takes no taps and no scene load
+// can take it away.
+void DrawNotice(SDL_Renderer* sdl, Renderer& renderer, const std::string& text) {
+    if (text.empty()) return;
+    Font& font = renderer.GetFont();
+    const Letterbox layout = renderer.Layout();
+    const SDL_Rect area = layout.Area();
+    const int size = std::max(10, static_cast<int>(std::lround(20 * layout.scale)));
+    const int pad = std::max(4, size / 2);
+    const std::vector<std::string> lines = font.Wrap(text, size, false, area.w * 3 / 4);
+    const int skip = font.LineSkip(size, false);
+    int width = 0;
+    for (const auto& line : lines) width = std::max(width, font.Measure(line, size, false));
+    const int height = skip * static_cast<int>(lines.size());
+    const SDL_Rect box{area.x + (area.w - width) / 2 - pad, area.y + area.h - height - 2 * pad,
+                       width + 2 * pad, height + pad};
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, 16, 26, 51, 225);
+    SDL_RenderFillRect(sdl, &box);
+    SDL_SetRenderDrawColor(sdl, 232, 38, 44, 255);  // the red of errors, as a rule on top
+    const SDL_Rect rule{box.x, box.y, box.w, std::max(2, pad / 4)};
+    SDL_RenderFillRect(sdl, &rule);
+    int y = box.y + pad / 2 + std::max(2, pad / 4) / 2;
+    for (const auto& line : lines) {
+        if (const Font::Line* shown = font.Render(line, size, false, {255, 200, 61, 255})) {
+            const SDL_Rect dst{box.x + pad + (width - shown->width) / 2, y, shown->width,
+                               shown->textureHeight};
+            SDL_RenderCopy(sdl, shown->texture, nullptr, &dst);
+        }
+        y += skip;
+    }
 }
 
 }  // namespace
@@ -76,7 +113,10 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         Uint32 textureFormat = SDL_GetWindowPixelFormat(window);
         if (!SDL_ISPIXELFORMAT_ALPHA(textureFormat)) textureFormat = SDL_PIXELFORMAT_ARGB8888;
         Renderer renderer(sdl, textureFormat);
-        runtime.SetDrawHook([&] { renderer.DrawFrame(runtime); });
+        runtime.SetDrawHook([&] {
+            renderer.DrawFrame(runtime);
+            if (options.notice) DrawNotice(sdl, renderer, options.notice());
+        });
         SDL_StopTextInput();
         bool typing = false;
         bool running = true;

@@ -21,6 +21,8 @@ struct WindowOptions {
     int maxFrames = 0;
     /// Called after every frame has been shown, with the frame's number from 1.
     std::function<void(int frame)> afterFrame;
+    /// A line the window keeps showing over the game while it is not empty (asked each frame).
+    std::function<std::string()> notice;
 };
 
 /// Runs the game in a window until it is closed; returns 0, or 1 when no window could open.
