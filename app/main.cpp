@@ -44,9 +44,10 @@ void SayStoreProblem(const app::GameSession& session) {
 // A folder opens as a stream too, and then reads as an empty script.
 bool OpenScript(const std::string& path, std::ifstream& in) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    in.open(path);
-    if (in) return true;
+    if (!std::filesystem::is_directory(path, ec)) {
+        in.open(path);
+        if (in) return true;
+    }
     std::cerr << "saravento: cannot read the script " << path << '\n';
     return false;
 }
