@@ -38,7 +38,8 @@ namespace {
 // not be kept either.
 void SayStoreProblem(const app::GameSession& session) {
     const std::string problem = session.StoreProblem();
-    if (!problem.empty()) std::cerr << "saravento: progress is not being saved: " << problem << '\n';
+    if (!problem.empty())
+        std::cerr << "saravento: progress is not being saved: " << problem << '\n';
 }
 
 // A folder opens as a stream too, and then reads as an empty script.

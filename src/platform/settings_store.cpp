@@ -567,7 +567,8 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::
     Log::Warning("Settings: cannot use " + (folder / kFileName).string() + " (" + reason +
                  "); progress will not be kept this run, settings are held in memory only");
     auto memory = InMemory(secret);
-    memory->impl_->openProblem = "cannot use " + (folder / kFileName).string() + " (" + reason + ")";
+    memory->impl_->openProblem =
+        "cannot use " + (folder / kFileName).string() + " (" + reason + ")";
     return memory;
 }
 

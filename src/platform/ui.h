@@ -2,9 +2,9 @@
 // landscape reference resolution of 1920 x 1080 (x right, y down, origin at the top left).
 //
 // An element's rect is relative to the rect of the nearest ancestor element; its object's
-// local scale scales it, and everything under it, about its centre. Canvases are drawn in their sort order, and inside
-// a canvas in tree order, so a later element is on top. The window scales the reference
-// layout to its size; input routing works in reference units.
+// local scale scales it, and everything under it, about its centre. Canvases are drawn in their
+// sort order, and inside a canvas in tree order, so a later element is on top. The window scales
+// the reference layout to its size; input routing works in reference units.
 #pragma once
 
 #include <string>

@@ -102,8 +102,7 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     if (command == "frames") {
         std::string value;
         int n = 0;
-        if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0 ||
-            n > kMostFrames)
+        if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0 || n > kMostFrames)
             return malformed("frames takes N from 0 to " + std::to_string(kMostFrames));
         for (int i = 0; i < n; ++i) runtime_.Step(kFrame);
         return true;

@@ -524,8 +524,8 @@ TEST(SettingsDatabase, UnusableFileWarnsOnceAndWorksInMemory) {
         std::string reason = c.reason;
         if (const auto at = reason.find("%s"); at != std::string::npos)
             reason.replace(at, 2, folder.string());
-        EXPECT_EQ(db->Problem(), "cannot use " + (folder / "settings.db").string() + " (" +
-                                     reason + ")");
+        EXPECT_EQ(db->Problem(),
+                  "cannot use " + (folder / "settings.db").string() + " (" + reason + ")");
     }
 }
 

@@ -65,10 +65,16 @@ TEST_F(ScaledTree, EveryParentsScaleShrinksAndMovesWhatIsInsideIt) {
         // the button's to (100 + 2 * 40, 100 + 2 * 20).
         {"card doubled", {1, 1, 1}, {2, 2, 1}, {100, 100, 800, 400}, {180, 140, 200, 100}},
         // Both: the scales multiply down the chain and the result is the identity size again.
-        {"panel halved, card doubled", {0.5f, 0.5f, 1}, {2, 2, 1}, {300, 250, 400, 200},
+        {"panel halved, card doubled",
+         {0.5f, 0.5f, 1},
+         {2, 2, 1},
+         {300, 250, 400, 200},
          {340, 270, 100, 50}},
         // Each axis on its own.
-        {"panel squeezed sideways", {0.25f, 1, 1}, {1, 1, 1}, {450, 200, 100, 200},
+        {"panel squeezed sideways",
+         {0.25f, 1, 1},
+         {1, 1, 1},
+         {450, 200, 100, 200},
          {460, 220, 25, 50}},
     };
     for (const auto& c : cases) {

@@ -72,8 +72,8 @@ TEST(CommandLine, NumbersThatCannotBeHonouredAreRefusedByName) {
 
 TEST(CommandLine, TheLargestSeedAndTheLongestWaitAreStillTaken) {
     testing_support::TempDir dir;
-    const ProgramRun audit = RunProgram("audit-wheel --spins 3 --seed 18446744073709551615 --json",
-                                        dir.Path());
+    const ProgramRun audit =
+        RunProgram("audit-wheel --spins 3 --seed 18446744073709551615 --json", dir.Path());
     EXPECT_EQ(audit.code, 0) << audit.err;
     EXPECT_NE(audit.out.find("18446744073709551615"), std::string::npos) << audit.out;
     const ProgramRun dice = RunProgram("audit-dice --throws 1 --seed 0 --json", dir.Path());

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/time.h"
 #include "session/game_session.h"
 #include "session/script_runner.h"
-#include "platform/time.h"
 #include "support/headless.h"
 
 namespace {
@@ -150,11 +150,10 @@ TEST(ScriptRunner, WaitsAndFrameCountsBeyondAnHourAreRefusedByLine) {
         bool taken;
         std::int64_t frames;  // frames it runs when taken
     } cases[] = {
-        {"wait 4e7", false, 0},        {"wait 2e7", false, 0},
-        {"wait 3600.01", false, 0},    {"wait inf", false, 0},
-        {"frames 216001", false, 0},   {"frames 4294967296", false, 0},
-        {"frames 1e3", false, 0},      {"wait 3600", true, 216000},
-        {"frames 216000", true, 216000}, {"wait 0.5", true, 30},
+        {"wait 4e7", false, 0},   {"wait 2e7", false, 0},      {"wait 3600.01", false, 0},
+        {"wait inf", false, 0},   {"frames 216001", false, 0}, {"frames 4294967296", false, 0},
+        {"frames 1e3", false, 0}, {"wait 3600", true, 216000}, {"frames 216000", true, 216000},
+        {"wait 0.5", true, 30},
     };
     int number = 0;
     for (const auto& c : cases) {
@@ -164,8 +163,10 @@ TEST(ScriptRunner, WaitsAndFrameCountsBeyondAnHourAreRefusedByLine) {
         EXPECT_EQ(runner.RunLine(c.line, ++number), c.taken);
         EXPECT_EQ(rt::Time::FrameCount() - before, c.frames);
         if (!c.taken) {
-            const std::string command = std::string(c.line).substr(0, std::string(c.line).find(' '));
-            const std::string limit = command == "wait" ? "SECONDS from 0 to 3600" : "N from 0 to 216000";
+            const std::string command =
+                std::string(c.line).substr(0, std::string(c.line).find(' '));
+            const std::string limit =
+                command == "wait" ? "SECONDS from 0 to 3600" : "N from 0 to 216000";
             EXPECT_EQ(err.str(), "line " + std::to_string(number) + ": " + command + " takes " +
                                      limit + ": " + c.line + "\n");
         }

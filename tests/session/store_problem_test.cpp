@@ -15,9 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "program_run.h"
 #include "session/game_session.h"
 #include "session/script_runner.h"
-#include "program_run.h"
 #include "support/headless.h"
 
 namespace {
@@ -80,9 +80,9 @@ TEST(StoreProblem, TheProgramSaysOnceWhyProgressIsNotBeingSavedAndPlaysOn) {
         const std::string line = "saravento: progress is not being saved: cannot use " +
                                  (data / "settings.db").string() + " (" + reason + ")\n";
 
-        const ProgramRun headless = RunProgram(
-            "--headless --seed 5 --data-dir '" + data.string() + "' --script '" + script.string() + "'",
-            dir.Path());
+        const ProgramRun headless = RunProgram("--headless --seed 5 --data-dir '" + data.string() +
+                                                   "' --script '" + script.string() + "'",
+                                               dir.Path());
         EXPECT_EQ(headless.code, 0) << headless.err;
         EXPECT_EQ(headless.err, line) << "one line, and only that, on standard error";
         // The runner's first `log` shows the store's own warning from the start of the run.
@@ -96,8 +96,8 @@ TEST(StoreProblem, TheProgramSaysOnceWhyProgressIsNotBeingSavedAndPlaysOn) {
         EXPECT_EQ(dump["money"], 1000);
 
         const ProgramRun picture =
-            RunProgram("--screenshot '" + (dir.Path() / "shot.png").string() + "' --at 1 --data-dir '" +
-                           data.string() + "'",
+            RunProgram("--screenshot '" + (dir.Path() / "shot.png").string() +
+                           "' --at 1 --data-dir '" + data.string() + "'",
                        dir.Path());
         EXPECT_EQ(picture.code, 0) << picture.err;
         EXPECT_EQ(picture.err, line) << "the picture mode says it too";
@@ -108,10 +108,10 @@ TEST(StoreProblem, AStoreThatIsKeptSaysNothing) {
     testing_support::TempDir dir;
     const fs::path script = dir.Path() / "look.txt";
     std::ofstream(script) << kLookScript;
-    const ProgramRun run = RunProgram("--headless --seed 5 --data-dir '" +
-                                          (dir.Path() / "data").string() + "' --script '" +
-                                          script.string() + "'",
-                                      dir.Path());
+    const ProgramRun run =
+        RunProgram("--headless --seed 5 --data-dir '" + (dir.Path() / "data").string() +
+                       "' --script '" + script.string() + "'",
+                   dir.Path());
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.find("[warning]"), std::string::npos) << run.out;
@@ -125,9 +125,9 @@ TEST(StoreProblem, AFolderThePlayerMayNotWriteInIsShownInTheSessionAndTheRunners
     const fs::path data = dir.Path() / "data";
     fs::create_directories(data);
     // Read and enter only, for the owner and everyone else alike.
-    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec |
-                              fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -151,9 +151,8 @@ TEST(StoreProblem, AFolderThePlayerMayNotWriteInIsShownInTheSessionAndTheRunners
             runner.ShowFirstInLog(session.StartLog());
             std::istringstream script(kLookScript);
             EXPECT_EQ(runner.Run(script), 0) << err.str();
-            EXPECT_EQ(out.str().rfind("[warning] Settings: cannot use " +
-                                          (data / "settings.db").string(),
-                                      0),
+            EXPECT_EQ(out.str().rfind(
+                          "[warning] Settings: cannot use " + (data / "settings.db").string(), 0),
                       0u)
                 << out.str();
             EXPECT_EQ(LastDump(out.str())["gameMode"], "Play");
