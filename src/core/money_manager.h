@@ -1,6 +1,7 @@
 // The coin wallet: one live instance for the whole run, kept in step with the settings store.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "core/settings_keys.h"
@@ -25,6 +26,8 @@ public:
     void Reset();
     /// Adds `amount` (negative moves it the other way), stores it, then raises MoneyUpdated.
     void AddMoney(int amount);
+    /// The same for a sum beyond 32 bits (a payout); the balance holds at its limit.
+    void AddMoney(std::int64_t amount);
     /// Takes `amount`; the balance may go below zero. Stores it, then raises MoneyUpdated.
     void RemoveMoney(int amount);
 

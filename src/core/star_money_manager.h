@@ -1,6 +1,7 @@
 // The star wallet: the coin wallet's twin under its own key and event.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "core/settings_keys.h"
@@ -23,6 +24,8 @@ public:
     int StarMoney() const { return starMoney_; }
     void Reset();
     void AddStarMoney(int amount);
+    /// The same for a sum beyond 32 bits (a payout); the balance holds at its limit.
+    void AddStarMoney(std::int64_t amount);
     void RemoveStarMoney(int amount);
 
     void Awake() override;
