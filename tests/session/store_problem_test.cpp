@@ -27,12 +27,9 @@ namespace fs = std::filesystem;
 using session_tests::ProgramRun;
 using session_tests::RunProgram;
 
-// The player's script: look at the log, then at the menu.
-constexpr const char* kLookScript =
-    "log\n"
-    "tap Canvas_Menu/TablePanel/BtnColorGame\n"
-    "tap Canvas_Menu/ModeColorGame/BtnPlay\n"
-    "dump\n";
+// The player's script: the log first, then a stake at a table.
+const fs::path kScript =
+    fs::path(SARAVENTO_SOURCE_DIR) / "tests" / "scripts" / "store-not-kept.txt";
 
 nlohmann::json LastDump(const std::string& out) {
     nlohmann::json last;
@@ -72,8 +69,6 @@ TEST(StoreProblem, TheProgramSaysOnceWhyProgressIsNotBeingSavedAndPlaysOn) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir dir;
         const fs::path data = c.prepare(dir.Path());
-        const fs::path script = dir.Path() / "look.txt";
-        std::ofstream(script) << kLookScript;
         std::string reason = c.reason;
         if (const auto at = reason.find("%s"); at != std::string::npos)
             reason.replace(at, 2, data.string());
@@ -81,7 +76,7 @@ TEST(StoreProblem, TheProgramSaysOnceWhyProgressIsNotBeingSavedAndPlaysOn) {
                                  (data / "settings.db").string() + " (" + reason + ")\n";
 
         const ProgramRun headless = RunProgram("--headless --seed 5 --data-dir '" + data.string() +
-                                                   "' --script '" + script.string() + "'",
+                                                   "' --script '" + kScript.string() + "'",
                                                dir.Path());
         EXPECT_EQ(headless.code, 0) << headless.err;
         EXPECT_EQ(headless.err, line) << "one line, and only that, on standard error";
@@ -93,7 +88,7 @@ TEST(StoreProblem, TheProgramSaysOnceWhyProgressIsNotBeingSavedAndPlaysOn) {
             << headless.out;
         const nlohmann::json dump = LastDump(headless.out);
         EXPECT_EQ(dump["gameMode"], "Play") << "the game plays on, in memory";
-        EXPECT_EQ(dump["money"], 1000);
+        EXPECT_EQ(dump["money"], 850) << "the stake of 150 was taken";
 
         const ProgramRun picture =
             RunProgram("--screenshot '" + (dir.Path() / "shot.png").string() +
@@ -106,11 +101,9 @@ TEST(StoreProblem, TheProgramSaysOnceWhyProgressIsNotBeingSavedAndPlaysOn) {
 
 TEST(StoreProblem, AStoreThatIsKeptSaysNothing) {
     testing_support::TempDir dir;
-    const fs::path script = dir.Path() / "look.txt";
-    std::ofstream(script) << kLookScript;
     const ProgramRun run =
         RunProgram("--headless --seed 5 --data-dir '" + (dir.Path() / "data").string() +
-                       "' --script '" + script.string() + "'",
+                       "' --script '" + kScript.string() + "'",
                    dir.Path());
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "");
@@ -128,6 +121,9 @@ TEST(StoreProblem, AFolderThePlayerMayNotWriteInIsShownInTheSessionAndTheRunners
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
+    // Read while the test may still read anything.
+    const std::string script = session_tests::ReadFile(kScript);
+    ASSERT_FALSE(script.empty());
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -149,13 +145,13 @@ TEST(StoreProblem, AFolderThePlayerMayNotWriteInIsShownInTheSessionAndTheRunners
             std::ostringstream out, err;
             app::ScriptRunner runner(session.Runtime(), out, err);
             runner.ShowFirstInLog(session.StartLog());
-            std::istringstream script(kLookScript);
-            EXPECT_EQ(runner.Run(script), 0) << err.str();
+            std::istringstream lines(script);
+            EXPECT_EQ(runner.Run(lines), 0) << err.str();
             EXPECT_EQ(out.str().rfind(
                           "[warning] Settings: cannot use " + (data / "settings.db").string(), 0),
                       0u)
                 << out.str();
-            EXPECT_EQ(LastDump(out.str())["gameMode"], "Play");
+            EXPECT_EQ(LastDump(out.str())["money"], 850) << "the game plays on, in memory";
             // The start's lines are shown once: a second `log` has nothing new to show.
             const std::size_t shown = out.str().size();
             EXPECT_TRUE(runner.RunLine("log", 5));
