@@ -178,7 +178,7 @@ CLI::Validator WholeNumber(std::uint64_t least, std::uint64_t most) {
                 return {};
             return NumberProblem(text, range);
         },
-        "");
+        "[" + std::to_string(least) + " - " + std::to_string(most) + "]");
 }
 
 CLI::Validator Seconds(double most) {
@@ -192,7 +192,7 @@ CLI::Validator Seconds(double most) {
                 return {};
             return NumberProblem(text, range);
         },
-        "");
+        "[0 - " + std::to_string(static_cast<int>(most)) + "]");
 }
 
 }  // namespace
