@@ -278,12 +278,15 @@ struct SettingsDatabase::Impl {
         std::error_code ec;
         std::filesystem::create_directories(directory, ec);
         if (ec) {
+            // Name the file that stands in the way, if one does.
+            std::filesystem::path blocker = directory;
             std::error_code kind;
-            if (std::filesystem::exists(directory, kind) &&
-                !std::filesystem::is_directory(directory, kind))
-                reason = directory.string() + " is a file, not a folder";
-            else if (ec == std::errc::not_a_directory)
-                reason = "part of " + directory.string() + " is a file, not a folder";
+            while (!blocker.empty() && !std::filesystem::exists(blocker, kind) &&
+                   blocker.has_relative_path())
+                blocker = blocker.parent_path();
+            if (std::filesystem::exists(blocker, kind) &&
+                !std::filesystem::is_directory(blocker, kind))
+                reason = blocker.string() + " is a file, not a folder";
             else
                 reason = "the folder cannot be created: " + ec.message();
             return false;

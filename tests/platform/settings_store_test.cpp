@@ -1,7 +1,7 @@
 #include "platform/settings_store.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -481,7 +481,7 @@ TEST(SettingsDatabase, UnusableFileWarnsOnceAndWorksInMemory) {
     const struct {
         const char* name;
         std::function<fs::path(const fs::path&)> prepare;  // returns the folder to open
-        const char* reason;  // the store's problem after the file's name; %s is the folder
+        const char* reason;  // the store's problem after the file's name; %s is the test's folder
     } cases[] = {
         {"folder where the file should be",
          [](const fs::path& dir) {
@@ -501,13 +501,19 @@ TEST(SettingsDatabase, UnusableFileWarnsOnceAndWorksInMemory) {
              std::ofstream(dir / "data") << "a file";
              return dir / "data";
          },
-         "%s is a file, not a folder"},
+         "%s/data is a file, not a folder"},
         {"file above the folder",
          [](const fs::path& dir) {
              std::ofstream(dir / "data") << "a file";
              return dir / "data" / "saravento";
          },
-         "part of %s is a file, not a folder"},
+         "%s/data is a file, not a folder"},
+        {"file two folders above",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "data") << "a file";
+             return dir / "data" / "games" / "saravento";
+         },
+         "%s/data is a file, not a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,7 +529,7 @@ TEST(SettingsDatabase, UnusableFileWarnsOnceAndWorksInMemory) {
         EXPECT_EQ(ReadWholeFile(folder / "settings.db"), before) << "the file is left alone";
         std::string reason = c.reason;
         if (const auto at = reason.find("%s"); at != std::string::npos)
-            reason.replace(at, 2, folder.string());
+            reason.replace(at, 2, dir.Path().string());
         EXPECT_EQ(db->Problem(),
                   "cannot use " + (folder / "settings.db").string() + " (" + reason + ")");
     }

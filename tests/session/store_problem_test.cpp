@@ -44,20 +44,20 @@ TEST(StoreProblem, TheProgramSaysOnceWhyProgressIsNotBeingSavedAndPlaysOn) {
         const char* name;
         // Makes the bad place inside `dir`; returns the data directory to give the program.
         fs::path (*prepare)(const fs::path& dir);
-        const char* reason;  // what the line says after the file's name; %s is the data dir
+        const char* reason;  // what the line says after the file's name; %s is the test's folder
     } cases[] = {
         {"the data directory is a file",
          [](const fs::path& dir) {
              std::ofstream(dir / "data") << "a file";
              return dir / "data";
          },
-         "%s is a file, not a folder"},
+         "%s/data is a file, not a folder"},
         {"the data directory is under a file",
          [](const fs::path& dir) {
              std::ofstream(dir / "data") << "a file";
              return dir / "data" / "saravento";
          },
-         "part of %s is a file, not a folder"},
+         "%s/data is a file, not a folder"},
         {"a folder stands where the settings file goes",
          [](const fs::path& dir) {
              fs::create_directories(dir / "data" / "settings.db");
@@ -71,7 +71,7 @@ TEST(StoreProblem, TheProgramSaysOnceWhyProgressIsNotBeingSavedAndPlaysOn) {
         const fs::path data = c.prepare(dir.Path());
         std::string reason = c.reason;
         if (const auto at = reason.find("%s"); at != std::string::npos)
-            reason.replace(at, 2, data.string());
+            reason.replace(at, 2, dir.Path().string());
         const std::string line = "saravento: progress is not being saved: cannot use " +
                                  (data / "settings.db").string() + " (" + reason + ")\n";
 
