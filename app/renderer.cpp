@@ -9,6 +9,7 @@
 
 #include "platform/scene_object.h"
 #include "renderer_parts.h"
+#include "scenes/game_pictures.h"
 
 namespace app {
 
@@ -156,7 +157,7 @@ void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs) {
                        Color::Hex(0xfff4d0), {bx - r, by - r, bx + r, by + r});
             }
         }
-        if (SDL_Surface* surface = p.ToSurface()) {
+        if (SDL_Surface* surface = ToSurface(p)) {
             // In the output's own format the copy each frame is a plain copy of rows.
             if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format_, 0)) {
                 backdrop_ = SDL_CreateTextureFromSurface(sdl_, converted);
@@ -189,7 +190,7 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera,
         aspect = 1;
         decalColor = Color::White();
         if (picture.empty()) return nullptr;
-        if (HasOwnPicture(picture)) return sprites_.Get(picture);
+        if (scenes::HasGamePicture(picture)) return sprites_.Get(picture);
         // A word painted on the face.
         const Color ink = Luminance(faceColor) > 0.55f ? kInk : Color::Hex(0xf4f4f4);
         const Font::Line* line = font_.Render(picture, 48, true, ToSdl(ink));

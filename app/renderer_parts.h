@@ -159,8 +159,8 @@ void BoxFaces(const rt::MeshRenderer& mr, const PictureFor& texFor, std::vector<
               std::vector<Vec3>& hull);
 /// The faces of a round mesh (a disc, a cylinder, or the sector wheel with its rim, bulbs and
 /// hub) and the corners of its outline.
-void RoundFaces(const rt::MeshRenderer& mr, const PictureFor& texFor,
-                std::vector<WorldPoly>& polys, std::vector<Vec3>& hull);
+void RoundFaces(const rt::MeshRenderer& mr, const PictureFor& texFor, std::vector<WorldPoly>& polys,
+                std::vector<Vec3>& hull);
 
 // ---------------------------------------------------------------------------------------------
 // Shadows (renderer_shadows.cpp)
