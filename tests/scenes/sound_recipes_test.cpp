@@ -329,8 +329,14 @@ TEST_F(HeadlessSoundTest, ARoundPlayedHeadlessSoundsEveryCueAndMakesNoClip) {
     for (const rt::AudioEvent& e : silent.Events())
         if (e.kind == rt::AudioEvent::Kind::Play && e.clip.rfind("Sound_", 0) == 0) ++calls;
     EXPECT_EQ(calls, 1);
-    // ...and not one clip was synthesised for them.
-    for (const std::string& name : scenes::SoundClipNames())
-        EXPECT_FALSE(scenes::SoundClip(name)->Made()) << name;
+    // ...and not one of the scene's clips was synthesised for them.
+    int channels = 0;
+    for (rt::AudioChannel* c : Runtime().FindAll<rt::AudioChannel>()) {
+        ASSERT_NE(c->clip, nullptr) << c->Object().Name();
+        EXPECT_FALSE(c->clip->Made()) << c->clip->name;
+        EXPECT_GT(c->clip->Duration(), 0.02) << c->clip->name;
+        ++channels;
+    }
+    EXPECT_EQ(channels, static_cast<int>(scenes::SoundClipNames().size()));
     rt::AudioBackend::Install(nullptr);
 }
