@@ -1,5 +1,5 @@
-// The main menu: pick a table, then Play or Practice; the music and sound switches and the
-// maker's pages along the bottom.
+// The main menu: pick a table, then Play or Practice; the prize wheel's entry at the top right;
+// the music and sound switches and the maker's pages along the bottom.
 #include "core/audio_manager.h"
 #include "scenes/main_scene.h"
 #include "scenes/ui_builders.h"
@@ -138,6 +138,18 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
         MakeLabel(rt, b.Object(), "Blurb", {0, 410, 460, 50}, card.blurb, 34, palette::PaleStar);
         x += 520;
     }
+
+    // The prize wheel's entry, in the corner where the eye lands after the balances.
+    rt::Button& prizeWheel =
+        MakeButton(rt, menu, "BtnLuckyRoulette", {1440, 40, 440, 150}, palette::Pink, "", 0, [ui] {
+            AudioManager::Play("ButtonPress");
+            ui->GoToLuckyRoulette();
+        });
+    MakeIcon(rt, prizeWheel.Object(), "Picture", {18, 15, 120, 120}, "wheel");
+    MakeLabel(rt, prizeWheel.Object(), "Title", {140, 18, 290, 70}, "DADER EDIVED", 44,
+              palette::White, rt::TextAlign::Center, true);
+    MakeLabel(rt, prizeWheel.Object(), "Blurb", {140, 86, 290, 46}, "Free prize spin", 32,
+              palette::Ink, rt::TextAlign::Center, true);
 
     // The switches and the maker's pages.
     rt::Button& music = MakeButton(rt, menu, "BtnMusic", {290, 930, 340, 100}, palette::ButtonDark,
