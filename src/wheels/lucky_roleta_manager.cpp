@@ -8,6 +8,7 @@
 #include "core/money_manager.h"
 #include "core/number_format.h"
 #include "core/star_money_manager.h"
+#include "platform/dialog.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -88,8 +89,14 @@ void LuckyRoletaManager::Play() {
         Claim();
         return;
     }
-    // ASK-DIALOG
-    Claim();
+    rt::ConfirmationDialog dialog;
+    dialog.title = "Dader Edived";
+    dialog.message = "You must watch ads to play Dader Edived";
+    // Through the live controller: the answer may come after this scene has gone.
+    dialog.onPositive = [] {
+        if (Instance) Instance->Claim();
+    };
+    dialog.Show();
 }
 
 void LuckyRoletaManager::Claim() {
