@@ -13,6 +13,7 @@
 #include "session/dice_audit.h"
 #include "session/escape_key.h"
 #include "session/game_session.h"
+#include "session/prize_wheel_audit.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -157,6 +158,13 @@ int main(int argc, char** argv) {
     wheelAudit->add_option("--spins", spins, "How many spins")->check(CLI::PositiveNumber);
     wheelAudit->add_option("--seed", auditSeed, "Seed of the audit's generator");
     wheelAudit->add_flag("--json", auditJson, "One JSON object instead of a table");
+    std::string auditedWheel = "roleta";
+    app::PrizeWheelAuditOptions prize;
+    wheelAudit->add_option("--wheel", auditedWheel, "roleta (the colour wheel) or prize (Dader Edived)")
+        ->check(CLI::IsMember({"roleta", "prize"}));
+    wheelAudit->add_option("--cheat", prize.cheat, "Prize wheel: draw from this chance table");
+    wheelAudit->add_option("--jobs", prize.jobs, "Prize wheel: processes to share the spins")
+        ->check(CLI::Range(1, 64));
 
     auto* diceAudit = cli.add_subcommand(
         "audit-dice", "Throw the dice of a table many times headless and report their fairness");
@@ -175,6 +183,12 @@ int main(int argc, char** argv) {
 
     if (*wheelAudit) {
         rt::Log::SetEchoToStderr(false);
+        if (auditedWheel == "prize") {
+            prize.seed = auditSeed;
+            prize.json = auditJson;
+            prize.spins = spins;
+            return app::RunPrizeWheelAudit(prize, std::cout);
+        }
         return app::RunWheelAudit(spins, auditSeed, auditJson, std::cout);
     }
 
