@@ -2,10 +2,12 @@
 
 #include <chrono>
 
+#include "platform/ads_local.h"
 #include "platform/app_config.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/ui.h"
+#include "scenes/ad_overlay.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -38,12 +40,17 @@ GameSession::GameSession(const SessionOptions& options)
                          : static_cast<std::uint64_t>(
                                std::chrono::steady_clock::now().time_since_epoch().count());
     rt::Random::Seed(seed_);
+    if (options.localAds)
+        rt::Ads::Install(std::make_unique<rt::LocalAds>(scenes::PresentAd));
+    else
+        rt::Ads::Install(nullptr);
     firstScene_ = scenes::RegisterAll(*runtime_);
     if (options.loadFirstScene) runtime_->LoadSceneNow(firstScene_);
 }
 
 GameSession::~GameSession() {
     runtime_.reset();
+    rt::Ads::Install(nullptr);
     rt::UIInput::Reset();
     rt::SettingsStore::Install(nullptr);
     store_.reset();
