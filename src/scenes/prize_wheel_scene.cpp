@@ -17,8 +17,10 @@
 #include "core/audio_manager.h"
 #include "core/money_manager.h"
 #include "core/star_money_manager.h"
+#include "flow/game_wiring.h"
 #include "platform/log.h"
 #include "platform/render.h"
+#include "services/ad_manager.h"
 #include "scenes/sound_list.h"
 #include "scenes/ui_builders.h"
 #include "wheels/lucky_roleta_manager.h"
@@ -257,11 +259,16 @@ void BuildWheelScreen(rt::Runtime& rt, LuckyRoletaManager& m) {
 }  // namespace
 
 void BuildPrizeWheelScene(rt::Runtime& rt) {
+    game_wiring::Install();
+
     // The whole-run components, as in every scene that can be the first: copies give way to the
     // live ones.
     rt.Create("MoneyManager").AddComponent<Quorvalen::MoneyManager>();
     rt.Create("StarMoneyManager").AddComponent<Quorvalen::StarMoneyManager>();
     rt.Create("AudioManager").AddComponent<AudioManager>().sounds = AuthoredSounds();
+    // The advertising controller belongs to the scene, as in the main scene; it tells the wheel
+    // when a rewarded advertisement is ready and when one was watched.
+    rt.Create("AdManager").AddComponent<AdManager>();
 
     rt::SceneObject& world = rt.Create("PrizeWheel");
     rt::SceneObject& wheel = BuildWheel(rt, world);

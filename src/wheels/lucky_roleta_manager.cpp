@@ -15,6 +15,7 @@
 #include "platform/scene_object.h"
 #include "platform/settings_store.h"
 #include "platform/time.h"
+#include "services/ad_manager.h"
 #include "wheels/lucky_roleta_prizes.h"
 #include "wheels/wheel_keys.h"
 
@@ -100,7 +101,7 @@ void LuckyRoletaManager::Play() {
 }
 
 void LuckyRoletaManager::Claim() {
-    // ASK-AD
+    if (AdManager::Instance) AdManager::Instance->ShowRewardedAd();
     if (rt::SettingsStore::GetPlainInt(wheel_keys::kShowConfirmationAdsroleta) != 1)
         rt::SettingsStore::SetPlainBool(wheel_keys::kShowConfirmationAdsroleta, true);
 }
