@@ -115,6 +115,7 @@ Manager& BuildDiceRound(rt::Runtime& rt, TableScreen& screen, const std::string&
     m.btnMove = c.btnMove;
     m.btnInfo = screen.btnInfo;
     m.btnBack = screen.btnBack;
+    m.infoCanvas = screen.infoCanvas;
     m.btnRestart = c.btnRestart;
     m.rewardPanel = c.rewardPanel;
     m.btnWatchStarAd = c.btnWatchStarAd;

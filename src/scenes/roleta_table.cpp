@@ -136,6 +136,7 @@ void BuildRoletaTable(rt::Runtime& rt, MainScene& scene) {
     m.wheel = &wheel;
     m.btnInfo = screen.btnInfo;
     m.btnBack = screen.btnBack;
+    m.infoCanvas = screen.infoCanvas;
     m.colorSpriteGreen = {"roleta_green"};
     m.colorSpriteRed = {"roleta_red"};
     m.colorSpriteBlue = {"roleta_blue"};

@@ -207,8 +207,10 @@ TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table
                                      info->SetActive(true);
                                  });
     screen.btnBack = &MakeButton(rt, canvas.Object(), "BtnBack", {1770, 20, 130, 80},
-                                 palette::Violet, "BACK", 34, [ui] {
+                                 palette::Violet, "BACK", 34, [ui, desk = scene.desk] {
                                      AudioManager::Play("ButtonPress");
+                                     // Leaving closes the board and returns what stands.
+                                     desk->LeaveTable();
                                      ui->BtnBackToMenu();
                                  });
     auto& back = screen.btnBack->Object().AddComponent<ShowAndHideGameObjects>();

@@ -36,6 +36,11 @@ void MainSceneTest::RestartProgram() {
     StartSession();
 }
 
+void MainSceneTest::StopProgram() {
+    runner_.reset();
+    session_.reset();
+}
+
 namespace {
 // The names of one table's controls on the menu and its screens.
 struct TableNames {
