@@ -16,6 +16,7 @@
 
 #include "core/money_manager.h"
 #include "core/star_money_manager.h"
+#include "platform/ads_scripted.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "scenes/prize_wheel_scene.h"
@@ -112,8 +113,11 @@ PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& chea
     options.seed = seed;
     options.inMemoryStore = true;
     options.logToFile = false;
+    // The scripted advertising library: the audit watches every advertisement to the end at once.
+    options.localAds = false;
     GameSession session(options);
     rt::Runtime& runtime = session.Runtime();
+    auto* scripted = dynamic_cast<rt::ScriptedAds*>(&rt::Ads::Current());
     NullBuffer nothing;
     std::ostream sink(&nothing);
     std::ostringstream errors;
@@ -122,6 +126,9 @@ PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& chea
         audit.error = why + (errors.str().empty() ? "" : ": " + errors.str());
         return audit;
     };
+
+    if (!scripted) return fail("the advertisements are not the scripted ones");
+    rt::ScriptedAds& ads = *scripted;
 
     runtime.Step(kAuditFrame);
     if (!player.Tap("Canvas_Menu/BtnLuckyRoulette")) return fail("could not open the prize wheel");
@@ -134,9 +141,19 @@ PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& chea
         if (!Configure(*m, cheat)) return fail("no chance table named " + cheat);
         if (i == 0) Expect(*m, cheat, audit);
 
-        // What a watched advertisement does: the wheel screen opens at the end of the frame.
-        m->StartRoutine(m->CallReward());
+        // An advertisement is ready, the player presses play (and accepts the notice the first
+        // time), and watches it to the end; the wheel screen opens.
+        ads.rewardedReady = true;
         runtime.Step(kAuditFrame);
+        if (!player.Tap("CanvasButtons/Card/BtnPlay")) return fail("could not press play");
+        if (runtime.Find("ConfirmationDialog/Card/BtnYes") &&
+            !player.Tap("ConfirmationDialog/Card/BtnYes"))
+            return fail("could not accept the notice");
+        if (ads.ShownCount("rewarded") != i + 1) return fail("no advertisement was shown");
+        ads.CompleteRewarded();
+        runtime.Step(kAuditFrame);
+        if (!m->canvasRoleta || !m->canvasRoleta->ActiveInHierarchy())
+            return fail("the watched advertisement did not open the wheel");
         if (!player.Slide("CanvasRoleta/PowerSlider",
                           kPowers[static_cast<std::size_t>(i) % kPowers.size()]))
             return fail("could not set the power");

@@ -3,6 +3,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/money_manager.h"
@@ -75,10 +76,20 @@ protected:
         rt::Text* t = Get<rt::Text>(path);
         return t ? t->text : "<missing>";
     }
-    // What a watched advertisement does: the wheel screen opens at the end of the frame.
-    void WatchedAnAdvertisement() {
-        Wheel().StartRoutine(Wheel().CallReward());
+    // An advertisement becomes ready; the controller sees it on the next frame.
+    void AdvertisementReady(bool ready = true) {
+        Ads().rewardedReady = ready;
         Frames(1);
+    }
+    // The player presses play (the notice already accepted) and watches to the end.
+    void WatchedAnAdvertisement() {
+        rt::SettingsStore::SetPlainBool(wheel_keys::kShowConfirmationAdsroleta, true);
+        AdvertisementReady();
+        Tap(kPlay);
+        ASSERT_EQ(Ads().ShownCount("rewarded"), 1);
+        Ads().CompleteRewarded();
+        Frames(1);
+        ASSERT_TRUE(Shown(kWheelScreen));
     }
     // Power, one frame to read it, the spin, and frames until the result is up.
     void SpinAndWaitForResult(float power = 0.5f) {
@@ -196,23 +207,25 @@ TEST_F(LuckyRoletaTest, PlayButtonFollowsTheAdvertisementsReadiness) {
     EXPECT_FALSE(waiting.empty());
     EXPECT_FALSE(TryTap(kPlay)) << "no advertisement is ready when the scene opens";
 
-    Wheel().PlayButton(false);
-    EXPECT_EQ(TextAt("CanvasButtons/PleaseWaitText"), waiting);
-    EXPECT_FALSE(Get<rt::Button>(kPlay)->interactable);
-
-    Wheel().PlayButton(true);
+    AdvertisementReady();
     EXPECT_EQ(TextAt("CanvasButtons/PleaseWaitText"), "");
     EXPECT_TRUE(Get<rt::Button>(kPlay)->interactable);
 
-    Wheel().PlayButton(false);
+    AdvertisementReady(false);
     EXPECT_FALSE(Get<rt::Button>(kPlay)->interactable);
     EXPECT_EQ(TextAt("CanvasButtons/PleaseWaitText"), "") << "the line is only ever cleared";
+
+    // Told directly, as the advertising controller tells it.
+    Wheel().PlayButton(true);
+    EXPECT_TRUE(Get<rt::Button>(kPlay)->interactable);
+    Wheel().PlayButton(false);
+    EXPECT_FALSE(Get<rt::Button>(kPlay)->interactable);
 }
 
 TEST_F(LuckyRoletaTest, FirstPlayAsksOnceAndAcceptingIsRemembered) {
     rt::ScriptedDialog dialog;
     OpenPrizeWheel();
-    Wheel().PlayButton(true);
+    AdvertisementReady();
     const auto key = wheel_keys::kShowConfirmationAdsroleta;
     ASSERT_EQ(rt::SettingsStore::GetPlainInt(key), 0);
 
@@ -221,30 +234,42 @@ TEST_F(LuckyRoletaTest, FirstPlayAsksOnceAndAcceptingIsRemembered) {
     EXPECT_TRUE(dialog.IsOpen());
     EXPECT_EQ(dialog.Shown()[0].title, "Dader Edived");
     EXPECT_EQ(dialog.Shown()[0].message, "You must watch ads to play Dader Edived");
-    EXPECT_EQ(rt::SettingsStore::GetPlainInt(key), 0) << "nothing is stored before the answer";
+    EXPECT_EQ(Ads().ShownCount("rewarded"), 0) << "nothing is asked before the answer";
+    EXPECT_EQ(rt::SettingsStore::GetPlainInt(key), 0);
 
     dialog.Accept();
+    EXPECT_EQ(Ads().ShownCount("rewarded"), 1);
     EXPECT_EQ(rt::SettingsStore::GetPlainInt(key), 1);
 
+    // The advertisement was closed early: the entry screen stays, and the next play goes
+    // straight to the advertisement.
+    Ads().SkipRewarded();
+    Frames(2);
+    EXPECT_TRUE(Shown(kEntry));
+    EXPECT_FALSE(Shown(kWheelScreen));
+    AdvertisementReady();
     Tap(kPlay);
     EXPECT_EQ(dialog.Shown().size(), 1u) << "the notice is not shown again";
+    EXPECT_EQ(Ads().ShownCount("rewarded"), 2);
     EXPECT_EQ(rt::SettingsStore::GetPlainInt(key), 1);
 
     // It stays accepted in a later run of the program.
     RestartProgram();
     rt::ScriptedDialog later;
     OpenPrizeWheel();
-    Wheel().PlayButton(true);
+    AdvertisementReady();
     Tap(kPlay);
     EXPECT_TRUE(later.Shown().empty());
+    EXPECT_EQ(Ads().ShownCount("rewarded"), 1);
 }
 
-TEST_F(LuckyRoletaTest, DecliningTheNoticeStoresNothingAndAsksAgain) {
+TEST_F(LuckyRoletaTest, DecliningTheNoticeAsksForNothingStoresNothingAndAsksAgain) {
     rt::ScriptedDialog dialog;
     OpenPrizeWheel();
-    Wheel().PlayButton(true);
+    AdvertisementReady();
     Tap(kPlay);
     dialog.Decline();
+    EXPECT_EQ(Ads().ShownCount("rewarded"), 0);
     EXPECT_EQ(rt::SettingsStore::GetPlainInt(wheel_keys::kShowConfirmationAdsroleta), 0);
     EXPECT_TRUE(Shown(kEntry));
     Tap(kPlay);
@@ -260,6 +285,19 @@ TEST_F(LuckyRoletaTest, WatchedAdvertisementOpensTheWheelAtTheEndOfTheFrame) {
     EXPECT_FALSE(Shown(kEntry));
     EXPECT_TRUE(Shown(kWheelScreen));
     EXPECT_EQ(Wheel().thisGameState, State::Waiting);
+}
+
+TEST_F(LuckyRoletaTest, CompletionFromAnotherThreadOpensTheWheelOnTheMainThread) {
+    rt::SettingsStore::SetPlainBool(wheel_keys::kShowConfirmationAdsroleta, true);
+    OpenPrizeWheel();
+    AdvertisementReady();
+    Tap(kPlay);
+    std::thread network([this] { Ads().CompleteRewarded(); });
+    network.join();
+    EXPECT_TRUE(Shown(kEntry)) << "nothing changes until the main thread runs the queue";
+    Frames(1);
+    EXPECT_FALSE(Shown(kEntry));
+    EXPECT_TRUE(Shown(kWheelScreen));
 }
 
 // ---------------------------------------------------------------------------------------------
