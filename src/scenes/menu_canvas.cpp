@@ -141,14 +141,14 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
 
     // The prize wheel's entry, in the corner where the eye lands after the balances.
     rt::Button& prizeWheel =
-        MakeButton(rt, menu, "BtnLuckyRoulette", {1440, 40, 440, 150}, palette::Pink, "", 0, [ui] {
+        MakeButton(rt, menu, "BtnLuckyRoulette", {1490, 40, 400, 140}, palette::Pink, "", 0, [ui] {
             AudioManager::Play("ButtonPress");
             ui->GoToLuckyRoulette();
         });
-    MakeIcon(rt, prizeWheel.Object(), "Picture", {18, 15, 120, 120}, "wheel");
-    MakeLabel(rt, prizeWheel.Object(), "Title", {140, 18, 290, 70}, "DADER EDIVED", 44,
+    MakeIcon(rt, prizeWheel.Object(), "Picture", {14, 14, 112, 112}, "wheel");
+    MakeLabel(rt, prizeWheel.Object(), "Title", {126, 16, 266, 66}, "DADER EDIVED", 40,
               palette::White, rt::TextAlign::Center, true);
-    MakeLabel(rt, prizeWheel.Object(), "Blurb", {140, 86, 290, 46}, "Free prize spin", 32,
+    MakeLabel(rt, prizeWheel.Object(), "Blurb", {126, 80, 266, 44}, "Free prize spin", 30,
               palette::Ink, rt::TextAlign::Center, true);
 
     // The switches and the maker's pages.

@@ -238,7 +238,7 @@ void BuildWheelScreen(rt::Runtime& rt, LuckyRoletaManager& m) {
     rt::SceneObject& p = panel.Object();
     MakeLabel(rt, p, "Title", {0, 30, 700, 56}, "YOU WON", 44, palette::PaleStar,
               rt::TextAlign::Center, true);
-    MakeIcon(rt, p, "Picture", {290, 100, 120, 120}, "trophy");
+    MakeIcon(rt, p, "Picture", {290, 100, 120, 120}, "gift");
     // What a grand prize shows: the wallets take nothing, the booth hands it over.
     m.rewardWinText = &MakeLabel(rt, p, "RewardWinText", {0, 230, 700, 100},
                                  "GRAND PRIZE!\nShow this at the booth", 46, palette::Gold,

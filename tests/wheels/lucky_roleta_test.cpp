@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/scene_object.h"
 #include "platform/settings_store.h"
+#include "session/escape_key.h"
 #include "support/main_scene_fixture.h"
 #include "wheels/lucky_roleta_manager.h"
 #include "wheels/lucky_roleta_prize_manager.h"
@@ -515,4 +516,21 @@ TEST_F(LuckyRoletaTest, PrizeListShowsTheAuthoredPrizesInOrderOnEveryLoad) {
     Tap(kClaim);
     Frames(1);
     EXPECT_EQ(Runtime().Find(kPrizeRows)->ChildCount(), 12u) << "one set of rows per load";
+}
+
+TEST_F(LuckyRoletaTest, EscapeAnswersTheNoticeNoThenLeavesForTheMenu) {
+    OpenPrizeWheel();
+    AdvertisementReady();
+    Tap(kPlay);
+    ASSERT_TRUE(rt::PanelDialog::IsOpen());
+    EXPECT_TRUE(app::HandleEscape(Runtime()));
+    Frames(1);
+    EXPECT_FALSE(rt::PanelDialog::IsOpen());
+    EXPECT_EQ(Ads().ShownCount("rewarded"), 0);
+    EXPECT_EQ(rt::SettingsStore::GetPlainInt(wheel_keys::kShowConfirmationAdsroleta), 0);
+    EXPECT_EQ(Runtime().ActiveSceneIndex(), 3) << "the first press only closes the question";
+
+    EXPECT_TRUE(app::HandleEscape(Runtime()));
+    Frames(1);
+    EXPECT_EQ(Runtime().ActiveSceneIndex(), 2);
 }
