@@ -183,6 +183,10 @@ int main(int argc, char** argv) {
 
     if (*wheelAudit) {
         rt::Log::SetEchoToStderr(false);
+        if (auditedWheel != "prize" && !prize.cheat.empty()) {
+            std::cerr << "saravento: --cheat is for --wheel prize\n";
+            return 2;
+        }
         if (auditedWheel == "prize") {
             prize.seed = auditSeed;
             prize.json = auditJson;
