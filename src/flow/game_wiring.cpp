@@ -1,6 +1,7 @@
 #include "flow/game_wiring.h"
 
 #include "flow/ui_manager.h"
+#include "progression/trophies_manager.h"
 #include "services/ad_hooks.h"
 #include "tables/table_hooks.h"
 #include "wheels/lucky_roleta_manager.h"
@@ -21,6 +22,16 @@ void Install() {
     };
     // Each subsystem's hooks follow, one block per subsystem, each call through the live
     // controller's instance reference (absent in a scene that has none).
+
+    // Trophies: every win of a table's payment step.
+    table_hooks::colorTrophy = [](SelectGame sg, ColorNameWin colour, int multiplier) {
+        if (TrophiesManager::Instance)
+            TrophiesManager::Instance->SetProgressOfTheTrophiesColorGame(sg, colour, multiplier);
+    };
+    table_hooks::pasiTrophy = [](SelectGame sg, NumberNameWin number, int multiplier) {
+        if (TrophiesManager::Instance)
+            TrophiesManager::Instance->SetProgressOfTheTrophiesPasi(sg, number, multiplier);
+    };
 }
 
 }  // namespace game_wiring

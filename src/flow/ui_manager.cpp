@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "core/audio_manager.h"
-#include "core/settings_keys.h"
 #include "core/money_manager.h"
 #include "core/number_format.h"
+#include "core/settings_keys.h"
 #include "core/star_money_manager.h"
 #include "platform/app_config.h"
 #include "platform/runtime.h"

@@ -27,8 +27,7 @@ public:
     static inline rt::Event<SelectGame, SelectGame>& SelectGameChanged =
         RoundState::SelectGameChanged;
     static inline rt::Event<GameMode, GameMode>& GameModeChanged = RoundState::GameModeChanged;
-    static inline rt::Event<GameState, GameState>& GameStateChanged =
-        RoundState::GameStateChanged;
+    static inline rt::Event<GameState, GameState>& GameStateChanged = RoundState::GameStateChanged;
 
     /// The round's state of this load of the main scene, which the tables read below this
     /// layer (RoundState::current points here while this controller lives).

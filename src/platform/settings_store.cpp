@@ -611,7 +611,8 @@ void SettingsDatabase::Commit() {
 }
 
 void SettingsDatabase::BeginGroup() {
-    if (impl_->groupDepth++ == 0 && impl_->db && RunFixed(impl_->db.get(), "BEGIN IMMEDIATE") != SQLITE_OK)
+    if (impl_->groupDepth++ == 0 && impl_->db &&
+        RunFixed(impl_->db.get(), "BEGIN IMMEDIATE") != SQLITE_OK)
         Log::Warning("Settings: cannot start a group of writes; they are saved one by one");
 }
 

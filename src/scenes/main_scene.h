@@ -29,6 +29,7 @@ struct MainScene {
     TableScreen colorGame;
     TableScreen roleta;
     TableScreen pasi;
+    rt::SceneObject* trophiesCanvas = nullptr;
 };
 
 void BuildMainScene(rt::Runtime& runtime);
@@ -37,6 +38,10 @@ void BuildMainScene(rt::Runtime& runtime);
 void BuildMenu(rt::Runtime& runtime, MainScene& scene);
 /// The Play / Practice choice of each table; needs the tables' screens.
 void BuildModePanels(rt::Runtime& runtime, MainScene& scene);
+/// The trophies screen and its controller; needs the menu.
+void BuildTrophiesScreen(rt::Runtime& runtime, MainScene& scene);
+/// The menu's button that opens the trophies screen; needs that screen.
+void BuildTrophiesEntry(rt::Runtime& runtime, MainScene& scene);
 /// The screen every table shares: top bar, option row, bet board, back and info.
 TableScreen BuildTableScreen(rt::Runtime& runtime, MainScene& scene, SelectGame table);
 

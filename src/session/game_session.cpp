@@ -4,6 +4,7 @@
 
 #include "platform/ads_local.h"
 #include "platform/app_config.h"
+#include "platform/data_files.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/ui.h"
@@ -33,6 +34,8 @@ GameSession::GameSession(const SessionOptions& options)
     store_ = options.inMemoryStore ? rt::SettingsDatabase::InMemory(secret)
                                    : rt::SettingsDatabase::Open(dataDir_, secret);
     rt::SettingsStore::Install(store_.get());
+    // The save files of missions and trophies lie beside the store.
+    rt::PersistentData::SetDirectory(dataDir_);
 
     runtime_ = std::make_unique<rt::Runtime>();
     rt::UIInput::Reset();
@@ -55,6 +58,7 @@ GameSession::~GameSession() {
     if (store_) store_->Commit();
     rt::UIInput::Reset();
     rt::SettingsStore::Install(nullptr);
+    rt::PersistentData::SetDirectory({});
     store_.reset();
     rt::Log::SetFile({});
 }

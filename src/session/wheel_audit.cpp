@@ -10,9 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "flow/ui_manager.h"
-#include "session/game_session.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
+#include "scenes/control_paths.h"
+#include "session/game_session.h"
 #include "session/script_runner.h"
 #include "tables/game_manager.h"
 #include "wheels/roleta_manager.h"
@@ -60,21 +61,22 @@ WheelAudit AuditWheel(int spins, std::uint64_t seed) {
 
     // Open the Roleta in practice, as a player does, and close the help panel it shows.
     runtime.Step(kAuditFrame);
-    if (!player.Tap("Canvas_Menu/TablePanel/BtnRoletaGame") ||
-        !player.Tap("Canvas_Menu/ModeRoleta/BtnPractice"))
+    if (!player.Tap(control_paths::MenuTable(SelectGame::Roleta)) ||
+        !player.Tap(control_paths::Mode(SelectGame::Roleta, GameMode::Practice)))
         return fail("could not open the Roleta");
     runtime.Step(kAuditFrame);
-    if (!player.Tap("RoletaInfoCanvas/Card/BtnClose"))
+    if (!player.Tap(control_paths::HelpClose(SelectGame::Roleta)))
         return fail("could not close the help panel");
 
     for (int i = 0; i < spins; ++i) {
         RoletaManager* wheel = RoletaManager::instance;
         if (!wheel || !wheel->rewardPanel) return fail("the Roleta is not running");
-        if (!player.Slide("RoletaCanvas/PowerSlider",
+        if (!player.Slide(control_paths::Control(SelectGame::Roleta, control_paths::kPowerSlider),
                           kPowers[static_cast<std::size_t>(i) % kPowers.size()]))
             return fail("could not set the power");
         runtime.Step(kAuditFrame);
-        if (!player.Tap("RoletaCanvas/BtnSpin")) return fail("could not spin");
+        if (!player.Tap(control_paths::Control(SelectGame::Roleta, control_paths::kSpin)))
+            return fail("could not spin");
         int frames = 0;
         while (!wheel->rewardPanel->ActiveInHierarchy() && frames++ < kMostFramesPerSpin)
             runtime.Step(kAuditFrame);
@@ -91,7 +93,8 @@ WheelAudit AuditWheel(int spins, std::uint64_t seed) {
         ++audit.spins;
 
         // The next round: a fresh scene, back at the Roleta.
-        if (!player.Tap("RoletaCanvas/BtnRestart")) return fail("could not restart");
+        if (!player.Tap(control_paths::Control(SelectGame::Roleta, control_paths::kRestart)))
+            return fail("could not restart");
         runtime.Step(kAuditFrame);
         runtime.Step(kAuditFrame);
     }

@@ -32,7 +32,8 @@ public:
     }
     void Start() override { colorDice = Object().GetRuntime().FindAll<ColorDice>(); }
     void Update() override {
-        dice::RefreshAndWatch(round_state::State(), ColorGameManager::Instance, &ColorGameManager::idColorNames,
+        dice::RefreshAndWatch(round_state::State(), ColorGameManager::Instance,
+                              &ColorGameManager::idColorNames,
                               {&dice1Complete, &dice2Complete, &dice3Complete},
                               {&colorNameWin_1, &colorNameWin_2, &colorNameWin_3}, resetTimer,
                               maxTime, timesUp, colorDice);

@@ -32,7 +32,8 @@ public:
     }
     void Start() override { numberDice = Object().GetRuntime().FindAll<NumberDice>(); }
     void Update() override {
-        dice::RefreshAndWatch(round_state::State(), NumberGameManager::Instance, &NumberGameManager::idNumberNames,
+        dice::RefreshAndWatch(round_state::State(), NumberGameManager::Instance,
+                              &NumberGameManager::idNumberNames,
                               {&dice1Complete, &dice2Complete, &dice3Complete},
                               {&numberNameWin_1, &numberNameWin_2, &numberNameWin_3}, resetTimer,
                               maxTime, timesUp, numberDice);

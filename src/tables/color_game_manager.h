@@ -122,8 +122,7 @@ public:
     void Awake() override { dice::Round<ColorGameManager>::Create(*this); }
     /// Shows the table's information canvas the first time in a run of the app.
     void OnEnable() override {
-        dice::Round<ColorGameManager>::ShowHelpOnce(
-            isColorGameFreshOpen, infoCanvas);
+        dice::Round<ColorGameManager>::ShowHelpOnce(isColorGameFreshOpen, infoCanvas);
     }
     void Start() override { dice::Round<ColorGameManager>::FirstRun(*this); }
     void Update() override { dice::Round<ColorGameManager>::Frame(*this); }

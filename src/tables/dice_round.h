@@ -249,7 +249,8 @@ public:
         result.mode = round_state::Mode();
         PutFaces(result, entries);
         std::optional<DeskTable> desk;
-        if (GameManager::instance) desk.emplace(*DeskTable::Of(*GameManager::instance, Table::kTable));
+        if (GameManager::instance)
+            desk.emplace(*DeskTable::Of(*GameManager::instance, Table::kTable));
         for (const PaymentStep<Table>& step : t.PaymentOrder()) {
             OptionResult& o = result.options[static_cast<std::size_t>(step.option)];
             const auto k = static_cast<std::size_t>(step.option);
@@ -291,7 +292,8 @@ public:
         const OptionResult& o = t.result.options[static_cast<std::size_t>(option)];
         // An option shown by the dice but carrying no stake pays nothing.
         if (o.payout <= 0) return;
-        if (Quorvalen::MoneyManager::Instance) Quorvalen::MoneyManager::Instance->AddMoney(o.payout);
+        if (Quorvalen::MoneyManager::Instance)
+            Quorvalen::MoneyManager::Instance->AddMoney(o.payout);
         if (GameManager::instance)
             if (auto desk = DeskTable::Of(*GameManager::instance, Table::kTable))
                 if (rt::Text* label = *desk->labels[static_cast<std::size_t>(option)])

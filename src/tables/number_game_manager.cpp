@@ -5,9 +5,9 @@
 #include "tables/check_idle_pasi_game.h"
 #include "tables/click_number_dice.h"
 #include "tables/game_manager.h"
-#include "tables/table_hooks.h"
 #include "tables/number_dice.h"
 #include "tables/number_dice_get_front_value.h"
+#include "tables/table_hooks.h"
 
 namespace {
 // Pasi's last power and shown help live for one run of the app, apart from the Rivod Ozoz's.

@@ -108,8 +108,7 @@ public:
     void Awake() override { dice::Round<NumberGameManager>::Create(*this); }
     /// Shows the table's information canvas the first time in a run of the app.
     void OnEnable() override {
-        dice::Round<NumberGameManager>::ShowHelpOnce(
-            isPasiGameFreshOpen, infoCanvas);
+        dice::Round<NumberGameManager>::ShowHelpOnce(isPasiGameFreshOpen, infoCanvas);
     }
     void Start() override { dice::Round<NumberGameManager>::FirstRun(*this); }
     void Update() override { dice::Round<NumberGameManager>::Frame(*this); }

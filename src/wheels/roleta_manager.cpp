@@ -12,8 +12,8 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
-#include "platform/time.h"
 #include "platform/settings_store.h"
+#include "platform/time.h"
 #include "tables/desk_table.h"
 #include "tables/game_manager.h"
 #include "tables/table_hooks.h"
@@ -178,13 +178,14 @@ RoundResult RoletaManager::Settle(ColorNameWin colorName) const {
     settled.mode = round_state::Mode();
     settled.wheelColor = colorName;
     std::optional<DeskTable> desk;
-    if (GameManager::instance) desk.emplace(*DeskTable::Of(*GameManager::instance, SelectGame::Roleta));
+    if (GameManager::instance)
+        desk.emplace(*DeskTable::Of(*GameManager::instance, SelectGame::Roleta));
     for (std::size_t k = 0; k < 6; ++k) {
         OptionResult& o = settled.options[k];
         const bool staked = desk && *desk->flags[k];
         o.stake = staked ? *desk->stakes[k] : 0;
-        const bool shown =
-            colorName != ColorNameWin::None && GameManager::ColorOfOption(static_cast<int>(k)) == colorName;
+        const bool shown = colorName != ColorNameWin::None &&
+                           GameManager::ColorOfOption(static_cast<int>(k)) == colorName;
         o.count = shown ? 1 : 0;
         o.factor = shown ? 5 : 0;
         // Practice pays nothing, whatever the desk still holds.

@@ -36,7 +36,8 @@ class GoldenRound : public testing_support::MainSceneTest,
                     public ::testing::WithParamInterface<Recorded> {
 protected:
     GoldenRound() {
-        RoundResult::Published.Attach(this, [this](const RoundResult& r) { published.push_back(r); });
+        RoundResult::Published.Attach(this,
+                                      [this](const RoundResult& r) { published.push_back(r); });
     }
     ~GoldenRound() override { RoundResult::Published.Detach(this); }
     std::vector<RoundResult> published;
@@ -60,11 +61,13 @@ TEST_P(GoldenRound, ASeededRoundGivesTheRecordedFacesAndPayout) {
     EXPECT_EQ(got.TotalPayout(), want.payout) << "actual payout: " << got.TotalPayout();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, GoldenRound,
-    ::testing::Values(Recorded{"RivodOzoz", SelectGame::ColorGame, "BtnRed", "BtnBlue",
-                               "Blue_Win Green_Win Red_Win", 300},
-                      Recorded{"Pasi", SelectGame::Pasi, "BtnDos", "BtnSais",
-                               "Dos_Win Tres_Win Singko_Win", 200},
-                      Recorded{"Roleta", SelectGame::Roleta, "BtnWhite", "BtnRed", "White_Win", 500}),
-    [](const ::testing::TestParamInfo<Recorded>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, GoldenRound,
+                         ::testing::Values(Recorded{"RivodOzoz", SelectGame::ColorGame, "BtnRed",
+                                                    "BtnBlue", "Blue_Win Green_Win Red_Win", 300},
+                                           Recorded{"Pasi", SelectGame::Pasi, "BtnDos", "BtnSais",
+                                                    "Dos_Win Tres_Win Singko_Win", 200},
+                                           Recorded{"Roleta", SelectGame::Roleta, "BtnWhite",
+                                                    "BtnRed", "White_Win", 500}),
+                         [](const ::testing::TestParamInfo<Recorded>& row) {
+                             return std::string(row.param.name);
+                         });

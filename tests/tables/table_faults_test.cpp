@@ -180,7 +180,8 @@ TEST_F(KilledProgram, AKillAtAnyMomentOfStakingNeitherLosesNorMakesACoin) {
 class SettlementTest : public testing_support::MainSceneTest {
 protected:
     SettlementTest() {
-        RoundResult::Published.Attach(this, [this](const RoundResult& r) { published.push_back(r); });
+        RoundResult::Published.Attach(this,
+                                      [this](const RoundResult& r) { published.push_back(r); });
     }
     ~SettlementTest() override { RoundResult::Published.Detach(this); }
     std::vector<RoundResult> published;
