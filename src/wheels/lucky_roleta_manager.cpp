@@ -17,7 +17,7 @@
 #include "platform/time.h"
 #include "services/ad_manager.h"
 #include "wheels/lucky_roleta_prizes.h"
-#include "wheels/wheel_keys.h"
+#include "wheels/wheels_keys.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void LuckyRoletaManager::PlayButton(bool isAdReady) {
 }
 
 void LuckyRoletaManager::Play() {
-    if (rt::SettingsStore::GetPlainInt(wheel_keys::kShowConfirmationAdsroleta) == 1) {
+    if (rt::SettingsStore::GetPlainInt(keys::ShowConfirmationAdsroleta) == 1) {
         Claim();
         return;
     }
@@ -102,8 +102,8 @@ void LuckyRoletaManager::Play() {
 
 void LuckyRoletaManager::Claim() {
     if (AdManager::Instance) AdManager::Instance->ShowRewardedAd();
-    if (rt::SettingsStore::GetPlainInt(wheel_keys::kShowConfirmationAdsroleta) != 1)
-        rt::SettingsStore::SetPlainBool(wheel_keys::kShowConfirmationAdsroleta, true);
+    if (rt::SettingsStore::GetPlainInt(keys::ShowConfirmationAdsroleta) != 1)
+        rt::SettingsStore::SetPlainBool(keys::ShowConfirmationAdsroleta, true);
 }
 
 rt::Routine LuckyRoletaManager::CallReward() {

@@ -19,7 +19,7 @@
 #include "wheels/lucky_roleta_manager.h"
 #include "wheels/lucky_roleta_prize_manager.h"
 #include "wheels/money_chance_table.h"
-#include "wheels/wheel_keys.h"
+#include "wheels/wheels_keys.h"
 
 using Quorvalen::MoneyManager;
 using Quorvalen::StarMoneyManager;
@@ -84,7 +84,7 @@ protected:
     }
     // The player presses play (the notice already accepted) and watches to the end.
     void WatchedAnAdvertisement() {
-        rt::SettingsStore::SetPlainBool(wheel_keys::kShowConfirmationAdsroleta, true);
+        rt::SettingsStore::SetPlainBool(keys::ShowConfirmationAdsroleta, true);
         AdvertisementReady();
         Tap(kPlay);
         ASSERT_EQ(Ads().ShownCount("rewarded"), 1);
@@ -227,7 +227,7 @@ TEST_F(LuckyRoletaTest, FirstPlayAsksOnceAndAcceptingIsRemembered) {
     rt::ScriptedDialog dialog;
     OpenPrizeWheel();
     AdvertisementReady();
-    const auto key = wheel_keys::kShowConfirmationAdsroleta;
+    const auto key = keys::ShowConfirmationAdsroleta;
     ASSERT_EQ(rt::SettingsStore::GetPlainInt(key), 0);
 
     Tap(kPlay);
@@ -271,7 +271,7 @@ TEST_F(LuckyRoletaTest, DecliningTheNoticeAsksForNothingStoresNothingAndAsksAgai
     Tap(kPlay);
     dialog.Decline();
     EXPECT_EQ(Ads().ShownCount("rewarded"), 0);
-    EXPECT_EQ(rt::SettingsStore::GetPlainInt(wheel_keys::kShowConfirmationAdsroleta), 0);
+    EXPECT_EQ(rt::SettingsStore::GetPlainInt(keys::ShowConfirmationAdsroleta), 0);
     EXPECT_TRUE(Shown(kEntry));
     Tap(kPlay);
     EXPECT_EQ(dialog.Shown().size(), 2u);
@@ -289,7 +289,7 @@ TEST_F(LuckyRoletaTest, WatchedAdvertisementOpensTheWheelAtTheEndOfTheFrame) {
 }
 
 TEST_F(LuckyRoletaTest, CompletionFromAnotherThreadOpensTheWheelOnTheMainThread) {
-    rt::SettingsStore::SetPlainBool(wheel_keys::kShowConfirmationAdsroleta, true);
+    rt::SettingsStore::SetPlainBool(keys::ShowConfirmationAdsroleta, true);
     OpenPrizeWheel();
     AdvertisementReady();
     Tap(kPlay);
@@ -527,7 +527,7 @@ TEST_F(LuckyRoletaTest, EscapeAnswersTheNoticeNoThenLeavesForTheMenu) {
     Frames(1);
     EXPECT_FALSE(rt::PanelDialog::IsOpen());
     EXPECT_EQ(Ads().ShownCount("rewarded"), 0);
-    EXPECT_EQ(rt::SettingsStore::GetPlainInt(wheel_keys::kShowConfirmationAdsroleta), 0);
+    EXPECT_EQ(rt::SettingsStore::GetPlainInt(keys::ShowConfirmationAdsroleta), 0);
     EXPECT_EQ(Runtime().ActiveSceneIndex(), 3) << "the first press only closes the question";
 
     EXPECT_TRUE(app::HandleEscape(Runtime()));
