@@ -163,8 +163,6 @@ int main(int argc, char** argv) {
     wheelAudit->add_option("--wheel", auditedWheel, "roleta (the colour wheel) or prize (Dader Edived)")
         ->check(CLI::IsMember({"roleta", "prize"}));
     wheelAudit->add_option("--cheat", prize.cheat, "Prize wheel: draw from this chance table");
-    wheelAudit->add_option("--jobs", prize.jobs, "Prize wheel: processes to share the spins")
-        ->check(CLI::Range(1, 64));
 
     auto* diceAudit = cli.add_subcommand(
         "audit-dice", "Throw the dice of a table many times headless and report their fairness");
@@ -174,6 +172,9 @@ int main(int argc, char** argv) {
     diceAudit->add_option("--throws", dice.throws, "How many rounds")->check(CLI::PositiveNumber);
     diceAudit->add_option("--seed", dice.seed, "Seed of the audit's generator");
     diceAudit->add_flag("--json", dice.json, "One JSON object instead of a summary");
+    int wheelJobs = 1;
+    wheelAudit->add_option("--jobs", wheelJobs, "Worker processes the spins are split across")
+        ->check(CLI::Range(1, 64));
     CLI11_PARSE(cli, argc, argv);
 
     if (*diceAudit) {
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
             prize.seed = auditSeed;
             prize.json = auditJson;
             prize.spins = spins;
+            prize.jobs = wheelJobs;
             return app::RunPrizeWheelAudit(prize, std::cout);
         }
         return app::RunWheelAudit(spins, auditSeed, auditJson, std::cout);
