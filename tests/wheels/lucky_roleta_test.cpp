@@ -534,3 +534,46 @@ TEST_F(LuckyRoletaTest, EscapeAnswersTheNoticeNoThenLeavesForTheMenu) {
     Frames(1);
     EXPECT_EQ(Runtime().ActiveSceneIndex(), 2);
 }
+
+// The same seed plays the same spins: the table picked at each load, the rest angle and the
+// prize. A change in the order or number of draws shows here first.
+TEST_F(LuckyRoletaTest, SeededSpinsRepeatExactly) {
+    std::string played;
+    OpenPrizeWheel();
+    for (int i = 0; i < 4; ++i) {
+        WatchedAnAdvertisement();
+        Ads().shown.clear();
+        const std::string table = Wheel().moneyChanceTable->tableName;
+        SpinAndWaitForResult(0.3f + 0.2f * static_cast<float>(i));
+        played += table + " " + std::to_string(static_cast<int>(Wheel().startAngle)) + " " +
+                  TextAt(kRewardText) + "; ";
+        Tap(kClaim);
+        Frames(1);
+    }
+    EXPECT_EQ(played,
+              "Modest -90 100 COINS; Lively -120 15 STARS; Modest -90 100 COINS; "
+              "Lively -90 100 COINS; ") << "actual: " << played;
+}
+
+TEST_F(LuckyRoletaTest, PowerBandsPickTheFullTurnsAndLowPowerKeepsTheLast) {
+    struct Band {
+        float power;
+        int fullCircles;
+    };
+    // Each spin in a fresh load of the scene, where the count starts at 0.
+    const Band bands[] = {{0.2f, 0},  {0.3f, 5},   {0.4f, 5},   {0.41f, 10}, {0.6f, 10},
+                          {0.61f, 15}, {0.8f, 15}, {0.81f, 20}, {1.0f, 20}};
+    OpenPrizeWheel();
+    for (const Band& b : bands) {
+        WatchedAnAdvertisement();
+        Ads().shown.clear();
+        Slide(kPower, b.power);
+        Frames(1);
+        Tap(kSpin);
+        EXPECT_EQ(Wheel().fullCircles, b.fullCircles) << "power " << b.power;
+        EXPECT_EQ(Wheel().finalAngle, -(Wheel().randomFinalAngle + 360.0f * b.fullCircles));
+        Seconds(7);
+        Tap(kClaim);
+        Frames(1);
+    }
+}
