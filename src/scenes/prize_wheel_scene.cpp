@@ -20,9 +20,9 @@
 #include "flow/game_wiring.h"
 #include "platform/log.h"
 #include "platform/render.h"
-#include "services/ad_manager.h"
 #include "scenes/sound_list.h"
 #include "scenes/ui_builders.h"
+#include "services/ad_manager.h"
 #include "wheels/lucky_roleta_manager.h"
 #include "wheels/lucky_roleta_prize_manager.h"
 #include "wheels/lucky_roleta_prizes.h"
@@ -70,7 +70,8 @@ void MakeBadge(rt::Runtime& rt, rt::SceneObject& wheel, const std::string& name,
                  {std::sin(t) * radius, std::cos(t) * radius, -kWheelThickness * 0.5f - 0.05f},
                  {diameter, 0.01f, diameter}, color);
     badge.material->mainTexture = picture;
-    badge.Object().localRotation = rt::Quat::AngleAxis(-clockwise, rt::Vec3::Forward()) * FacingCamera();
+    badge.Object().localRotation =
+        rt::Quat::AngleAxis(-clockwise, rt::Vec3::Forward()) * FacingCamera();
 }
 
 rt::SceneObject& BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
@@ -248,8 +249,9 @@ void BuildWheelScreen(rt::Runtime& rt, LuckyRoletaManager& m) {
 
     rt::SceneObject& claimGroup = rt.Create("ClaimGroup", &o);
     claimGroup.AddComponent<rt::UIElement>().rect = {710, 720, 500, 110};
-    m.btnClaim = &MakeButton(rt, claimGroup, "BtnClaim", {0, 0, 500, 110}, palette::Gold, "CLAIM",
-                             60, [] { AudioManager::Play("ButtonPress"); }, palette::Ink);
+    m.btnClaim = &MakeButton(
+        rt, claimGroup, "BtnClaim", {0, 0, 500, 110}, palette::Gold, "CLAIM", 60,
+        [] { AudioManager::Play("ButtonPress"); }, palette::Ink);
     claimGroup.SetActive(false);
 
     m.canvasRoleta = &o;
@@ -282,7 +284,8 @@ void BuildPrizeWheelScene(rt::Runtime& rt) {
     for (int i = 0; i < 12; ++i) m._sectorsAngles.push_back(30.0f * static_cast<float>(i));
     for (const char* asset : kChanceTableAssets) {
         MoneyChanceTable table;
-        if (MoneyChanceTable::Load(asset, table)) m.moneyChanceTablesList.push_back(std::move(table));
+        if (MoneyChanceTable::Load(asset, table))
+            m.moneyChanceTablesList.push_back(std::move(table));
     }
     m.maxLerpRotationTime = 5;
     m.wheel = &wheel;

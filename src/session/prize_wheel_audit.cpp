@@ -100,7 +100,8 @@ void Expect(const LuckyRoletaManager& m, const std::string& cheat, PrizeWheelAud
         else
             ++hits[static_cast<std::size_t>(k)];
     }
-    for (std::size_t k = 0; k < hits.size(); ++k) add(30.0f * static_cast<float>(k), hits[k] / 100.0);
+    for (std::size_t k = 0; k < hits.size(); ++k)
+        add(30.0f * static_cast<float>(k), hits[k] / 100.0);
     audit.expectedUnmatched = missed / 100.0;
 }
 
@@ -131,7 +132,7 @@ PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& chea
     rt::ScriptedAds& ads = *scripted;
 
     runtime.Step(kAuditFrame);
-    if (!player.Tap("Canvas_Menu/BtnLuckyRoulette")) return fail("could not open the prize wheel");
+    if (!player.Tap(control_paths::kMenuPrizeWheel)) return fail("could not open the prize wheel");
     runtime.Step(kAuditFrame);
 
     for (int i = 0; i < spins; ++i) {
@@ -145,7 +146,7 @@ PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& chea
         // time), and watches it to the end; the wheel screen opens.
         ads.rewardedReady = true;
         runtime.Step(kAuditFrame);
-        if (!player.Tap("CanvasButtons/Card/BtnPlay")) return fail("could not press play");
+        if (!player.Tap(control_paths::kPrizePlay)) return fail("could not press play");
         if (runtime.Find("ConfirmationDialog/Card/BtnYes") &&
             !player.Tap("ConfirmationDialog/Card/BtnYes"))
             return fail("could not accept the notice");
@@ -154,13 +155,13 @@ PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& chea
         runtime.Step(kAuditFrame);
         if (!m->canvasRoleta || !m->canvasRoleta->ActiveInHierarchy())
             return fail("the watched advertisement did not open the wheel");
-        if (!player.Slide("CanvasRoleta/PowerSlider",
+        if (!player.Slide(control_paths::kPrizePower,
                           kPowers[static_cast<std::size_t>(i) % kPowers.size()]))
             return fail("could not set the power");
         runtime.Step(kAuditFrame);
         const int coins = Quorvalen::MoneyManager::Instance->Money();
         const int stars = Quorvalen::StarMoneyManager::Instance->StarMoney();
-        if (!player.Tap("CanvasRoleta/BtnSpin")) return fail("could not spin");
+        if (!player.Tap(control_paths::kPrizeSpin)) return fail("could not spin");
         int frames = 0;
         while (!m->rewardPanel->ActiveInHierarchy() && frames++ < kMostFramesPerSpin)
             runtime.Step(kAuditFrame);
@@ -175,16 +176,21 @@ PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& chea
         audit.starsPaid += Quorvalen::StarMoneyManager::Instance->StarMoney() - stars;
         ++audit.spins;
 
-        if (!player.Tap("CanvasRoleta/ClaimGroup/BtnClaim")) return fail("could not claim");
+        if (!player.Tap(control_paths::kPrizeClaim)) return fail("could not claim");
         runtime.Step(kAuditFrame);
     }
     return audit;
 }
 
 nlohmann::json ToJson(const PrizeWheelAudit& a) {
-    return {{"spins", a.spins},         {"counts", a.counts},         {"unmatched", a.unmatched},
-            {"expected", a.expected},   {"expectedUnmatched", a.expectedUnmatched},
-            {"coinsPaid", a.coinsPaid}, {"starsPaid", a.starsPaid},   {"table", a.table},
+    return {{"spins", a.spins},
+            {"counts", a.counts},
+            {"unmatched", a.unmatched},
+            {"expected", a.expected},
+            {"expectedUnmatched", a.expectedUnmatched},
+            {"coinsPaid", a.coinsPaid},
+            {"starsPaid", a.starsPaid},
+            {"table", a.table},
             {"error", a.error}};
 }
 
@@ -280,23 +286,28 @@ void Test(PrizeWheelAudit& a) {
             continue;
         }
         ++cells;
-        a.chiSquare += (static_cast<double>(a.counts[k]) - e) * (static_cast<double>(a.counts[k]) - e) / e;
+        a.chiSquare +=
+            (static_cast<double>(a.counts[k]) - e) * (static_cast<double>(a.counts[k]) - e) / e;
     }
     if (a.expectedUnmatched > 0) {
         const double e = a.expectedUnmatched * n;
         ++cells;
-        a.chiSquare += (static_cast<double>(a.unmatched) - e) * (static_cast<double>(a.unmatched) - e) / e;
+        a.chiSquare +=
+            (static_cast<double>(a.unmatched) - e) * (static_cast<double>(a.unmatched) - e) / e;
     } else {
         impossible |= a.unmatched > 0;
     }
     a.degreesOfFreedom = std::max(0, cells - 1);
-    a.pValue = impossible ? 0 : (a.degreesOfFreedom > 0 ? ChiSquareUpperTail(a.chiSquare, a.degreesOfFreedom) : 1);
+    a.pValue =
+        impossible
+            ? 0
+            : (a.degreesOfFreedom > 0 ? ChiSquareUpperTail(a.chiSquare, a.degreesOfFreedom) : 1);
 }
 
 const char* PrizeName(std::size_t k) {
     static constexpr std::array<const char*, 12> kNames{
-        "grand prize 1", "10 peso coins", "5 stars",   "100 coins", "15 stars",  "500 coins",
-        "grand prize 2", "400 coins",     "25 stars",  "300 coins", "20 stars",  "200 coins"};
+        "grand prize 1", "10 peso coins", "5 stars",  "100 coins", "15 stars", "500 coins",
+        "grand prize 2", "400 coins",     "25 stars", "300 coins", "20 stars", "200 coins"};
     return kNames[k];
 }
 
@@ -383,8 +394,7 @@ int RunPrizeWheelAudit(const PrizeWheelAuditOptions& o, std::ostream& out) {
                             : "the chance table " + a.table)
         << '\n';
     out << std::left << std::setw(16) << "prize" << std::right << std::setw(7) << "angle"
-        << std::setw(9) << "count" << std::setw(9) << "share" << std::setw(11) << "expected"
-        << '\n'
+        << std::setw(9) << "count" << std::setw(9) << "share" << std::setw(11) << "expected" << '\n'
         << std::fixed;
     for (std::size_t k = 0; k < 12; ++k)
         out << std::left << std::setw(16) << PrizeName(k) << std::right << std::setw(7)

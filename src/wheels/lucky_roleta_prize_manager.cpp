@@ -17,7 +17,8 @@ bool LuckyRoletaPrizeObject::FromJson(const nlohmann::json& j, LuckyRoletaPrizeO
         const auto name = item.find("itemName");
         if (name == item.end() || !name->is_string()) return false;
         p.itemName = name->get<std::string>();
-        if (const auto sprite = item.find("itemSprite"); sprite != item.end() && sprite->is_string())
+        if (const auto sprite = item.find("itemSprite");
+            sprite != item.end() && sprite->is_string())
             p.itemSprite = rt::Sprite{sprite->get<std::string>()};
         if (const auto price = item.find("itemPrice"); price != item.end() && price->is_number())
             p.itemPrice = price->get<double>();

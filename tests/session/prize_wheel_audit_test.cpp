@@ -66,8 +66,8 @@ TEST(PrizeWheelAudit, SectorListIsUniformAndJobsShareTheSpins) {
 }
 
 TEST(PrizeWheelAudit, RefusesAnUnknownTableAndBadCounts) {
-    for (auto [spins, jobs, cheat] : {std::tuple{10, 1, "nope"}, std::tuple{0, 1, ""},
-                                      std::tuple{10, 0, ""}}) {
+    for (auto [spins, jobs, cheat] :
+         {std::tuple{10, 1, "nope"}, std::tuple{0, 1, ""}, std::tuple{10, 0, ""}}) {
         PrizeWheelAuditOptions o;
         o.spins = spins;
         o.jobs = jobs;

@@ -60,11 +60,10 @@ TEST_F(PrizeListTest, EmptyListMakesNoRows) {
 
 TEST(PrizeListAsset, ReadsNamesInOrderAndRefusesARowWithoutAName) {
     LuckyRoletaPrizeObject list;
-    ASSERT_TRUE(LuckyRoletaPrizeObject::FromJson(
-        nlohmann::json::parse(R"({"PrizeObjectsList":[
+    ASSERT_TRUE(LuckyRoletaPrizeObject::FromJson(nlohmann::json::parse(R"({"PrizeObjectsList":[
             {"itemSprite":"coin","itemName":"500 Coins","itemPrice":500},
             {"itemName":"5 Stars"}]})"),
-        list));
+                                                 list));
     ASSERT_EQ(list.PrizeObjectsList.size(), 2u);
     EXPECT_EQ(list.PrizeObjectsList[0].itemName, "500 Coins");
     EXPECT_EQ(list.PrizeObjectsList[0].itemSprite.name, "coin");

@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/scene_object.h"
 #include "platform/settings_store.h"
+#include "scenes/prize_wheel_scene.h"
 #include "session/escape_key.h"
 #include "support/main_scene_fixture.h"
 #include "wheels/lucky_roleta_manager.h"
@@ -28,18 +29,19 @@ using State = LuckyRoletaManager::ThisGameState;
 
 namespace {
 
-constexpr const char* kEntry = "CanvasButtons";
-constexpr const char* kPlay = "CanvasButtons/Card/BtnPlay";
-constexpr const char* kWheelScreen = "CanvasRoleta";
-constexpr const char* kPower = "CanvasRoleta/PowerSlider";
-constexpr const char* kSpin = "CanvasRoleta/BtnSpin";
-constexpr const char* kMove = "CanvasRoleta/BtnMove";
-constexpr const char* kClaim = "CanvasRoleta/ClaimGroup/BtnClaim";
-constexpr const char* kRewardText = "CanvasRoleta/RewardPanel/RewardWinText";
-constexpr const char* kBack = "CanvasTop/BtnBack";
-constexpr const char* kCoinText = "CanvasTop/CoinText";
-constexpr const char* kStarText = "CanvasTop/StarText";
-constexpr const char* kPrizeRows = "CanvasPrizes/Card/List";
+namespace paths = control_paths;
+constexpr const char* kEntry = paths::kPrizeEntry;
+constexpr const char* kPlay = paths::kPrizePlay;
+constexpr const char* kWheelScreen = paths::kPrizeWheelScreen;
+constexpr const char* kPower = paths::kPrizePower;
+constexpr const char* kSpin = paths::kPrizeSpin;
+constexpr const char* kMove = paths::kPrizeMove;
+constexpr const char* kClaim = paths::kPrizeClaim;
+constexpr const char* kRewardText = paths::kPrizeRewardText;
+constexpr const char* kBack = paths::kPrizeBack;
+constexpr const char* kCoinText = paths::kPrizeCoinText;
+constexpr const char* kStarText = paths::kPrizeStarText;
+constexpr const char* kPrizeRows = paths::kPrizeList;
 
 MoneyChanceTable Table(std::vector<MoneyChance> rows) {
     MoneyChanceTable t;
@@ -63,7 +65,7 @@ class LuckyRoletaTest : public MainSceneTest {
 protected:
     // From the menu, as the player goes: the prize wheel's button, then the scene's first frame.
     void OpenPrizeWheel() {
-        Tap("Canvas_Menu/BtnLuckyRoulette");
+        Tap(paths::kMenuPrizeWheel);
         Frames(1);
         ASSERT_EQ(Runtime().ActiveSceneIndex(), 3);
         ASSERT_NE(LuckyRoletaManager::Instance, nullptr);
@@ -143,20 +145,19 @@ TEST(MoneyChanceTable, WeightsShortOfTheDrawReturnNothingAndLogNothing) {
 
 TEST(MoneyChanceTable, ReadsItsRowsAndRefusesMalformedOnes) {
     MoneyChanceTable t;
-    ASSERT_TRUE(MoneyChanceTable::FromJson(
-        nlohmann::json::parse(R"({"tableName":"T","moneyChance":[
+    ASSERT_TRUE(MoneyChanceTable::FromJson(nlohmann::json::parse(R"({"tableName":"T","moneyChance":[
             {"thisSectorValue":150,"name":"500 Coins","moneyChanceValue":7},
             {"thisSectorValue":60,"name":"5 Stars","moneyChanceValue":93}]})"),
-        t));
+                                           t));
     ASSERT_EQ(t.moneyChance.size(), 2u);
     EXPECT_EQ(t.tableName, "T");
     EXPECT_EQ(t.moneyChance[1].thisSectorValue, 60);
     EXPECT_EQ(t.moneyChance[1].name, "5 Stars");
     EXPECT_EQ(t.moneyChance[0].moneyChanceValue, 7);
 
-    for (const char* bad : {R"({"moneyChance":[{"thisSectorValue":"x","moneyChanceValue":1}]})",
-                            R"({"moneyChance":[{"thisSectorValue":30}]})", R"({"rows":[]})",
-                            R"([1,2])"}) {
+    for (const char* bad :
+         {R"({"moneyChance":[{"thisSectorValue":"x","moneyChanceValue":1}]})",
+          R"({"moneyChance":[{"thisSectorValue":30}]})", R"({"rows":[]})", R"([1,2])"}) {
         MoneyChanceTable kept = t;
         EXPECT_FALSE(MoneyChanceTable::FromJson(nlohmann::json::parse(bad), kept)) << bad;
         EXPECT_EQ(kept.moneyChance.size(), 2u) << "a refused table leaves the old one: " << bad;
@@ -166,8 +167,8 @@ TEST(MoneyChanceTable, ReadsItsRowsAndRefusesMalformedOnes) {
 // The authored tables are found wherever the test runs from, and never send the wheel to the
 // first grand prize (a 0 turns into 150 on the wheel).
 TEST(MoneyChanceTable, AuthoredTablesLoadAndSumToAFullDraw) {
-    for (const char* path : {"LuckyRoleta/Money Chance Table - Modest",
-                             "LuckyRoleta/Money Chance Table - Lively"}) {
+    for (const char* path :
+         {"LuckyRoleta/Money Chance Table - Modest", "LuckyRoleta/Money Chance Table - Lively"}) {
         MoneyChanceTable t;
         ASSERT_TRUE(MoneyChanceTable::Load(path, t)) << path;
         int sum = 0;
@@ -204,17 +205,17 @@ TEST_F(LuckyRoletaTest, MenuOpensTheEntryScreenWithTheBalancesAndBackReturns) {
 
 TEST_F(LuckyRoletaTest, PlayButtonFollowsTheAdvertisementsReadiness) {
     OpenPrizeWheel();
-    const std::string waiting = TextAt("CanvasButtons/PleaseWaitText");
+    const std::string waiting = TextAt(paths::kPrizePleaseWait);
     EXPECT_FALSE(waiting.empty());
     EXPECT_FALSE(TryTap(kPlay)) << "no advertisement is ready when the scene opens";
 
     AdvertisementReady();
-    EXPECT_EQ(TextAt("CanvasButtons/PleaseWaitText"), "");
+    EXPECT_EQ(TextAt(paths::kPrizePleaseWait), "");
     EXPECT_TRUE(Get<rt::Button>(kPlay)->interactable);
 
     AdvertisementReady(false);
     EXPECT_FALSE(Get<rt::Button>(kPlay)->interactable);
-    EXPECT_EQ(TextAt("CanvasButtons/PleaseWaitText"), "") << "the line is only ever cleared";
+    EXPECT_EQ(TextAt(paths::kPrizePleaseWait), "") << "the line is only ever cleared";
 
     // Told directly, as the advertising controller tells it.
     Wheel().PlayButton(true);
@@ -333,7 +334,7 @@ TEST_P(LuckyRoletaPrizeTest, RestAngleNamesThePrizeAndPaysIt) {
     SpinAndWaitForResult(0.9f);
     ASSERT_EQ(Wheel().thisGameState, State::Complete);
     EXPECT_EQ(Wheel().startAngle, -c.sector);
-    EXPECT_TRUE(Shown("CanvasRoleta/RewardPanel"));
+    EXPECT_TRUE(Shown(paths::kPrizeRewardPanel));
     EXPECT_TRUE(Shown(kClaim)) << "the claim button comes with every result";
     EXPECT_FALSE(Shown(kSpin));
     EXPECT_FALSE(Shown(kMove));
@@ -385,10 +386,10 @@ TEST_F(LuckyRoletaTest, SpinLocksItsButtonsAndShowsTheResultAfterThePause) {
     EXPECT_EQ(Wheel().thisGameState, State::Complete);
     EXPECT_NEAR(Wheel().WheelAngle(), 270.0f, 0.01f);
     Seconds(1.0f);
-    EXPECT_FALSE(Shown("CanvasRoleta/RewardPanel")) << "the result waits 1.3 seconds";
+    EXPECT_FALSE(Shown(paths::kPrizeRewardPanel)) << "the result waits 1.3 seconds";
     EXPECT_EQ(Coins(), coins);
     Seconds(0.5f);
-    EXPECT_TRUE(Shown("CanvasRoleta/RewardPanel"));
+    EXPECT_TRUE(Shown(paths::kPrizeRewardPanel));
     EXPECT_EQ(Coins(), coins + 100);
 }
 
@@ -552,7 +553,8 @@ TEST_F(LuckyRoletaTest, SeededSpinsRepeatExactly) {
     }
     EXPECT_EQ(played,
               "Modest -90 100 COINS; Lively -120 15 STARS; Modest -90 100 COINS; "
-              "Lively -90 100 COINS; ") << "actual: " << played;
+              "Lively -90 100 COINS; ")
+        << "actual: " << played;
 }
 
 TEST_F(LuckyRoletaTest, PowerBandsPickTheFullTurnsAndLowPowerKeepsTheLast) {
@@ -561,7 +563,7 @@ TEST_F(LuckyRoletaTest, PowerBandsPickTheFullTurnsAndLowPowerKeepsTheLast) {
         int fullCircles;
     };
     // Each spin in a fresh load of the scene, where the count starts at 0.
-    const Band bands[] = {{0.2f, 0},  {0.3f, 5},   {0.4f, 5},   {0.41f, 10}, {0.6f, 10},
+    const Band bands[] = {{0.2f, 0},   {0.3f, 5},  {0.4f, 5},   {0.41f, 10}, {0.6f, 10},
                           {0.61f, 15}, {0.8f, 15}, {0.81f, 20}, {1.0f, 20}};
     OpenPrizeWheel();
     for (const Band& b : bands) {
