@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
     wheelAudit->add_flag("--json", auditJson, "One JSON object instead of a table");
     std::string auditedWheel = "roleta";
     app::PrizeWheelAuditOptions prize;
-    wheelAudit->add_option("--wheel", auditedWheel, "roleta (the colour wheel) or prize (Dader Edived)")
+    wheelAudit
+        ->add_option("--wheel", auditedWheel, "roleta (the colour wheel) or prize (Dader Edived)")
         ->check(CLI::IsMember({"roleta", "prize"}));
     wheelAudit->add_option("--cheat", prize.cheat, "Prize wheel: draw from this chance table");
 
