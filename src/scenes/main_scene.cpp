@@ -55,6 +55,8 @@ void BuildMainScene(rt::Runtime& rt) {
     BuildModePanels(rt, scene);
     BuildTrophiesScreen(rt, scene);
     BuildTrophiesEntry(rt, scene);
+    BuildMissionsScreen(rt, scene);
+    BuildMissionsEntry(rt, scene);
     BuildRoletaTable(rt, scene);
     BuildColorGameTable(rt, scene);
     BuildPasiTable(rt, scene);

@@ -16,6 +16,9 @@ namespace app {
 GameSession::GameSession(const SessionOptions& options)
     : dataDir_(options.dataDir.empty() ? rt::SettingsStore::DefaultDataDirectory()
                                        : options.dataDir) {
+    // A store that cannot be opened says so in the log before the log file, the runner or
+    // the window exist; these lines are kept for them.
+    rt::Log::Capture starting;
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (options.logToFile && !ec) {
@@ -49,6 +52,7 @@ GameSession::GameSession(const SessionOptions& options)
         rt::Ads::Install(nullptr);
     firstScene_ = scenes::RegisterAll(*runtime_);
     if (options.loadFirstScene) runtime_->LoadSceneNow(firstScene_);
+    startLog_ = starting.Lines();
 }
 
 GameSession::~GameSession() {
