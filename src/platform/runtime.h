@@ -6,7 +6,7 @@
 //   3. fixed steps for the frame's game time from an accumulator: at each, the fixed-step
 //      calls (animations that drive bodies) and then the physics step; then the trigger calls;
 //   4. work queued from other threads (MainThreadQueue);
-//   5. Update of every live component;
+//   5. Update of every live component, then the tweens (platform/tween.h);
 //   6. routines whose wait is over (seconds and next-frame waits);
 //   7. drawing;
 //   8. end-of-frame routines;

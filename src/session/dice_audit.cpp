@@ -285,6 +285,8 @@ public:
         s.seed = seed;
         s.inMemoryStore = true;
         s.logToFile = false;
+        // Every fourth restart would put an advertisement over the table.
+        s.localAds = false;
         session_ = std::make_unique<GameSession>(s);
         dataDir_ = s.dataDir;
         runner_ = std::make_unique<ScriptRunner>(Rt(), sink_, errors_);

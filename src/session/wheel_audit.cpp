@@ -53,6 +53,8 @@ std::string SpinSlice(long spins, std::uint64_t seed, const std::function<void(l
     options.seed = seed;
     options.inMemoryStore = true;
     options.logToFile = false;
+    // Every fourth restart would put an advertisement over the table.
+    options.localAds = false;
     GameSession session(options);
     rt::Runtime& runtime = session.Runtime();
     NullBuffer nothing;
