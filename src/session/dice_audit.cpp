@@ -30,6 +30,7 @@
 #include "tables/click_number_dice.h"
 #include "tables/color_dice.h"
 #include "tables/color_game_manager.h"
+#include "tables/dice_round.h"
 #include "tables/dice_rules.h"
 #include "tables/game_manager.h"
 #include "tables/number_dice.h"

@@ -47,6 +47,17 @@
 
 namespace dice {
 
+/// What the dice tables have had to mend in this process, for the audits: dice that left the
+/// world, and throws that reached the playing limit.
+struct RoundTally {
+    long diceLeftWorld = 0;
+    long throwsAtTimeLimit = 0;
+};
+inline RoundTally& Tally() {
+    static RoundTally tally;
+    return tally;
+}
+
 /// A die as a round controller sees it: the child that reads faces, the body that moves, the
 /// child's renderer and the body's off-board flag. Pointers are null for a die not authored.
 struct DieParts {

@@ -8,12 +8,6 @@
 
 namespace dice {
 
-RoundTally& Tally() {
-    static RoundTally tally;
-    return tally;
-}
-
-
 rt::Vec3 DirectionOf(const rt::SceneObject& die, Side side) {
     const rt::Quat r = die.Rotation();
     switch (side) {

@@ -104,14 +104,6 @@ struct WorldBounds {
 /// die that never settles must not lock the player out of the table.
 inline constexpr float kPlayingLimitSeconds = 20.0f;
 
-/// What the dice tables have had to mend in this process, for the audits: dice that left the
-/// world, and throws that reached the playing limit.
-struct RoundTally {
-    long diceLeftWorld = 0;
-    long throwsAtTimeLimit = 0;
-};
-RoundTally& Tally();
-
 /// The physics layers of die 1, 2 and 3.
 inline constexpr std::array<int, 3> kDiceLayers{8, 9, 10};
 

@@ -16,6 +16,7 @@
 #include "support/main_scene_fixture.h"
 #include "tables/color_dice.h"
 #include "tables/color_game_manager.h"
+#include "tables/dice_round.h"
 #include "tables/dice_rules.h"
 #include "tables/number_dice.h"
 #include "tables/number_game_manager.h"
