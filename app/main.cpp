@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -14,7 +15,10 @@
 #include "session/escape_key.h"
 #include "session/game_session.h"
 #include "platform/audio.h"
+#include "platform/local_clock.h"
+#include "platform/local_notifications.h"
 #include "platform/log.h"
+#include "platform/sharing.h"
 #include "platform/time.h"
 #include "platform/url_opener.h"
 #include "screenshot.h"
@@ -29,9 +33,23 @@
 
 namespace {
 
+// The sharing library's screenshots: the frame drawn again by the software renderer, at the
+// size it is shown, into the file asked for. Removed when the run ends.
+struct ScreenCaptureForRun {
+    ScreenCaptureForRun(rt::Runtime& runtime, int width, int height) {
+        rt::Sharing::SetScreenCapture([&runtime, width, height](const std::filesystem::path& p) {
+            return app::SaveScreenshot(runtime, p.string(), width, height);
+        });
+    }
+    ~ScreenCaptureForRun() { rt::Sharing::SetScreenCapture({}); }
+    ScreenCaptureForRun(const ScreenCaptureForRun&) = delete;
+    ScreenCaptureForRun& operator=(const ScreenCaptureForRun&) = delete;
+};
+
 int RunHeadless(const app::SessionOptions& options, const std::string& script) {
     rt::Log::SetEchoToStderr(false);
     app::GameSession session(options);
+    ScreenCaptureForRun capture(session.Runtime(), 1280, 720);
     app::ScriptRunner runner(session.Runtime(), std::cout, std::cerr);
     // One frame so the scene has started before the first command.
     session.Runtime().Step(app::ScriptRunner::kFrame);
@@ -63,6 +81,7 @@ int RunScreenshot(const app::SessionOptions& options, const std::string& script,
     rt::Log::SetEchoToStderr(false);
     app::GameSession session(options);
     rt::Runtime& runtime = session.Runtime();
+    ScreenCaptureForRun capture(runtime, width, height);
     runtime.Step(app::ScriptRunner::kFrame);
     int code = 0;
     if (!script.empty()) {
@@ -121,6 +140,12 @@ int RunGame(const app::SessionOptions& options, int width, int height) {
     window.height = height;
     rt::Runtime& runtime = session.Runtime();
     window.onEscape = [&runtime] { app::HandleEscape(runtime); };
+    ScreenCaptureForRun capture(runtime, width, height);
+    // Reminders that fall due while the game runs go to the desktop's notification service.
+    rt::LocalNotifications::UseDesktopService(true);
+    window.afterFrame = [](int frame) {
+        if (frame % 60 == 0) rt::LocalNotifications::DeliverDue(rt::LocalClock::Now());
+    };
     const int code = app::RunWindow(runtime, window);
     rt::AudioBackend::Install(nullptr);
     return code;

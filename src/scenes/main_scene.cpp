@@ -7,6 +7,7 @@
 #include "scenes/pasi_table.h"
 #include "scenes/roleta_table.h"
 #include "scenes/sound_list.h"
+#include "scenes/start_scenes.h"
 #include "scenes/ui_builders.h"
 
 namespace scenes {
@@ -49,6 +50,7 @@ void BuildMainScene(rt::Runtime& rt) {
     BuildRoletaTable(rt, scene);
     BuildColorGameTable(rt, scene);
     BuildPasiTable(rt, scene);
+    BuildShellParts(rt, scene);
 
     UIManager& ui = *scene.ui;
     ui.colorGameCanvas = scene.colorGame.canvas;
@@ -66,9 +68,11 @@ void BuildMainScene(rt::Runtime& rt) {
 }
 
 int RegisterAll(rt::Runtime& runtime) {
+    runtime.RegisterScene(kSplashScene, "Splash", BuildSplashScene);
+    runtime.RegisterScene(kLoadingScene, "Loading", BuildLoadingScene);
     runtime.RegisterScene(kMainScene, "Main", BuildMainScene);
-    // The game opens on the main scene until the splash and loading screens are authored.
-    return kMainScene;
+    // The game opens on the splash, which leads through the loading screen to the main scene.
+    return kSplashScene;
 }
 
 }  // namespace scenes

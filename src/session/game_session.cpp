@@ -3,8 +3,10 @@
 #include <chrono>
 
 #include "platform/app_config.h"
+#include "platform/local_notifications.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/sharing.h"
 #include "platform/ui.h"
 #include "scenes/scenes.h"
 
@@ -31,6 +33,8 @@ GameSession::GameSession(const SessionOptions& options)
     store_ = options.inMemoryStore ? rt::SettingsDatabase::InMemory(secret)
                                    : rt::SettingsDatabase::Open(dataDir_, secret);
     rt::SettingsStore::Install(store_.get());
+    rt::Sharing::SetDirectory(dataDir_);
+    rt::LocalNotifications::SetDirectory(dataDir_);
 
     runtime_ = std::make_unique<rt::Runtime>();
     rt::UIInput::Reset();
@@ -39,7 +43,7 @@ GameSession::GameSession(const SessionOptions& options)
                                std::chrono::steady_clock::now().time_since_epoch().count());
     rt::Random::Seed(seed_);
     firstScene_ = scenes::RegisterAll(*runtime_);
-    if (options.loadFirstScene) runtime_->LoadSceneNow(firstScene_);
+    if (options.loadFirstScene) runtime_->LoadSceneNow(options.startScene.value_or(firstScene_));
 }
 
 GameSession::~GameSession() {

@@ -24,6 +24,8 @@ struct SessionOptions {
     bool logToFile = true;
     /// Load the first scene right away.
     bool loadFirstScene = true;
+    /// Start in this scene instead of the game's first (tests that begin at the main scene).
+    std::optional<int> startScene;
 };
 
 class GameSession {

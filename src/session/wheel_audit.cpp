@@ -13,6 +13,8 @@
 #include "session/game_session.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
+#include "platform/time.h"
+#include "scenes/scenes.h"
 #include "session/script_runner.h"
 #include "tables/game_manager.h"
 #include "wheels/roleta_manager.h"
@@ -45,6 +47,7 @@ WheelAudit AuditWheel(int spins, std::uint64_t seed) {
     options.seed = seed;
     options.inMemoryStore = true;
     options.logToFile = false;
+    options.startScene = scenes::kMainScene;
     GameSession session(options);
     rt::Runtime& runtime = session.Runtime();
     NullBuffer nothing;
@@ -90,7 +93,10 @@ WheelAudit AuditWheel(int spins, std::uint64_t seed) {
 
         // The next round: a fresh scene, back at the Roleta.
         if (!player.Tap("RoletaCanvas/BtnRestart")) return fail("could not restart");
-        runtime.Step(kAuditFrame);
+        // The screen fades out first; the reload starts the scene's clock again.
+        const float before = rt::Time::TimeSinceLevelLoad();
+        for (int f = 0; f < 600 && rt::Time::TimeSinceLevelLoad() > before - 1e-6f; ++f)
+            runtime.Step(kAuditFrame);
         runtime.Step(kAuditFrame);
     }
 

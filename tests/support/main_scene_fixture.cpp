@@ -1,5 +1,8 @@
 #include "support/main_scene_fixture.h"
 
+#include "platform/time.h"
+#include "scenes/scenes.h"
+
 namespace testing_support {
 
 MainSceneTest::MainSceneTest() {
@@ -18,6 +21,8 @@ void MainSceneTest::StartSession() {
     options.dataDir = dataDir_.Path();
     options.seed = 20261222;
     options.logToFile = false;
+    // The tests play the main scene; the splash and loading screens have tests of their own.
+    options.startScene = scenes::kMainScene;
     session_ = std::make_unique<app::GameSession>(options);
     runner_ = std::make_unique<app::ScriptRunner>(session_->Runtime(), out_, errors_);
     // The first frame runs Start of the scene's components.
@@ -65,6 +70,16 @@ void MainSceneTest::Stake(SelectGame table, const std::string& optionButton,
     if (!amount.empty()) Type(canvas + "/BetBoard/AmountField", amount);
     Tap(canvas + "/BetBoard/BtnConfirm");
     Frames(20);
+}
+
+bool MainSceneTest::UntilReloaded() {
+    // A load starts the scene's clock again; a restart fades out first.
+    const float before = rt::Time::TimeSinceLevelLoad();
+    for (int i = 0; i < 600; ++i) {
+        Frames(1);
+        if (rt::Time::TimeSinceLevelLoad() <= before) return true;
+    }
+    return false;
 }
 
 void MainSceneTest::Frames(int n) {
