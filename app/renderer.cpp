@@ -6,6 +6,8 @@
 #include <functional>
 #include <unordered_map>
 
+#include "platform/post_effect.h"
+#include "platform/quality_settings.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
 
@@ -313,10 +315,16 @@ void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs) {
 
 void Renderer::DrawCamera(rt::Runtime& runtime, const rt::Camera& camera) {
     const SDL_Rect area = layout_.Area();
-    DrawBackdrop(area, camera.background, true);
+    DrawBackdrop(area, camera.background, rt::QualitySettings::Current().bulbs);
     std::vector<Solid> solids;
     BuildSolids(runtime, camera, solids);
     DrawSolids(solids);
+    // The camera's post-processing, over its view and under the canvases.
+    if (auto* effect = camera.Object().GetComponent<rt::PostProcessEffect>();
+        effect && effect->IsLive()) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        postEffects_.Draw(area, *effect);
+    }
 }
 
 void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera,
@@ -513,7 +521,11 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera,
         } else {
             const bool disc = mr->shape == rt::MeshShape::Disc;
             const bool wheel = mr->shape == rt::MeshShape::SectorWheel;
-            const int segments = disc ? 32 : (wheel ? 48 : 24);
+            // The wheel keeps its edges on its sectors' borders at every quality level.
+            const int segments =
+                wheel ? 48
+                      : std::max(8, RoundI(static_cast<float>(disc ? 32 : 24) *
+                                           rt::QualitySettings::Current().curveDetail));
             float hy = disc ? 0 : half.y;
             if (wheel && hy <= 0) hy = 0.01f * mr->size.x;
             auto ring = [&](float y, float k, float a) {
@@ -646,6 +658,7 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera,
     }
 
     // Soft shadows on the surface under each caster; they grow fainter as it rises.
+    if (!rt::QualitySettings::Current().shadows) casters.clear();
     for (const Caster& c : casters) {
         float ground = -1e9f;
         for (const Support& s : supports)

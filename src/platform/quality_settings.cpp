@@ -9,7 +9,7 @@ namespace {
 
 // A new run draws at the highest level until the game says otherwise.
 const bool kResetForNewRun =
-    (Runtime::OnNewRun([] { QualitySettings::SetQualityLevel(2, true); }), true);
+    (Runtime::OnNewRun([] { QualitySettings::SetQualityLevel(2); }), true);
 
 }  // namespace
 
@@ -22,9 +22,8 @@ const std::vector<QualityLevel>& QualitySettings::Levels() {
     return levels;
 }
 
-void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
+void QualitySettings::SetQualityLevel(int index) {
     level_ = std::clamp(index, 0, static_cast<int>(Levels().size()) - 1);
-    if (applyExpensiveChanges) ++generation_;
 }
 
 }  // namespace rt

@@ -28,17 +28,12 @@ public:
     /// The index of the level in force; the highest until the game picks one.
     static int Level() { return level_; }
     static const QualityLevel& Current() { return Levels()[static_cast<std::size_t>(level_)]; }
-    /// Makes `index` the level in force (clamped to the list). The expensive changes (caches
-    /// painted for the old level) are dropped at once when `applyExpensiveChanges` is set, else
-    /// on the next change of window size.
-    static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
-    /// Counts every change of level that asked for the expensive changes; the drawing compares
-    /// it with the one its caches were made at.
-    static int Generation() { return generation_; }
+    /// Makes `index` the level in force (clamped to the list), from the next frame drawn. Every
+    /// setting of a level, the costly ones too, applies at once: nothing waits for a restart.
+    static void SetQualityLevel(int index);
 
 private:
     static inline int level_ = 2;
-    static inline int generation_ = 0;
 };
 
 }  // namespace rt

@@ -23,7 +23,7 @@ void GraphicsQualityManager::SetQuality(int level) {
     // A stored level the list does not have (an older build's, a damaged entry) is taken as
     // the nearest one there is, and that is what is stored.
     const int q = std::clamp(level, 0, static_cast<int>(rt::QualitySettings::Levels().size()) - 1);
-    rt::QualitySettings::SetQualityLevel(q, true);
+    rt::QualitySettings::SetQualityLevel(q);
     rt::SettingsStore::SetInt(shell_keys::kQuality, q);
     for (rt::PostProcessEffect* effect : {postEffect_Roleta, postEffect_ColorGame, postEffect_Pasi})
         if (effect) effect->SetEnabled(q != 0);
