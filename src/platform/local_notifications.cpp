@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -139,6 +140,13 @@ int LocalNotifications::Schedule(const NotificationContent& content, double dela
     p.repeat = repeat;
     s.pending.push_back(p);
     Save();
+    char when[40];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d", p.next.Year(), p.next.Month(),
+                  p.next.Day(), p.next.Hour(), p.next.Minute());
+    const double every = RepeatSeconds(repeat);
+    Log::Info("Notifications: \"" + content.title + "\" scheduled for " + when +
+              (every > 0 ? ", then every " + std::to_string(static_cast<long long>(every)) + " s"
+                         : std::string()));
     return p.id;
 }
 

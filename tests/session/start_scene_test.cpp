@@ -2,6 +2,8 @@
 // script names the scene it expects with `scene`.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +77,20 @@ TEST(StartScene, AScriptThatStartsWithSceneZeroPlaysTheSplashAndTheLoadingScreen
     EXPECT_EQ(status.rfind("LOADING ..... ", 0), 0u) << status;
     EXPECT_EQ(r.dumps[2]["scene"], 2);
     EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+TEST(StartScene, TheDocumentedSplashScriptShowsEachScreenInTurn) {
+    std::ifstream file(std::string(SARAVENTO_SOURCE_DIR) + "/docs/scripts/splash.txt");
+    ASSERT_TRUE(file);
+    const std::string script{std::istreambuf_iterator<char>(file), {}};
+    const ScriptRun r = RunScript(script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    ASSERT_EQ(r.dumps.size(), 5u);
+    const std::vector<int> scenes{0, 0, 1, 1, 2};
+    for (std::size_t i = 0; i < scenes.size(); ++i) EXPECT_EQ(r.dumps[i]["scene"], scenes[i]) << i;
+    EXPECT_TRUE(r.dumps[1]["texts"].contains("SplashCanvas/GameName"));
+    EXPECT_EQ(r.dumps[3]["texts"]["LoadingCanvas/LoadingText"], "INITIALIZING COLORS. . .");
 }
 
 TEST(StartScene, ASceneThatNeverComesIsReportedAndTheRunGoesOn) {
