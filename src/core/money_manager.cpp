@@ -20,6 +20,10 @@ void MoneyManager::Reset() {
     money_ = rt::SettingsStore::GetInt(std::string(MONEY), INITIAL_MONEY);
 }
 
+void MoneyManager::AddMoney(std::int64_t amount) {
+    Change(amount);
+}
+
 void MoneyManager::AddMoney(int amount) {
     Change(amount);
 }

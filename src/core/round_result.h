@@ -26,8 +26,7 @@ struct RoundResult {
     /// Play or Practice; Practice rounds pay nothing.
     GameMode mode = GameMode::None;
     /// The Rivod Ozoz dice, die 1 to 3 (None on the other tables).
-    std::array<ColorNameWin, 3> colors{ColorNameWin::None, ColorNameWin::None,
-                                       ColorNameWin::None};
+    std::array<ColorNameWin, 3> colors{ColorNameWin::None, ColorNameWin::None, ColorNameWin::None};
     /// The Pasi dice, die 1 to 3 (None on the other tables).
     std::array<NumberNameWin, 3> numbers{NumberNameWin::None, NumberNameWin::None,
                                          NumberNameWin::None};

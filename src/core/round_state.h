@@ -28,6 +28,9 @@ public:
 
     /// Whether the bet board is open; one flag for the three tables.
     bool isOpen = false;
+    /// The throw or spin has fixed this round's stakes: none is placed, changed or returned
+    /// after it (the scene's next load starts a fresh round).
+    bool stakesFixed = false;
     /// The colour the Roleta stopped on, written just before its result is shown.
     ColorNameWin colorName = ColorNameWin::None;
 

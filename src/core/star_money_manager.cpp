@@ -20,6 +20,10 @@ void StarMoneyManager::Reset() {
     starMoney_ = rt::SettingsStore::GetInt(std::string(STARMONEY), INITIAL_STARMONEY);
 }
 
+void StarMoneyManager::AddStarMoney(std::int64_t amount) {
+    Change(amount);
+}
+
 void StarMoneyManager::AddStarMoney(int amount) {
     Change(amount);
 }

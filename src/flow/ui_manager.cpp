@@ -7,6 +7,7 @@
 #include "core/audio_manager.h"
 #include "core/money_manager.h"
 #include "core/number_format.h"
+#include "core/settings_keys.h"
 #include "core/star_money_manager.h"
 #include "platform/app_config.h"
 #include "platform/runtime.h"
@@ -49,42 +50,33 @@ UIManager::UIManager()
       socialPageUrl(rt::AppConfig::Get("SocialPageUrl", "https://www.facebook.com/quorvalengames")),
       videoChannelUrl(rt::AppConfig::Get("VideoChannelUrl", "https://www.youtube.com/@zentharo")) {}
 
-void UIManager::SetSelectGame(SelectGame value) {
-    if (value == selectGamePreference) return;
-    const SelectGame previous = selectGamePreference;
-    selectGamePreference = value;
-    SelectGameChanged.Raise(value, previous);
-}
-
-void UIManager::SetGameMode(GameMode value) {
-    if (value == gameModePreference) return;
-    const GameMode previous = gameModePreference;
-    gameModePreference = value;
-    GameModeChanged.Raise(value, previous);
-}
-
-void UIManager::SetGameState(GameState value) {
-    if (value == gameState) return;
-    const GameState previous = gameState;
-    gameState = value;
-    GameStateChanged.Raise(value, previous);
-}
-
 void UIManager::Awake() {
     instance = this;
     ClearOnDestroy(instance);
+    RoundState::current = &round;
+}
+
+void UIManager::OnDestroy() {
+    if (RoundState::current == &round) RoundState::current = nullptr;
 }
 
 void UIManager::OnEnable() {
     GameModeChanged.Attach(this, &UIManager::GameManager_GameModeChanged);
     SelectGameChanged.Attach(this, &UIManager::GameManager_SelectGameChanged);
     GameStateChanged.Attach(this, &UIManager::GameManager_GameStateChanged);
+    // The result display listens after the flow's own three handlers.
+    RoundResult::Published.Attach(this, &UIManager::Settlement_ResultPublished);
+    Quorvalen::MoneyManager::MoneyUpdated.Attach(this, &UIManager::Wallet_MoneyUpdated);
+    Quorvalen::StarMoneyManager::StarMoneyUpdated.Attach(this, &UIManager::Wallet_StarMoneyUpdated);
 }
 
 void UIManager::OnDisable() {
     GameModeChanged.Detach(this);
     SelectGameChanged.Detach(this);
     GameStateChanged.Detach(this);
+    RoundResult::Published.Detach(this);
+    Quorvalen::MoneyManager::MoneyUpdated.Detach(this);
+    Quorvalen::StarMoneyManager::StarMoneyUpdated.Detach(this);
 }
 
 void UIManager::Start() {
@@ -94,30 +86,28 @@ void UIManager::Start() {
     const int stars = Quorvalen::StarMoneyManager::Instance
                           ? Quorvalen::StarMoneyManager::Instance->StarMoney()
                           : 0;
-    for (rt::Text* t : {itemShopMoneyText, itemMissionMoneyText})
-        if (t) t->text = "P. " + FormatGrouped(money);
-    for (rt::Text* t : {itemShopStarText, itemMissionStarText})
-        if (t) t->text = " " + FormatPlain(stars);
+    Wallet_MoneyUpdated(money);
+    Wallet_StarMoneyUpdated(stars);
 
     // 2. First run: the default cosmetic choices, written once.
-    if (!rt::SettingsStore::GetBool("IsFirstTime")) {
-        rt::SettingsStore::SetBool("IsFirstTime", true);
-        rt::SettingsStore::SetInt("Board", 1);
-        rt::SettingsStore::SetInt("Table", 1);
-        rt::SettingsStore::SetInt("ColorGameBackground", 1);
-        rt::SettingsStore::SetInt("SkinSet", 0);
-        rt::SettingsStore::SetInt("BoardPasi", 1);
-        rt::SettingsStore::SetInt("TablePasi", 1);
-        rt::SettingsStore::SetInt("PasiBackground", 1);
-        rt::SettingsStore::SetInt("SkinSetPasi", 0);
-        rt::SettingsStore::SetInt("RoletaWheel", 1);
+    if (!rt::SettingsStore::GetBool(keys::IsFirstTime)) {
+        rt::SettingsStore::SetBool(keys::IsFirstTime, true);
+        rt::SettingsStore::SetInt(keys::Board, 1);
+        rt::SettingsStore::SetInt(keys::Table, 1);
+        rt::SettingsStore::SetInt(keys::ColorGameBackground, 1);
+        rt::SettingsStore::SetInt(keys::SkinSet, 0);
+        rt::SettingsStore::SetInt(keys::BoardPasi, 1);
+        rt::SettingsStore::SetInt(keys::TablePasi, 1);
+        rt::SettingsStore::SetInt(keys::PasiBackground, 1);
+        rt::SettingsStore::SetInt(keys::SkinSetPasi, 0);
+        rt::SettingsStore::SetInt(keys::RoletaWheel, 1);
     }
 
     // 3. Cosmetics are restored here once the shop's choices are part of the game.
 
     // 4. Launch counter: counts the first three starts, then holds.
-    const int rate = rt::SettingsStore::GetInt("RateGame");
-    if (rate <= 2) rt::SettingsStore::SetInt("RateGame", rate + 1);
+    const int rate = rt::SettingsStore::GetInt(keys::RateGame);
+    if (rate <= 2) rt::SettingsStore::SetInt(keys::RateGame, rate + 1);
 
     // 5. Back to the table and mode of the last round.
     if (IsRestart) RestoreAfterRestart();
@@ -128,8 +118,8 @@ void UIManager::Start() {
 }
 
 void UIManager::RestoreAfterRestart() {
-    const bool play = rt::SettingsStore::GetPlainBool("CheckIsPlayOrNot");
-    const std::string table = rt::SettingsStore::GetString("SelectGame");
+    const bool play = rt::SettingsStore::GetPlainBool(keys::CheckIsPlayOrNot);
+    const std::string table = rt::SettingsStore::GetString(keys::SelectGame);
     const GameMode mode = play ? GameMode::Play : GameMode::Practice;
     SelectGame restored = SelectGame::None;
     for (SelectGame g : {SelectGame::ColorGame, SelectGame::Roleta, SelectGame::Pasi})
@@ -164,10 +154,12 @@ void UIManager::Restart() {
         table == SelectGame::ColorGame || table == SelectGame::Roleta || table == SelectGame::Pasi;
     const bool modeChosen = mode == GameMode::Play || mode == GameMode::Practice;
     if (tableChosen && modeChosen) {
-        rt::SettingsStore::SetString("SelectGame", ToString(table));
-        rt::SettingsStore::SetPlainBool("CheckIsPlayOrNot", mode == GameMode::Play);
+        rt::SettingsStore::SetString(keys::SelectGame, ToString(table));
+        rt::SettingsStore::SetPlainBool(keys::CheckIsPlayOrNot, mode == GameMode::Play);
     }
     AudioManager::Play("ButtonPress");
+    // The round just played is made safe from a power loss before the scene goes.
+    rt::SettingsStore::Commit();
     rt::Runtime& runtime = Object().GetRuntime();
     // The screen fades out before the scene reloads; a scene without the fade reloads at once.
     if (FadeForLevel::instance)
@@ -195,18 +187,21 @@ void UIManager::OpenZentharo_YoutubeChannel() {
 void UIManager::ShowOrHideBetBoard() {
     isOpen = !isOpen;
     GameManager* desk = GameManager::instance;
+    // Closing gives the options back only where a stake can still be placed: in Play, before
+    // the throw or spin. Anywhere else they stay as the mode or the round left them.
+    const bool enable = !isOpen && GetGameMode() == GameMode::Play && !round.stakesFixed;
     rt::Animator* board = nullptr;
     switch (GetSelectGame()) {
         case SelectGame::Pasi:
-            if (desk) desk->PasiGameobjectsInteractables(!isOpen);
+            if (desk) desk->PasiGameobjectsInteractables(enable);
             board = pasiAnimBetBoard;
             break;
         case SelectGame::Roleta:
-            if (desk) desk->RoletaGameobjectsInteractables(!isOpen);
+            if (desk) desk->RoletaGameobjectsInteractables(enable);
             board = roletaAnimBetBoard;
             break;
         case SelectGame::ColorGame:
-            if (desk) desk->ColorGameobjectsInteractables(!isOpen);
+            if (desk) desk->ColorGameobjectsInteractables(enable);
             board = colorGameAnimBetBoard;
             break;
         default:
@@ -219,11 +214,37 @@ void UIManager::CloseBetBoardForTheRound() {
     if (isOpen) ShowOrHideBetBoard();
 }
 
+void UIManager::Settlement_ResultPublished(const RoundResult& result) {
+    switch (result.table) {
+        case SelectGame::ColorGame:
+            ColorGameSetWinColor();
+            break;
+        case SelectGame::Pasi:
+            PasiGameSetWinColor();
+            break;
+        case SelectGame::Roleta:
+            RoletaSetWinColor();
+            break;
+        default:
+            break;
+    }
+}
+
+void UIManager::Wallet_MoneyUpdated(int money) {
+    for (rt::Text* t : {itemShopMoneyText, itemMissionMoneyText})
+        if (t) t->text = "P. " + FormatGrouped(money);
+}
+
+void UIManager::Wallet_StarMoneyUpdated(int stars) {
+    for (rt::Text* t : {itemShopStarText, itemMissionStarText})
+        if (t) t->text = " " + FormatPlain(stars);
+}
+
 void UIManager::ColorGameSetWinColor() {
-    const ColorGameManager* round = ColorGameManager::Instance;
+    const ColorGameManager* dice = ColorGameManager::Instance;
     GameManager* desk = GameManager::instance;
-    if (!round || !desk) return;
-    const auto& shown = round->idColorNames;
+    if (!dice || !desk) return;
+    const auto& shown = dice->idColorNames;
     for (ColorNameWin c : shown)
         if (c == ColorNameWin::None) return;
     const std::array<std::tuple<ColorNameWin, rt::SceneObject*, rt::Button*>, 6> order{
@@ -239,10 +260,10 @@ void UIManager::ColorGameSetWinColor() {
 }
 
 void UIManager::PasiGameSetWinColor() {
-    const NumberGameManager* round = NumberGameManager::Instance;
+    const NumberGameManager* dice = NumberGameManager::Instance;
     GameManager* desk = GameManager::instance;
-    if (!round || !desk) return;
-    const auto& shown = round->idNumberNames;
+    if (!dice || !desk) return;
+    const auto& shown = dice->idNumberNames;
     if (std::find(shown.begin(), shown.end(), NumberNameWin::None) != shown.end()) return;
     const std::array<rt::SceneObject*, 6> effects{desk->pasi_vfx1, desk->pasi_vfx2,
                                                   desk->pasi_vfx3, desk->pasi_vfx4,
@@ -303,29 +324,29 @@ void UIManager::PasiGamePanels(bool x) {
 }
 
 void UIManager::ToggleMusic() {
-    const int v = rt::SettingsStore::GetInt("MusicVolume", 0);
-    rt::SettingsStore::SetInt("MusicVolume", v == 0 ? 1 : 0);
+    const int v = rt::SettingsStore::GetInt(keys::MusicVolume, 0);
+    rt::SettingsStore::SetInt(keys::MusicVolume, v == 0 ? 1 : 0);
     AudioManager::Play("ButtonPress");
     SetMusicState();
 }
 
 void UIManager::ToggleSFX() {
-    const int v = rt::SettingsStore::GetInt("SFXVolume", 0);
-    rt::SettingsStore::SetInt("SFXVolume", v == 0 ? 1 : 0);
+    const int v = rt::SettingsStore::GetInt(keys::SFXVolume, 0);
+    rt::SettingsStore::SetInt(keys::SFXVolume, v == 0 ? 1 : 0);
     // The click is requested while the effects still sound as before.
     AudioManager::Play("ButtonPress");
     SetSFXState();
 }
 
 void UIManager::SetMusicState() {
-    const bool on = rt::SettingsStore::GetInt("MusicVolume", 0) == 0;
+    const bool on = rt::SettingsStore::GetInt(keys::MusicVolume, 0) == 0;
     SetMixer("MusicVolume", on ? kSwitchOnDb : kSwitchOffDb);
     if (musicImage) musicImage->sprite = on ? musicOnIcon : musicOffIcon;
     if (musicText) musicText->text = on ? "MUSIC ON" : "MUSIC OFF";
 }
 
 void UIManager::SetSFXState() {
-    const bool on = rt::SettingsStore::GetInt("SFXVolume", 0) == 0;
+    const bool on = rt::SettingsStore::GetInt(keys::SFXVolume, 0) == 0;
     SetMixer("SFXVolume", on ? kSwitchOnDb : kSwitchOffDb);
     if (sfxImage) sfxImage->sprite = on ? sfxOnIcon : sfxOffIcon;
     if (sfxText) sfxText->text = on ? "SOUND ON" : "SOUND OFF";
@@ -334,6 +355,8 @@ void UIManager::SetSFXState() {
 void UIManager::GameManager_GameModeChanged(GameMode newMode, GameMode) {
     GameManager* desk = GameManager::instance;
     if (!desk) return;
+    // A board left open from the other mode would take stakes in this one.
+    CloseBetBoardForTheRound();
     if (newMode != GameMode::Play && newMode != GameMode::Practice) return;
     const bool play = newMode == GameMode::Play;
     desk->RoletaGameobjectsInteractables(play);

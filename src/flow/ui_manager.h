@@ -8,14 +8,13 @@
 #include <string>
 
 #include "core/game_types.h"
+#include "core/round_result.h"
+#include "core/round_state.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-
-/// A mission card; defined with the missions.
-class MissionObject;
 
 class UIManager : public rt::Component {
 public:
@@ -24,19 +23,25 @@ public:
     /// True from a restart until the player next picks Play, Practice or Back; app-wide.
     static inline bool IsRestart = false;
 
-    static inline rt::Event<SelectGame, SelectGame> SelectGameChanged;
-    static inline rt::Event<GameMode, GameMode> GameModeChanged;
-    static inline rt::Event<GameState, GameState> GameStateChanged;
+    // The three properties' events, raised inside the setters: (new value, previous value).
+    static inline rt::Event<SelectGame, SelectGame>& SelectGameChanged =
+        RoundState::SelectGameChanged;
+    static inline rt::Event<GameMode, GameMode>& GameModeChanged = RoundState::GameModeChanged;
+    static inline rt::Event<GameState, GameState>& GameStateChanged = RoundState::GameStateChanged;
 
-    // Authored starting values of the three properties.
-    SelectGame selectGamePreference = SelectGame::None;
-    GameMode gameModePreference = GameMode::None;
-    GameState gameState = GameState::None;
+    /// The round's state of this load of the main scene, which the tables read below this
+    /// layer (RoundState::current points here while this controller lives).
+    RoundState round;
+
+    // Authored starting values of the three properties (the round state's fields).
+    SelectGame& selectGamePreference = round.selectGamePreference;
+    GameMode& gameModePreference = round.gameModePreference;
+    GameState& gameState = round.gameState;
 
     /// The colour the Roleta stopped on, written just before RoletaSetWinColor.
-    ColorNameWin colorName = ColorNameWin::None;
+    ColorNameWin& colorName = round.colorName;
     /// Whether the bet board is open; one flag for the three tables.
-    bool isOpen = false;
+    bool& isOpen = round.isOpen;
 
     rt::SceneObject* colorGameCanvas = nullptr;
     rt::SceneObject* roletaCanvas = nullptr;
@@ -58,12 +63,13 @@ public:
     rt::Text* itemShopStarText = nullptr;
     rt::Text* itemMissionStarText = nullptr;
 
-    // Registry of pending advertisement rewards, read by the timed gifts and mission cards.
-    int drc_ID = 0;
-    int rewardAd_ID = 0;
+    // Registry of pending advertisement rewards, read by the timed gifts and mission cards
+    // (kept in the round state, where those subsystems reach it).
+    int& drc_ID = round.drc_ID;
+    int& rewardAd_ID = round.rewardAd_ID;
     /// The mission card whose advertisement is pending.
-    MissionObject* missionObject = nullptr;
-    int fullscreenAd_ID = 0;
+    MissionObject*& missionObject = round.missionObject;
+    int& fullscreenAd_ID = round.fullscreenAd_ID;
     rt::Sprite giftSprite{"gift"};
     rt::Sprite coinSprite{"coin"};
     rt::Sprite starSprite{"star"};
@@ -86,12 +92,12 @@ public:
     std::string socialPageUrl;
     std::string videoChannelUrl;
 
-    SelectGame GetSelectGame() const { return selectGamePreference; }
-    void SetSelectGame(SelectGame value);
-    GameMode GetGameMode() const { return gameModePreference; }
-    void SetGameMode(GameMode value);
-    GameState GetGameState() const { return gameState; }
-    void SetGameState(GameState value);
+    SelectGame GetSelectGame() const { return round.GetSelectGame(); }
+    void SetSelectGame(SelectGame value) { round.SetSelectGame(value); }
+    GameMode GetGameMode() const { return round.GetGameMode(); }
+    void SetGameMode(GameMode value) { round.SetGameMode(value); }
+    GameState GetGameState() const { return round.GetGameState(); }
+    void SetGameState(GameState value) { round.SetGameState(value); }
 
     // Menu and table actions.
     void BtnColorGame() { SetSelectGame(SelectGame::ColorGame); }
@@ -107,8 +113,7 @@ public:
     void OpenZentharo_YoutubeChannel();
     /// Toggles the selected table's bet board.
     void ShowOrHideBetBoard();
-    /// Closes the bet board if it is open: a throw or spin ends the betting window, so no stake
-    /// can be confirmed while the round is under way.
+    /// Closes the bet board if it is open (a throw or spin, or the player leaving the table).
     void CloseBetBoardForTheRound();
     void ColorGameSetWinColor();
     void PasiGameSetWinColor();
@@ -125,12 +130,18 @@ public:
     void GameManager_GameModeChanged(GameMode newMode, GameMode previousMode);
     void GameManager_SelectGameChanged(SelectGame newGame, SelectGame previousGame);
     void GameManager_GameStateChanged(GameState newState, GameState previousState);
+    /// Shows a settled round's result on its table's option buttons.
+    void Settlement_ResultPublished(const RoundResult& result);
+    /// Keeps the shop's and the missions panel's balance labels in step with the wallets.
+    void Wallet_MoneyUpdated(int money);
+    void Wallet_StarMoneyUpdated(int stars);
 
     UIManager();
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void SetMusicState();

@@ -262,6 +262,8 @@ struct SettingsDatabase::Impl {
     std::map<std::string, ProtectedSlot, std::less<>> protectedEntries;
     std::map<std::string, std::optional<std::int32_t>, std::less<>> plainEntries;
     bool writeFailing = false;
+    /// How deep the open groups of writes are; 0 when every write commits on its own.
+    int groupDepth = 0;
     bool initialised = false;
     bool folderSynced = false;
 
@@ -608,6 +610,21 @@ void SettingsDatabase::Commit() {
     impl_->MakeDurable();
 }
 
+void SettingsDatabase::BeginGroup() {
+    if (impl_->groupDepth++ == 0 && impl_->db &&
+        RunFixed(impl_->db.get(), "BEGIN IMMEDIATE") != SQLITE_OK)
+        Log::Warning("Settings: cannot start a group of writes; they are saved one by one");
+}
+
+void SettingsDatabase::EndGroup() {
+    if (impl_->groupDepth == 0) return;
+    if (--impl_->groupDepth == 0 && impl_->db && sqlite3_get_autocommit(impl_->db.get()) == 0 &&
+        RunFixed(impl_->db.get(), "COMMIT") != SQLITE_OK) {
+        impl_->ReportWrite("(a group of writes)", false, impl_->Error());
+        RunFixed(impl_->db.get(), "ROLLBACK");
+    }
+}
+
 void SettingsDatabase::Init() {
     if (impl_->initialised) return;
     impl_->initialised = true;
@@ -671,6 +688,12 @@ void SettingsStore::SetPlainBool(std::string_view key, bool value) {
 }
 void SettingsStore::Commit() {
     Database().Commit();
+}
+SettingsStore::Group::Group() : db_(&Database()) {
+    db_->BeginGroup();
+}
+SettingsStore::Group::~Group() {
+    db_->EndGroup();
 }
 void SettingsStore::Init() {
     Database().Init();

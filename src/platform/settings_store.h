@@ -60,6 +60,11 @@ public:
 
     /// Makes everything written so far survive a power loss, not only a crash of the game.
     void Commit();
+    /// Starts a group of writes that reach the file together or not at all (a coin taken and
+    /// the stake that records it, say). Groups nest; only the outermost end writes.
+    void BeginGroup();
+    /// Ends the group begun last; the outermost end makes the group's writes one commit.
+    void EndGroup();
     /// Reads and checks every stored protected entry once, so later reads are lookups;
     /// calling it again does nothing more.
     void Init();
@@ -106,6 +111,17 @@ public:
     static void SetPlainBool(std::string_view key, bool value);
     /// See SettingsDatabase::Commit.
     static void Commit();
+    /// Writes made while one lives reach the installed store's file together (see BeginGroup).
+    class Group {
+    public:
+        Group();
+        ~Group();
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+
+    private:
+        SettingsDatabase* db_;
+    };
     /// See SettingsDatabase::Init.
     static void Init();
 

@@ -1,6 +1,7 @@
 #include "scenes/color_game_table.h"
 
 #include "scenes/dice_table_world.h"
+#include "scenes/table_record.h"
 #include "scenes/ui_builders.h"
 #include "tables/check_idle_color_game.h"
 #include "tables/click_color_dice.h"
@@ -9,6 +10,26 @@
 #include "tables/dice_get_front_value.h"
 
 namespace scenes {
+
+// The table's authored values, which the menu, the table screen and the controllers use.
+const TableRecord& ColorGameRecord() {
+    static const TableRecord record{
+        SelectGame::ColorGame,
+        "ColorGame",
+        "BtnColorGame",
+        "ModeColorGame",
+        "RIVOD OZOZ",
+        "Three colour dice",
+        palette::Red,
+        {0, 0, 0},
+        GameManager::kColorWords,
+        {"BtnGreen", "BtnRed", "BtnBlue", "BtnYellow", "BtnPink", "BtnWhite"},
+        "Stake coins on colours, set the power and throw the three dice.\n"
+        "A colour shown by one die pays twice the stake, by two dice three times,\n"
+        "by all three dice four times.",
+        6};
+    return record;
+}
 namespace {
 
 DiceTableLook ColourLook() {
@@ -30,7 +51,7 @@ DiceTableLook ColourLook() {
 void BuildColorGameTable(rt::Runtime& rt, MainScene& scene) {
     ColorGameManager& m = BuildDiceRound<ColorGameManager, CheckIdleColorGame, ColorDice,
                                          ClickColorDice, DiceGetFrontValue>(
-        rt, scene.colorGame, "ColorGameManager", "RIVOD OZOZ", ColourLook(),
+        rt, scene.colorGame, "ColorGameManager", ColorGameRecord(), ColourLook(),
         &ColorGameManager::colorDices, &ColorDice::diceColorID);
     m.colorRed = palette::Red;
     m.colorGreen = palette::Green;

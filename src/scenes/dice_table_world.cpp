@@ -6,6 +6,7 @@
 #include "core/audio_manager.h"
 #include "flow/ui_manager.h"
 #include "platform/scene_object.h"
+#include "scenes/control_paths.h"
 #include "scenes/ui_builders.h"
 #include "tables/dice_rules.h"
 #include "tables/dice_sound.h"
@@ -268,8 +269,9 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
               rt::TextAlign::Left, true);
 
     // The power stands upright at the right, its gauge beside it filling from the bottom.
-    rt::Slider& power = MakeSlider(rt, canvas, "PowerSlider", {1760, 190, 64, 400}, 0.1f, 1.0f,
-                                   0.5f, rt::SliderDirection::BottomToTop, palette::Amber);
+    rt::Slider& power =
+        MakeSlider(rt, canvas, control_paths::kPowerSlider, {1760, 190, 64, 400}, 0.1f, 1.0f, 0.5f,
+                   rt::SliderDirection::BottomToTop, palette::Amber);
     rt::SceneObject& p = power.Object();
     MakeLabel(rt, p, "Caption", {-120, -64, 300, 52}, "POWER", 42, palette::Gold,
               rt::TextAlign::Center, true);
@@ -286,10 +288,10 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
             if (action) action();
         };
     };
-    out.btnSpin = &MakeButton(rt, canvas, "BtnSpin", {1620, 630, 270, 110}, palette::Gold, "THROW",
-                              58, click(std::move(spin)), palette::Ink);
-    out.btnMove = &MakeButton(rt, canvas, "BtnMove", {1620, 755, 270, 80}, palette::ButtonDark,
-                              "SHUFFLE", 40, click(std::move(move)));
+    out.btnSpin = &MakeButton(rt, canvas, control_paths::kSpin, {1620, 630, 270, 110},
+                              palette::Gold, "THROW", 58, click(std::move(spin)), palette::Ink);
+    out.btnMove = &MakeButton(rt, canvas, control_paths::kMove, {1620, 755, 270, 80},
+                              palette::ButtonDark, "SHUFFLE", 40, click(std::move(move)));
 
     // The result: the reward panel over the shelf, the restart button where spin and move were,
     // so that neither hides the dice on the mat.
@@ -308,7 +310,7 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
     panel.Object().SetActive(false);
 
     rt::Button& restart = MakeButton(
-        rt, canvas, "BtnRestart", {1560, 630, 340, 120}, palette::Gold, "PLAY AGAIN", 48,
+        rt, canvas, control_paths::kRestart, {1560, 630, 340, 120}, palette::Gold, "PLAY AGAIN", 48,
         [] {
             if (UIManager::instance) UIManager::instance->Restart();
         },

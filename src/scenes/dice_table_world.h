@@ -18,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/ui.h"
 #include "scenes/main_scene.h"
+#include "scenes/table_record.h"
 
 namespace scenes {
 
@@ -87,13 +88,13 @@ void PlaceDiceTableCamera(rt::Camera& camera, const rt::SceneObject& world);
 /// controls. Returns the controller for what is the table's own.
 template <class Manager, class Watch, class Die, class Click, class Mirror>
 Manager& BuildDiceRound(rt::Runtime& rt, TableScreen& screen, const std::string& controllerName,
-                        const std::string& title, const DiceTableLook& look,
+                        const TableRecord& record, const DiceTableLook& look,
                         std::array<Die*, 3> Manager::*dice, int Die::*id) {
     DiceTableWorld set = BuildDiceTableWorld(rt, *screen.world, look);
     PlaceDiceTableCamera(*screen.camera, *screen.world);
     rt::SceneObject& host = rt.Create(controllerName, screen.canvas);
     Manager& m = host.AddComponent<Manager>();
-    host.AddComponent<Watch>().maxTime = 6;
+    host.AddComponent<Watch>().maxTime = record.idleMaxTime;
     const std::array<rt::SceneObject**, 3> holders{&m.dice1HolderTemp, &m.dice2HolderTemp,
                                                    &m.dice3HolderTemp};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -108,13 +109,14 @@ Manager& BuildDiceRound(rt::Runtime& rt, TableScreen& screen, const std::string&
     m.anim_SwingArm = set.arm;
     Manager* round = &m;
     const DiceTableControls c = BuildDiceTableControls(
-        rt, screen, title, [round] { round->Roll(); }, [round] { round->Move(); });
+        rt, screen, record.title, [round] { round->Roll(); }, [round] { round->Move(); });
     m.powerSlider = c.powerSlider;
     m.backround = c.gauge;
     m.btnSpin = c.btnSpin;
     m.btnMove = c.btnMove;
     m.btnInfo = screen.btnInfo;
     m.btnBack = screen.btnBack;
+    m.infoCanvas = screen.infoCanvas;
     m.btnRestart = c.btnRestart;
     m.rewardPanel = c.rewardPanel;
     m.btnWatchStarAd = c.btnWatchStarAd;

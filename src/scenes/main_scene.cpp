@@ -1,4 +1,6 @@
 #include "scenes/main_scene.h"
+
+#include "flow/game_wiring.h"
 #include "scenes/scenes.h"
 
 #include "core/money_manager.h"
@@ -26,6 +28,7 @@ rt::SceneObject& BuildRewardCanvas(rt::Runtime& rt, const std::string& name) {
 
 void BuildMainScene(rt::Runtime& rt) {
     MainScene scene;
+    game_wiring::Install();
 
     // The whole-run components come first: the wallets and the sound player. A reload brings
     // copies along, which give way to the live ones at once.

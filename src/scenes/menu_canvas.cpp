@@ -2,37 +2,13 @@
 // maker's pages along the bottom.
 #include "core/audio_manager.h"
 #include "scenes/main_scene.h"
+#include "scenes/table_record.h"
 #include "scenes/ui_builders.h"
 #include "shell/balance_label.h"
 #include "shell/show_and_hide_game_objects.h"
 
 namespace scenes {
 namespace {
-
-struct TableCard {
-    const char* button;
-    const char* title;
-    const char* blurb;
-    rt::Color color;
-    SelectGame table;
-};
-
-constexpr TableCard kCards[] = {
-    {"BtnColorGame", "RIVOD OZOZ", "Three colour dice", palette::Red, SelectGame::ColorGame},
-    {"BtnRoletaGame", "ROLETA", "The colour wheel", palette::Blue, SelectGame::Roleta},
-    {"BtnPasiGame", "PASI", "Three number dice", palette::Green, SelectGame::Pasi},
-};
-
-const char* ModePanelName(SelectGame table) {
-    switch (table) {
-        case SelectGame::ColorGame:
-            return "ModeColorGame";
-        case SelectGame::Roleta:
-            return "ModeRoleta";
-        default:
-            return "ModePasi";
-    }
-}
 
 const TableScreen& ScreenOf(const MainScene& scene, SelectGame table) {
     switch (table) {
@@ -46,11 +22,11 @@ const TableScreen& ScreenOf(const MainScene& scene, SelectGame table) {
 }
 
 // A mode panel: Play and Practice open the table; Back returns to the table choice.
-void BuildModePanel(rt::Runtime& rt, MainScene& scene, const TableCard& card) {
-    rt::SceneObject& panel = rt.Create(ModePanelName(card.table), scene.menu);
+void BuildModePanel(rt::Runtime& rt, MainScene& scene, const TableRecord& card) {
+    rt::SceneObject& panel = rt.Create(card.modePanel, scene.menu);
     panel.AddComponent<rt::UIElement>().rect = {560, 260, 800, 600};
     MakePanel(rt, panel, "Card", {0, 0, 800, 600}, palette::NightPanel, 40, true);
-    MakeLabel(rt, panel, "Title", {0, 40, 800, 110}, card.title, 84, card.color,
+    MakeLabel(rt, panel, "Title", {0, 40, 800, 110}, card.title, 84, card.tint,
               rt::TextAlign::Center, true);
     MakeLabel(rt, panel, "Hint", {0, 150, 800, 50}, "Stake coins, or practise for free", 34,
               palette::PaleStar);
@@ -58,7 +34,7 @@ void BuildModePanel(rt::Runtime& rt, MainScene& scene, const TableCard& card) {
     UIManager* ui = scene.ui;
     const TableScreen& screen = ScreenOf(scene, card.table);
     // The table's card on the menu opens this panel in place of the table choice.
-    if (rt::SceneObject* cardButton = scene.tablePanel->FindChild(card.button)) {
+    if (rt::SceneObject* cardButton = scene.tablePanel->FindChild(card.menuButton)) {
         auto& open = cardButton->AddComponent<ShowAndHideGameObjects>();
         open.panelHideToShow = {scene.tablePanel};
         open.panelShowToHide = {&panel};
@@ -120,14 +96,15 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
     scene.tablePanel = &tables;
     UIManager* ui = scene.ui;
     float x = 210;
-    for (const TableCard& card : kCards) {
-        rt::Button& b =
-            MakeButton(rt, tables, card.button, {x, 0, 460, 520}, card.color, "", 0, [ui, card] {
-                AudioManager::Play("ButtonPress");
-                if (card.table == SelectGame::ColorGame) ui->BtnColorGame();
-                if (card.table == SelectGame::Roleta) ui->BtnRoletaGame();
-                if (card.table == SelectGame::Pasi) ui->BtnPasiGame();
-            });
+    for (const TableRecord* record : {&ColorGameRecord(), &RoletaRecord(), &PasiRecord()}) {
+        const TableRecord& card = *record;
+        rt::Button& b = MakeButton(rt, tables, card.menuButton, {x, 0, 460, 520}, card.tint, "", 0,
+                                   [ui, &card] {
+                                       AudioManager::Play("ButtonPress");
+                                       if (card.table == SelectGame::ColorGame) ui->BtnColorGame();
+                                       if (card.table == SelectGame::Roleta) ui->BtnRoletaGame();
+                                       if (card.table == SelectGame::Pasi) ui->BtnPasiGame();
+                                   });
         if (b.targetGraphic) b.targetGraphic->cornerRadius = 48;
         MakeIcon(rt, b.Object(), "Picture", {130, 70, 200, 200},
                  card.table == SelectGame::Roleta
@@ -162,7 +139,8 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
 }
 
 void BuildModePanels(rt::Runtime& rt, MainScene& scene) {
-    for (const TableCard& card : kCards) BuildModePanel(rt, scene, card);
+    for (const TableRecord* card : {&ColorGameRecord(), &RoletaRecord(), &PasiRecord()})
+        BuildModePanel(rt, scene, *card);
 }
 
 }  // namespace scenes

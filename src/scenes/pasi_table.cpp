@@ -1,6 +1,7 @@
 #include "scenes/pasi_table.h"
 
 #include "scenes/dice_table_world.h"
+#include "scenes/table_record.h"
 #include "scenes/ui_builders.h"
 #include "tables/check_idle_pasi_game.h"
 #include "tables/click_number_dice.h"
@@ -9,6 +10,26 @@
 #include "tables/number_game_manager.h"
 
 namespace scenes {
+
+// The table's authored values, which the menu, the table screen and the controllers use.
+const TableRecord& PasiRecord() {
+    static const TableRecord record{
+        SelectGame::Pasi,
+        "Pasi",
+        "BtnPasiGame",
+        "ModePasi",
+        "PASI",
+        "Three number dice",
+        palette::Green,
+        {100, 0, 0},
+        GameManager::kNumberWords,
+        {"BtnUno", "BtnDos", "BtnTres", "BtnKwatro", "BtnSingko", "BtnSais"},
+        "Stake coins on numbers, set the power and throw the three dice.\n"
+        "A number shown by one die pays twice the stake, by two dice three times,\n"
+        "by all three dice four times.",
+        6};
+    return record;
+}
 namespace {
 
 // The picture of number n, 1 to 6.
@@ -39,8 +60,8 @@ DiceTableLook NumberLook() {
 void BuildPasiTable(rt::Runtime& rt, MainScene& scene) {
     NumberGameManager& round = BuildDiceRound<NumberGameManager, CheckIdlePasiGame, NumberDice,
                                               ClickNumberDice, NumberDiceGetFrontValue>(
-        rt, scene.pasi, "NumberGameManager", "PASI", NumberLook(), &NumberGameManager::numberDices,
-        &NumberDice::diceNumberID);
+        rt, scene.pasi, "NumberGameManager", PasiRecord(), NumberLook(),
+        &NumberGameManager::numberDices, &NumberDice::diceNumberID);
     std::array<std::string*, 6> pictures{&round.textureUno,    &round.textureDos,
                                          &round.textureTres,   &round.textureKwatro,
                                          &round.textureSingko, &round.textureSais};

@@ -15,6 +15,7 @@
 //   sectors, clockwise from the top, carry green, red, blue, yellow, white, pink, and again:
 //   the colours of the rest angles 0, -330, -300, ..., -30.
 #include "scenes/roleta_table.h"
+#include "scenes/control_paths.h"
 
 #include <array>
 #include <cmath>
@@ -22,10 +23,30 @@
 
 #include "core/audio_manager.h"
 #include "platform/render.h"
+#include "scenes/table_record.h"
 #include "scenes/ui_builders.h"
 #include "wheels/roleta_manager.h"
 
 namespace scenes {
+
+// The table's authored values, which the menu, the table screen and the controllers use.
+const TableRecord& RoletaRecord() {
+    static const TableRecord record{
+        SelectGame::Roleta,
+        "Roleta",
+        "BtnRoletaGame",
+        "ModeRoleta",
+        "ROLETA",
+        "The colour wheel",
+        palette::Blue,
+        {200, 0, 0},
+        GameManager::kColorWords,
+        {"BtnGreen", "BtnRed", "BtnBlue", "BtnYellow", "BtnPink", "BtnWhite"},
+        "Stake coins on colours, set the power and spin the wheel.\n"
+        "The colour under the pointer pays five times its stake.",
+        6};
+    return record;
+}
 namespace {
 
 constexpr float kWheelHeight = 5;  // the wheel's centre above the floor, world units
@@ -135,6 +156,7 @@ void BuildRoletaTable(rt::Runtime& rt, MainScene& scene) {
     m.wheel = &wheel;
     m.btnInfo = screen.btnInfo;
     m.btnBack = screen.btnBack;
+    m.infoCanvas = screen.infoCanvas;
     m.colorSpriteGreen = {"roleta_green"};
     m.colorSpriteRed = {"roleta_red"};
     m.colorSpriteBlue = {"roleta_blue"};
@@ -142,14 +164,15 @@ void BuildRoletaTable(rt::Runtime& rt, MainScene& scene) {
     m.colorSpritePink = {"roleta_pink"};
     m.colorSpriteWhite = {"roleta_white"};
 
-    MakeLabel(rt, canvas, "Title", {60, 150, 440, 100}, "ROLETA", 84, palette::Gold,
+    MakeLabel(rt, canvas, "Title", {60, 150, 440, 100}, RoletaRecord().title, 84, palette::Gold,
               rt::TextAlign::Left, true);
     MakeLabel(rt, canvas, "Hint", {60, 250, 440, 90}, "Stake on colours,\nset the power, spin!", 34,
               palette::PaleStar, rt::TextAlign::Left);
 
     // The power: upright on the right, the gauge beside it filling from the bottom.
-    rt::Slider& power = MakeSlider(rt, canvas, "PowerSlider", {1730, 200, 70, 420}, 0.1f, 1.0f,
-                                   0.5f, rt::SliderDirection::BottomToTop, palette::Amber);
+    rt::Slider& power =
+        MakeSlider(rt, canvas, control_paths::kPowerSlider, {1730, 200, 70, 420}, 0.1f, 1.0f, 0.5f,
+                   rt::SliderDirection::BottomToTop, palette::Amber);
     rt::SceneObject& holder = power.Object();
     MakeLabel(rt, holder, "Title", {-110, -70, 290, 56}, "POWER", 44, palette::Gold,
               rt::TextAlign::Center, true);
@@ -166,10 +189,10 @@ void BuildRoletaTable(rt::Runtime& rt, MainScene& scene) {
     m.backround = &gauge;
 
     m.btnSpin = &MakeButton(
-        rt, canvas, "BtnSpin", {1620, 660, 260, 110}, palette::Gold, "SPIN", 60,
+        rt, canvas, control_paths::kSpin, {1620, 660, 260, 110}, palette::Gold, "SPIN", 60,
         [&m] { m.TurnWheel(); }, palette::Ink);
-    m.btnMove = &MakeButton(rt, canvas, "BtnMove", {1620, 785, 260, 72}, palette::ButtonDark,
-                            "MOVE", 40, [&m] { m.Move(); });
+    m.btnMove = &MakeButton(rt, canvas, control_paths::kMove, {1620, 785, 260, 72},
+                            palette::ButtonDark, "MOVE", 40, [&m] { m.Move(); });
 
     // The result: the panel in the middle below the pointer, the restart button under it.
     rt::Image& panel =
@@ -191,7 +214,7 @@ void BuildRoletaTable(rt::Runtime& rt, MainScene& scene) {
     p.SetActive(false);
 
     rt::Button& restart = MakeButton(
-        rt, canvas, "BtnRestart", {710, 740, 500, 110}, palette::Gold, "SPIN AGAIN", 56,
+        rt, canvas, control_paths::kRestart, {710, 740, 500, 110}, palette::Gold, "SPIN AGAIN", 56,
         [] {
             if (UIManager::instance) UIManager::instance->Restart();
         },

@@ -4,7 +4,9 @@
 #include <array>
 
 #include "core/audio_manager.h"
+#include "scenes/control_paths.h"
 #include "scenes/main_scene.h"
+#include "scenes/table_record.h"
 #include "scenes/ui_builders.h"
 #include "shell/show_and_hide_game_objects.h"
 #include "tables/desk_table.h"
@@ -15,46 +17,6 @@ namespace {
 constexpr float kBoardOpenY = 300;
 constexpr float kBoardClosedY = 1100;
 constexpr float kBoardSlideSeconds = 0.25f;
-
-struct TableNames {
-    const char* prefix;
-    const char* title;
-    rt::Vec3 worldOrigin;
-    std::array<const char*, 6> words;
-    std::array<const char*, 6> buttonNames;
-    const char* rules;
-};
-
-TableNames NamesOf(SelectGame table) {
-    switch (table) {
-        case SelectGame::ColorGame:
-            return {"ColorGame",
-                    "RIVOD OZOZ",
-                    {0, 0, 0},
-                    GameManager::kColorWords,
-                    {"BtnGreen", "BtnRed", "BtnBlue", "BtnYellow", "BtnPink", "BtnWhite"},
-                    "Stake coins on colours, set the power and throw the three dice.\n"
-                    "A colour shown by one die pays twice the stake, by two dice three times,\n"
-                    "by all three dice four times."};
-        case SelectGame::Roleta:
-            return {"Roleta",
-                    "ROLETA",
-                    {200, 0, 0},
-                    GameManager::kColorWords,
-                    {"BtnGreen", "BtnRed", "BtnBlue", "BtnYellow", "BtnPink", "BtnWhite"},
-                    "Stake coins on colours, set the power and spin the wheel.\n"
-                    "The colour under the pointer pays five times its stake."};
-        default:
-            return {"Pasi",
-                    "PASI",
-                    {100, 0, 0},
-                    GameManager::kNumberWords,
-                    {"BtnUno", "BtnDos", "BtnTres", "BtnKwatro", "BtnSingko", "BtnSais"},
-                    "Stake coins on numbers, set the power and throw the three dice.\n"
-                    "A number shown by one die pays twice the stake, by two dice three times,\n"
-                    "by all three dice four times."};
-    }
-}
 
 // Light tints need dark words.
 rt::Color CaptionFor(rt::Color tint) {
@@ -91,7 +53,7 @@ void BuildTopBar(rt::Runtime& rt, rt::SceneObject& canvas, DeskTable& slots) {
 }
 
 void BuildOptionRow(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
-                    const TableNames& names, DeskTable& slots) {
+                    const TableRecord& names, DeskTable& slots) {
     for (int i = 0; i < 6; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const rt::Color tint = palette::Options[k];
@@ -109,8 +71,8 @@ void BuildOptionRow(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
 
 rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
                             UIManager& ui, DeskTable& slots) {
-    rt::Image& board = MakePanel(rt, canvas, "BetBoard", {510, kBoardClosedY, 900, 560},
-                                 palette::NightPanel, 40, true);
+    rt::Image& board = MakePanel(rt, canvas, control_paths::kBetBoard,
+                                 {510, kBoardClosedY, 900, 560}, palette::NightPanel, 40, true);
     rt::SceneObject& o = board.Object();
     slots.lineLeft = &MakePanel(rt, o, "LineLeft", {60, 72, 200, 12}, palette::White, 6).Object();
     slots.lineRight =
@@ -119,14 +81,14 @@ rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManage
                                 rt::TextAlign::Center, true);
     slots.amountText = &MakeLabel(rt, o, "AmountText", {0, 130, 900, 70}, " P. 0", 52,
                                   palette::Gold, rt::TextAlign::Center, true);
-    rt::InputField& field =
-        MakeAmountField(rt, o, "AmountField", {150, 220, 600, 100}, 9, "Type an amount");
+    rt::InputField& field = MakeAmountField(rt, o, control_paths::kAmountField,
+                                            {150, 220, 600, 100}, 9, "Type an amount");
     field.onEndEdit.AddPersistentListener([&desk](const std::string&) { desk.DoneBetInput(); });
     slots.field = &field;
     slots.slider = &MakeSlider(rt, o, "BetSlider", {150, 350, 600, 36}, 0, 1, 0,
                                rt::SliderDirection::LeftToRight);
     MakeButton(
-        rt, o, "BtnConfirm", {275, 420, 350, 100}, palette::Gold, "CONFIRM", 48,
+        rt, o, control_paths::kConfirm, {275, 420, 350, 100}, palette::Gold, "CONFIRM", 48,
         [&desk] { desk.SetBet(); }, palette::Ink);
 
     // Slides up from below the option row while "isOpen" is set, and back down when cleared.
@@ -154,8 +116,8 @@ rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManage
     return anim;
 }
 
-rt::SceneObject& BuildInfoCanvas(rt::Runtime& rt, const TableNames& names) {
-    rt::Canvas& c = MakeCanvas(rt, std::string(names.prefix) + "InfoCanvas", 30);
+rt::SceneObject& BuildInfoCanvas(rt::Runtime& rt, const TableRecord& names) {
+    rt::Canvas& c = MakeCanvas(rt, control_paths::InfoCanvas(names.table), 30);
     MakePanel(rt, c.Object(), "Dim", {0, 0, 1920, 1080}, rt::Color::Hex(0x000000, 0.55f), 0, true);
     rt::Image& card =
         MakePanel(rt, c.Object(), "Card", {360, 200, 1200, 680}, palette::NightPanel, 40, true);
@@ -178,7 +140,7 @@ rt::SceneObject& BuildInfoCanvas(rt::Runtime& rt, const TableNames& names) {
 }  // namespace
 
 TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table) {
-    const TableNames names = NamesOf(table);
+    const TableRecord& names = RecordOf(table);
     TableScreen screen;
     DeskTable slots = *DeskTable::Of(*scene.desk, table);
 
@@ -193,7 +155,7 @@ TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table
     cameraObject.localRotation = rt::Quat::Euler(35, 0, 0);
     cameraObject.SetActive(false);
 
-    rt::Canvas& canvas = MakeCanvas(rt, std::string(names.prefix) + "Canvas", 0);
+    rt::Canvas& canvas = MakeCanvas(rt, control_paths::Canvas(table), 0);
     screen.canvas = &canvas.Object();
     BuildTopBar(rt, canvas.Object(), slots);
     BuildOptionRow(rt, canvas.Object(), *scene.desk, names, slots);
@@ -201,14 +163,16 @@ TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table
     UIManager* ui = scene.ui;
     screen.infoCanvas = &BuildInfoCanvas(rt, names);
     rt::SceneObject* info = screen.infoCanvas;
-    screen.btnInfo = &MakeButton(rt, canvas.Object(), "BtnInfo", {1660, 20, 90, 80},
+    screen.btnInfo = &MakeButton(rt, canvas.Object(), control_paths::kInfo, {1660, 20, 90, 80},
                                  palette::ButtonDark, "?", 52, [info] {
                                      AudioManager::Play("ButtonPress");
                                      info->SetActive(true);
                                  });
-    screen.btnBack = &MakeButton(rt, canvas.Object(), "BtnBack", {1770, 20, 130, 80},
-                                 palette::Violet, "BACK", 34, [ui] {
+    screen.btnBack = &MakeButton(rt, canvas.Object(), control_paths::kBack, {1770, 20, 130, 80},
+                                 palette::Violet, "BACK", 34, [ui, desk = scene.desk] {
                                      AudioManager::Play("ButtonPress");
+                                     // Leaving closes the board and returns what stands.
+                                     desk->LeaveTable();
                                      ui->BtnBackToMenu();
                                  });
     auto& back = screen.btnBack->Object().AddComponent<ShowAndHideGameObjects>();

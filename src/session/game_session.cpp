@@ -48,6 +48,8 @@ GameSession::GameSession(const SessionOptions& options)
 
 GameSession::~GameSession() {
     runtime_.reset();
+    // The game is quitting: what it kept is made safe from a power loss too.
+    if (store_) store_->Commit();
     rt::UIInput::Reset();
     rt::SettingsStore::Install(nullptr);
     store_.reset();

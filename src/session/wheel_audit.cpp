@@ -10,11 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "flow/ui_manager.h"
-#include "session/game_session.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
+#include "scenes/control_paths.h"
 #include "scenes/scenes.h"
+#include "session/game_session.h"
 #include "session/script_runner.h"
 #include "tables/game_manager.h"
 #include "wheels/roleta_manager.h"
@@ -61,21 +62,22 @@ WheelAudit AuditWheel(int spins, std::uint64_t seed) {
 
     // Open the Roleta in practice, as a player does, and close the help panel it shows.
     runtime.Step(kAuditFrame);
-    if (!player.Tap("Canvas_Menu/TablePanel/BtnRoletaGame") ||
-        !player.Tap("Canvas_Menu/ModeRoleta/BtnPractice"))
+    if (!player.Tap(control_paths::MenuTable(SelectGame::Roleta)) ||
+        !player.Tap(control_paths::Mode(SelectGame::Roleta, GameMode::Practice)))
         return fail("could not open the Roleta");
     runtime.Step(kAuditFrame);
-    if (!player.Tap("RoletaInfoCanvas/Card/BtnClose"))
+    if (!player.Tap(control_paths::HelpClose(SelectGame::Roleta)))
         return fail("could not close the help panel");
 
     for (int i = 0; i < spins; ++i) {
         RoletaManager* wheel = RoletaManager::instance;
         if (!wheel || !wheel->rewardPanel) return fail("the Roleta is not running");
-        if (!player.Slide("RoletaCanvas/PowerSlider",
+        if (!player.Slide(control_paths::Control(SelectGame::Roleta, control_paths::kPowerSlider),
                           kPowers[static_cast<std::size_t>(i) % kPowers.size()]))
             return fail("could not set the power");
         runtime.Step(kAuditFrame);
-        if (!player.Tap("RoletaCanvas/BtnSpin")) return fail("could not spin");
+        if (!player.Tap(control_paths::Control(SelectGame::Roleta, control_paths::kSpin)))
+            return fail("could not spin");
         int frames = 0;
         while (!wheel->rewardPanel->ActiveInHierarchy() && frames++ < kMostFramesPerSpin)
             runtime.Step(kAuditFrame);
@@ -92,7 +94,8 @@ WheelAudit AuditWheel(int spins, std::uint64_t seed) {
         ++audit.spins;
 
         // The next round: a fresh scene, back at the Roleta.
-        if (!player.Tap("RoletaCanvas/BtnRestart")) return fail("could not restart");
+        if (!player.Tap(control_paths::Control(SelectGame::Roleta, control_paths::kRestart)))
+            return fail("could not restart");
         // The screen fades out first; the reload starts the scene's clock again.
         const float before = rt::Time::TimeSinceLevelLoad();
         for (int f = 0; f < 600 && rt::Time::TimeSinceLevelLoad() > before - 1e-6f; ++f)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_types.h"
+#include "core/round_state.h"
 #include "platform/component.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
@@ -31,7 +32,8 @@ public:
     }
     void Start() override { colorDice = Object().GetRuntime().FindAll<ColorDice>(); }
     void Update() override {
-        dice::RefreshAndWatch(ColorGameManager::Instance, &ColorGameManager::idColorNames,
+        dice::RefreshAndWatch(round_state::State(), ColorGameManager::Instance,
+                              &ColorGameManager::idColorNames,
                               {&dice1Complete, &dice2Complete, &dice3Complete},
                               {&colorNameWin_1, &colorNameWin_2, &colorNameWin_3}, resetTimer,
                               maxTime, timesUp, colorDice);

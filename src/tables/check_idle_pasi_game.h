@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_types.h"
+#include "core/round_state.h"
 #include "platform/component.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
@@ -31,7 +32,8 @@ public:
     }
     void Start() override { numberDice = Object().GetRuntime().FindAll<NumberDice>(); }
     void Update() override {
-        dice::RefreshAndWatch(NumberGameManager::Instance, &NumberGameManager::idNumberNames,
+        dice::RefreshAndWatch(round_state::State(), NumberGameManager::Instance,
+                              &NumberGameManager::idNumberNames,
                               {&dice1Complete, &dice2Complete, &dice3Complete},
                               {&numberNameWin_1, &numberNameWin_2, &numberNameWin_3}, resetTimer,
                               maxTime, timesUp, numberDice);

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/game_types.h"
+#include "core/round_state.h"
 #include "platform/component.h"
 #include "platform/physics.h"
 #include "platform/scene_object.h"
@@ -41,7 +42,7 @@ public:
     /// A die shuffles itself when it first runs.
     void Start() override { RandomColorDice(); }
     void Update() override {
-        if (dice::MayRead(rb)) GetColorDiceValue();
+        if (dice::MayRead(rb, round_state::State())) GetColorDiceValue();
     }
 
 private:

@@ -1,6 +1,5 @@
 #include "tables/color_game_manager.h"
 
-#include "flow/ui_manager.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "tables/check_idle_color_game.h"
@@ -8,6 +7,7 @@
 #include "tables/color_dice.h"
 #include "tables/dice_get_front_value.h"
 #include "tables/game_manager.h"
+#include "tables/table_hooks.h"
 
 namespace {
 // The power of the last throw and the shown help live for one run of the app.
@@ -69,43 +69,28 @@ void ColorGameManager::ClearIdleTimer() {
     if (CheckIdleColorGame::Instance) CheckIdleColorGame::Instance->resetTimer = 0;
 }
 
-void ColorGameManager::ShowResult() {
-    if (UIManager::instance) UIManager::instance->ColorGameSetWinColor();
-}
-
-std::array<dice::Payment<ColorGameManager>, 6> ColorGameManager::Payments() {
-    using P = dice::Payment<ColorGameManager>;
-    GameManager* d = GameManager::instance;
-    // The desk's stakes, flags and labels in option order: green, red, blue, yellow, pink, white.
-    const std::array<int, 6> stakes =
-        d ? std::array<int, 6>{d->colorGame_InventoryBetGreen, d->colorGame_InventoryBetRed,
-                               d->colorGame_InventoryBetBlue,  d->colorGame_InventoryBetYellow,
-                               d->colorGame_InventoryBetPink,  d->colorGame_InventoryBetWhite}
-          : std::array<int, 6>{};
-    const std::array<bool, 6> flags =
-        d ? std::array<bool, 6>{d->colorGame_isGreenBet, d->colorGame_isRedBet,
-                                d->colorGame_isBlueBet,  d->colorGame_isYellowBet,
-                                d->colorGame_isPinkBet,  d->colorGame_isWhiteBet}
-          : std::array<bool, 6>{};
-    const std::array<rt::Text*, 6> labels =
-        d ? std::array<rt::Text*, 6>{d->colorGame_greenBetText, d->colorGame_redBetText,
-                                     d->colorGame_blueBetText,  d->colorGame_yellowBetText,
-                                     d->colorGame_pinkBetText,  d->colorGame_whiteBetText}
-          : std::array<rt::Text*, 6>{};
-    auto row = [&](ColorNameWin c, int* count, void (ColorGameManager::*pay)(int)) {
-        const auto k = static_cast<std::size_t>(GameManager::OptionIndexOf(c));
-        return P{static_cast<int>(c), count, stakes[k], flags[k], labels[k], pay};
+std::array<dice::PaymentStep<ColorGameManager>, 6> ColorGameManager::PaymentOrder() {
+    using Step = dice::PaymentStep<ColorGameManager>;
+    auto step = [](ColorNameWin c, int* count, void (ColorGameManager::*pay)(int)) {
+        return Step{static_cast<int>(c), GameManager::OptionIndexOf(c), count, pay};
     };
-    // The order of payment.
-    return {row(ColorNameWin::Red_Win, &redMultiplier, &ColorGameManager::RedWinMoney),
-            row(ColorNameWin::Blue_Win, &blueMultiplier, &ColorGameManager::BlueWinMoney),
-            row(ColorNameWin::Pink_Win, &pinkMultiplier, &ColorGameManager::PinkWinMoney),
-            row(ColorNameWin::White_Win, &whiteMultiplier, &ColorGameManager::WhiteWinMoney),
-            row(ColorNameWin::Yellow_Win, &yellowMultiplier, &ColorGameManager::YellowWinMoney),
-            row(ColorNameWin::Green_Win, &greenMultiplier, &ColorGameManager::GreenWinMoney)};
+    // The order of payment, which is not the option order.
+    return {step(ColorNameWin::Red_Win, &redMultiplier, &ColorGameManager::RedWinMoney),
+            step(ColorNameWin::Blue_Win, &blueMultiplier, &ColorGameManager::BlueWinMoney),
+            step(ColorNameWin::Pink_Win, &pinkMultiplier, &ColorGameManager::PinkWinMoney),
+            step(ColorNameWin::White_Win, &whiteMultiplier, &ColorGameManager::WhiteWinMoney),
+            step(ColorNameWin::Yellow_Win, &yellowMultiplier, &ColorGameManager::YellowWinMoney),
+            step(ColorNameWin::Green_Win, &greenMultiplier, &ColorGameManager::GreenWinMoney)};
 }
 
-void ColorGameManager::Pay(ColorNameWin colour, int x) {
-    for (const auto& row : Payments())
-        if (row.face == static_cast<int>(colour)) dice::Round<ColorGameManager>::Pay(*this, row, x);
+void ColorGameManager::Pay(ColorNameWin colour, int) {
+    // The factor is the settlement's; the operations keep their one argument for the buttons
+    // and scenes that name them.
+    dice::Round<ColorGameManager>::Pay(*this, GameManager::OptionIndexOf(colour));
+}
+
+void ColorGameManager::ReportWin(int option, int count) {
+    const ColorNameWin colour = GameManager::ColorOfOption(option);
+    table_hooks::Call(table_hooks::colorMission, SelectGame::ColorGame, colour, count);
+    table_hooks::Call(table_hooks::colorTrophy, SelectGame::ColorGame, colour, count);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/game_types.h"
-#include "flow/ui_manager.h"
+#include "core/round_result.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/physics.h"
@@ -83,6 +83,10 @@ public:
     static inline float powerStaticValue = 0;
     /// The re-throw sequence is running.
     bool isResetPressOnce = false;
+    /// The table's information canvas, shown the first time the table is enabled in a run.
+    rt::SceneObject* infoCanvas = nullptr;
+    /// The settled round: what each option staked, counted and paid; set by CheckBet.
+    RoundResult result;
     /// The information canvas was shown in this run of the app.
     static inline bool isColorGameFreshOpen = false;
 
@@ -118,9 +122,7 @@ public:
     void Awake() override { dice::Round<ColorGameManager>::Create(*this); }
     /// Shows the table's information canvas the first time in a run of the app.
     void OnEnable() override {
-        dice::Round<ColorGameManager>::ShowHelpOnce(
-            isColorGameFreshOpen,
-            UIManager::instance ? UIManager::instance->colorGameInfoCanvas : nullptr);
+        dice::Round<ColorGameManager>::ShowHelpOnce(isColorGameFreshOpen, infoCanvas);
     }
     void Start() override { dice::Round<ColorGameManager>::FirstRun(*this); }
     void Update() override { dice::Round<ColorGameManager>::Frame(*this); }
@@ -141,8 +143,8 @@ private:
     void RewardName() { RewardColorName(); }
     void LockBets();
     void ClearIdleTimer();
-    void ShowResult();
-    std::array<dice::Payment<ColorGameManager>, 6> Payments();
+    std::array<dice::PaymentStep<ColorGameManager>, 6> PaymentOrder();
+    void ReportWin(int option, int count);
     void Pay(ColorNameWin colour, int x);
 
     rt::Vec3 dice1PosTemp;

@@ -11,8 +11,9 @@
 //   void ShuffleDie(int id);                   a new orientation for the die with that id
 //   void LockBets();                           the table's betting buttons stop taking taps
 //   void ClearIdleTimer();                     the idle watch starts counting again
-//   void ShowResult();                         the flow controller shows the recorded faces
-//   std::array<dice::Payment<Table>, 6> Payments();   the options in the order of payment
+//   std::array<dice::PaymentStep<Table>, 6> PaymentOrder();   the options in the order of payment
+//   void ReportWin(int option, int count);     a paid option reaches the missions and trophies
+//   RoundResult result;                        the settled round, from CheckBet on
 //   the six payment operations, and GetXValueOfHolder through MarkHolder below.
 //
 // Timing, in the frame order of the runtime: the evaluation runs in Update; DelayThrown ends
@@ -21,21 +22,27 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "core/audio_manager.h"
 #include "core/game_types.h"
 #include "core/money_manager.h"
 #include "core/number_format.h"
-#include "flow/ui_manager.h"
+#include "core/round_result.h"
+#include "core/round_state.h"
 #include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/routine.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/settings_store.h"
 #include "platform/ui.h"
+#include "tables/desk_table.h"
 #include "tables/dice_rules.h"
 #include "tables/game_manager.h"
+#include "tables/table_hooks.h"
 
 namespace dice {
 
@@ -48,17 +55,22 @@ struct DieParts {
     bool* offBoard = nullptr;
 };
 
-/// One option of a table at settlement: the face it pays on, its count field, its stake and
-/// label on the betting desk, and its payment operation.
+/// One option of a table in its order of payment: the face it pays on, its option index on
+/// the desk, its count field and its payment operation.
 template <class Table>
-struct Payment {
+struct PaymentStep {
     int face = 0;
+    int option = 0;
     int* count = nullptr;
-    int stake = 0;
-    bool staked = false;
-    rt::Text* label = nullptr;
     void (Table::*pay)(int) = nullptr;
 };
+
+inline void PutFaces(RoundResult& result, const std::array<ColorNameWin, 3>& faces) {
+    result.colors = faces;
+}
+inline void PutFaces(RoundResult& result, const std::array<NumberNameWin, 3>& faces) {
+    result.numbers = faces;
+}
 
 /// The parts of a die from its model component: the body above it and the `Click` component
 /// on the body, whose `isOutsideBounds` is the off-board flag.
@@ -116,7 +128,7 @@ public:
     static void Create(Table& t) {
         Table::Instance = &t;
         t.ClearOnDestroy(Table::Instance);
-        if (UIManager::instance) UIManager::instance->SetGameState(GameState::Waiting);
+        round_state::SetState(GameState::Waiting);
         EnableDiceCollisions(rt::PhysicsWorld::Of(t.Object().GetRuntime()));
     }
 
@@ -142,7 +154,7 @@ public:
             if (t.backround) t.backround->fillAmount = t.powerSlider->Value();
             t.powerValue = RoundPower(t.powerSlider->Value());
         }
-        UIManager* ui = UIManager::instance;
+        RoundState* ui = RoundState::current;
         if (ui && ui->GetGameState() == GameState::Playing &&
             ui->GetSelectGame() == Table::kTable) {
             Evaluate(t, *ui);
@@ -180,7 +192,9 @@ public:
     }
 
     static void Throw(Table& t) {
-        if (UIManager::instance) UIManager::instance->CloseBetBoardForTheRound();
+        // The throw fixes the stakes: the board closes, no stake is taken or returned after it.
+        table_hooks::CloseBetBoard();
+        if (GameManager::instance) GameManager::instance->FixStakes(Table::kTable);
         t.isOutsideBounds = false;
         t.isRepeat = false;
         t.hasThrown = true;
@@ -201,7 +215,7 @@ public:
         t.RandomBounciness();
         if (t.anim_SwingArm) t.anim_SwingArm->speed = 1;
         for (int i = 0; i < 3; ++i) t.RecordDie(i);
-        if (UIManager::instance) UIManager::instance->SetGameState(GameState::Waiting);
+        round_state::SetState(GameState::Waiting);
         if (t.anim_SwingArm)
             t.anim_SwingArm->SetBool(t.powerValue <= 0.5f ? "isSwingSlow" : "isSwingFast", false);
         t.StartRoutine(Delay(t));
@@ -215,42 +229,79 @@ public:
         entries[static_cast<std::size_t>(id - 1)] = reading;
     }
 
-    /// Counts the recorded faces into the options' count fields, then settles.
+    /// Counts the recorded faces into the options' count fields, settles the round once, then
+    /// pays from what it settled.
     template <class Name>
     static void CountAndSettle(Table& t, const std::array<Name, 3>& entries) {
-        const std::array<Payment<Table>, 6> rows = t.Payments();
+        const std::array<PaymentStep<Table>, 6> steps = t.PaymentOrder();
         for (Name entry : entries)
-            for (const Payment<Table>& row : rows)
-                if (row.face == static_cast<int>(entry) && row.count) ++*row.count;
+            for (const PaymentStep<Table>& step : steps)
+                if (step.face == static_cast<int>(entry) && step.count) ++*step.count;
+        t.result = Settle(t, entries);
         t.RewardName();
     }
 
-    static void Reward(Table& t) {
-        const std::array<Payment<Table>, 6> rows = t.Payments();
-        for (const Payment<Table>& row : rows)
-            if (row.label) row.label->text.clear();
-        for (const Payment<Table>& row : rows) {
-            const int count = row.count ? *row.count : 0;
-            if (count >= 1 && count <= 3) (t.*row.pay)(count + 1);
+    /// The round's result from the counts and the stakes the throw fixed; pays nothing.
+    template <class Name>
+    static RoundResult Settle(Table& t, const std::array<Name, 3>& entries) {
+        RoundResult result;
+        result.table = Table::kTable;
+        result.mode = round_state::Mode();
+        PutFaces(result, entries);
+        std::optional<DeskTable> desk;
+        if (GameManager::instance)
+            desk.emplace(*DeskTable::Of(*GameManager::instance, Table::kTable));
+        for (const PaymentStep<Table>& step : t.PaymentOrder()) {
+            OptionResult& o = result.options[static_cast<std::size_t>(step.option)];
+            const auto k = static_cast<std::size_t>(step.option);
+            const bool staked = desk && *desk->flags[k];
+            o.stake = staked ? *desk->stakes[k] : 0;
+            o.count = step.count ? *step.count : 0;
+            const bool shown = o.count >= 1 && o.count <= 3;
+            o.factor = shown ? o.count + 1 : 0;
+            // Practice pays nothing, whatever the desk still holds.
+            if (shown && staked && o.stake > 0 && result.mode == GameMode::Play)
+                o.payout = static_cast<std::int64_t>(o.stake) * o.factor;
         }
-        t.ShowResult();
+        return result;
+    }
+
+    static void Reward(Table& t) {
+        const std::array<PaymentStep<Table>, 6> steps = t.PaymentOrder();
+        if (GameManager::instance)
+            if (auto desk = DeskTable::Of(*GameManager::instance, Table::kTable))
+                for (rt::Text** label : desk->labels)
+                    if (*label) (*label)->text.clear();
+        for (const PaymentStep<Table>& step : steps) {
+            const int count = step.count ? *step.count : 0;
+            if (count >= 1 && count <= 3) (t.*step.pay)(count + 1);
+        }
+        // The result display and every later reader take the settled value from here.
+        RoundResult::Published.Raise(t.result);
         for (rt::Button* b : {t.btnInfo, t.btnMove, t.btnSpin, t.btnBack})
             if (b) b->Object().SetActive(false);
         if (t.btnRestart) t.btnRestart->SetActive(true);
         AudioManager::Play("Notification");
+        // A settled round is kept through a power loss, not only a crash.
+        rt::SettingsStore::Commit();
     }
 
-    /// One payment: x times the stake when the option carries one.
-    static void Pay(Table& t, const Payment<Table>& row, int x) {
-        if (!row.staked) return;
-        const int amount = x * row.stake;
-        if (Quorvalen::MoneyManager::Instance) Quorvalen::MoneyManager::Instance->AddMoney(amount);
-        if (row.label) row.label->text = FormatGrouped(amount);
+    /// One payment, of the option at `option` as the settlement computed it.
+    static void Pay(Table& t, int option) {
+        if (option < 0 || option > 5) return;
+        const OptionResult& o = t.result.options[static_cast<std::size_t>(option)];
+        // An option shown by the dice but carrying no stake pays nothing.
+        if (o.payout <= 0) return;
+        if (Quorvalen::MoneyManager::Instance)
+            Quorvalen::MoneyManager::Instance->AddMoney(o.payout);
+        if (GameManager::instance)
+            if (auto desk = DeskTable::Of(*GameManager::instance, Table::kTable))
+                if (rt::Text* label = *desk->labels[static_cast<std::size_t>(option)])
+                    label->text = FormatGrouped(o.payout);
         if (t.rewardPanel) t.rewardPanel->SetActive(true);
         if (t.btnWatchStarAd) t.btnWatchStarAd->SetActive(true);
         AudioManager::Play("Cash");
-        // The table's missions and trophies advance here (with the face and x - 1) once those
-        // controllers are part of the game.
+        t.ReportWin(option, o.count);
     }
 
     /// Puts `mainPicture` or `colour` on a holder marker's first child.
@@ -260,7 +311,7 @@ public:
     }
 
 private:
-    static void Evaluate(Table& t, UIManager& ui) {
+    static void Evaluate(Table& t, RoundState& ui) {
         for (int i = 0; i < 3; ++i) {
             const DieParts die = t.DieAt(i);
             if (!die.body || !die.model) continue;
@@ -293,7 +344,7 @@ private:
             co_await rt::WaitForSeconds{band.waitSeconds};
             rt::PhysicsWorld::Of(t.Object().GetRuntime()).SetGravity({0, DrawGravity(band), 0});
         }
-        if (UIManager::instance) UIManager::instance->SetGameState(GameState::Playing);
+        round_state::SetState(GameState::Playing);
     }
 
     static rt::Routine WaitForReset(Table& t) {

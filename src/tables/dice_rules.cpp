@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "core/audio_manager.h"
-#include "flow/ui_manager.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/time.h"
@@ -111,9 +109,8 @@ void Shuffle(rt::SceneObject& die, const std::array<int, 4>& angles, int& x, int
     TurnInHolder(die, spin);
 }
 
-bool MayRead(const rt::Rigidbody* body) {
-    const UIManager* ui = UIManager::instance;
-    return body && ui && ui->GetGameState() == GameState::Playing && IsAtRest(*body);
+bool MayRead(const rt::Rigidbody* body, GameState state) {
+    return body && state == GameState::Playing && IsAtRest(*body);
 }
 
 bool IsOutsideBounds(const rt::Collider& other) {
@@ -130,10 +127,9 @@ bool MarkOffBoard(rt::SceneObject& body, bool& dieFlag, bool* tableFlag, bool re
     return true;
 }
 
-void WatchIdle(float& resetTimer, float maxTime, bool timesUp, const std::array<bool, 3>& done,
-               const std::vector<rt::SceneObject*>& dice) {
-    const UIManager* ui = UIManager::instance;
-    if (!ui || ui->GetGameState() != GameState::Playing) return;
+void WatchIdle(GameState state, float& resetTimer, float maxTime, bool timesUp,
+               const std::array<bool, 3>& done, const std::vector<rt::SceneObject*>& dice) {
+    if (state != GameState::Playing) return;
     if (done[0] && done[1] && done[2]) return;
     if (timesUp) return;
     resetTimer += rt::Time::DeltaTime();

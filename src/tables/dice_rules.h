@@ -2,8 +2,9 @@
 // flat, how the face pointing up is read from a table of faces, the throw's power bands, the
 // bounciness draw, the shuffle's angles and the collision switches of the dice layers.
 //
-// Every function here reads or changes only what it is given and the physics world; the round
-// controllers decide when to call them.
+// Every function here reads or changes only what it is given, the physics world, the game's
+// clock and its generator: none reads the round's state or another controller (the callers
+// pass the round's state in); the round controllers decide when to call them.
 #pragma once
 
 #include <array>
@@ -118,8 +119,9 @@ void ReadInto(const rt::SceneObject& die, const FaceTable& table, int& value, Na
     }
 }
 
-/// Whether a die reads its face this frame: its body is at rest while the round is playing.
-bool MayRead(const rt::Rigidbody* body);
+/// Whether a die reads its face this frame: its body is at rest while the round (`state`) is
+/// playing.
+bool MayRead(const rt::Rigidbody* body, GameState state);
 
 /// Whether the other party of a trigger enter is the zone around a board.
 bool IsOutsideBounds(const rt::Collider& other);
@@ -130,13 +132,14 @@ bool MarkOffBoard(rt::SceneObject& body, bool& dieFlag, bool* tableFlag, bool re
 
 /// The idle watch of a table, one frame: counts game time while the round plays and not every
 /// die is done, and every `maxTime` seconds forces each die lying flat to sleep.
-void WatchIdle(float& resetTimer, float maxTime, bool timesUp, const std::array<bool, 3>& done,
-               const std::vector<rt::SceneObject*>& dice);
+void WatchIdle(GameState state, float& resetTimer, float maxTime, bool timesUp,
+               const std::array<bool, 3>& done, const std::vector<rt::SceneObject*>& dice);
 
 /// The idle watch of a table, one frame: copies the controller's complete flags and recorded
 /// faces into the watch's own, then watches the dice (below).
 template <class Round, class Name, class Die>
-void RefreshAndWatch(const Round* round, const std::array<Name, 3> Round::*recorded,
+void RefreshAndWatch(GameState state, const Round* round,
+                     const std::array<Name, 3> Round::*recorded,
                      const std::array<bool*, 3>& complete, const std::array<Name*, 3>& copies,
                      float& resetTimer, float maxTime, bool timesUp,
                      const std::vector<Die*>& dice) {
@@ -151,7 +154,7 @@ void RefreshAndWatch(const Round* round, const std::array<Name, 3> Round::*recor
     std::vector<rt::SceneObject*> models;
     models.reserve(dice.size());
     for (Die* d : dice) models.push_back(&d->Object());
-    WatchIdle(resetTimer, maxTime, timesUp, done, models);
+    WatchIdle(state, resetTimer, maxTime, timesUp, done, models);
 }
 
 }  // namespace dice

@@ -11,13 +11,16 @@
 #include "core/audio_manager.h"
 #include "core/money_manager.h"
 #include "core/number_format.h"
+#include "core/round_state.h"
 #include "core/star_money_manager.h"
-#include "flow/ui_manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/settings_store.h"
 #include "platform/time.h"
+#include "tables/table_hooks.h"
+#include "tables/table_keys.h"
 
 using Quorvalen::MoneyManager;
 using Quorvalen::StarMoneyManager;
@@ -31,7 +34,45 @@ namespace {
                                                true);
 
 SelectGame Selected() {
-    return UIManager::instance ? UIManager::instance->GetSelectGame() : SelectGame::None;
+    return round_state::Table();
+}
+
+/// Whether a stake may be placed, changed or taken back now: in Play, before the throw or spin.
+bool BettingOpen() {
+    return round_state::Mode() == GameMode::Play && RoundState::current &&
+           !RoundState::current->stakesFixed;
+}
+
+/// The standing stakes as stored: six whole numbers in option order, separated by commas.
+std::string StakesText(const DeskTable& table) {
+    std::string text;
+    for (std::size_t k = 0; k < 6; ++k) {
+        if (k) text += ',';
+        text += std::to_string(*table.flags[k] ? *table.stakes[k] : 0);
+    }
+    return text;
+}
+
+/// The coins a stored stakes text holds; nothing when it is not six whole numbers of at least 0.
+std::optional<std::int64_t> SumOfStakesText(const std::string& text) {
+    std::int64_t sum = 0;
+    std::size_t start = 0;
+    int fields = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = text.find(',', start);
+        const std::size_t end = comma == std::string::npos ? text.size() : comma;
+        int value = 0;
+        const char* first = text.data() + start;
+        const char* last = text.data() + end;
+        auto [ptr, ec] = std::from_chars(first, last, value);
+        if (ec != std::errc() || ptr != last || value < 0) return std::nullopt;
+        sum += value;
+        ++fields;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (fields != 6) return std::nullopt;
+    return sum;
 }
 
 /// The whole signed 32-bit number in `text`, or nothing when it is not one.
@@ -116,6 +157,7 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::Start() {
+    ReturnStakesLeftStanding();
     const int money = MoneyManager::Instance ? MoneyManager::Instance->Money() : 0;
     for (rt::Text* t : {roleta_currentMoneyText, colorGame_currentMoneyText, pasi_currentMoneyText})
         SetText(t, " P. " + FormatGrouped(money));
@@ -127,7 +169,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (!UIManager::instance || UIManager::instance->GetGameMode() != GameMode::Play) return;
+    if (round_state::Mode() != GameMode::Play) return;
     if (auto table = DeskTable::Of(*this, Selected())) SetTimer(table->countdownText);
 }
 
@@ -148,7 +190,7 @@ void GameManager::SetTimer(rt::Text* label) {
 
 void GameManager::GetBet(int numID) {
     AudioManager::Play("ButtonPress");
-    if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
+    table_hooks::Call(table_hooks::showOrHideBetBoard);
     auto table = DeskTable::Of(*this, Selected());
     if (!table) return;
     table->chosen = numID;
@@ -204,7 +246,14 @@ void GameManager::SetBet() {
     if (!table) return;
     if (!table->field || table->field->GetText().empty()) {
         AudioManager::Play("ButtonPress");
-        if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
+        table_hooks::Call(table_hooks::showOrHideBetBoard);
+        return;
+    }
+    if (!BettingOpen()) {
+        // A board still up after the throw, or from the other mode, takes nothing.
+        rt::Log::Warning("GameManager: the stakes are closed; nothing staked");
+        AudioManager::Play("Error");
+        table_hooks::CloseBetBoard();
         return;
     }
     const auto amount = ParseAmount(table->field->GetText());
@@ -222,7 +271,7 @@ void GameManager::SetBet() {
         return;
     }
     ApplyStake(*table);
-    if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
+    table_hooks::Call(table_hooks::showOrHideBetBoard);
     AudioManager::Play("ButtonPress");
 }
 
@@ -246,6 +295,9 @@ void GameManager::ApplyStake(DeskTable table) {
     bool& flag = *table.flags[i];
     const int amount = table.currentBetValue;
     MoneyManager* wallet = MoneyManager::Instance;
+    // The coins and the record of what stands on the table reach the store together, so a
+    // game ended at any moment neither loses a stake nor returns it twice.
+    rt::SettingsStore::Group group;
     if (amount == 0) {
         if (wallet) wallet->AddMoney(stake);
         stake = 0;
@@ -267,10 +319,55 @@ void GameManager::ApplyStake(DeskTable table) {
         stake = amount;
         SetText(*table.labels[i], FormatGrouped(amount));
     }
+    rt::SettingsStore::SetString(keys::StandingStakesKey(table.game), StakesText(table));
+}
+
+void GameManager::FixStakes(SelectGame game) {
+    if (RoundState::current) RoundState::current->stakesFixed = true;
+    const std::string_view key = keys::StandingStakesKey(game);
+    if (!key.empty() && !rt::SettingsStore::GetString(key).empty())
+        rt::SettingsStore::SetString(key, "");
+}
+
+void GameManager::LeaveTable() {
+    table_hooks::CloseBetBoard();
+    auto table = DeskTable::Of(*this, Selected());
+    if (!table || (RoundState::current && RoundState::current->stakesFixed)) return;
+    std::int64_t standing = 0;
+    for (std::size_t k = 0; k < 6; ++k)
+        if (*table->flags[k]) standing += *table->stakes[k];
+    if (standing == 0) return;
+    rt::SettingsStore::Group group;
+    if (MoneyManager::Instance) MoneyManager::Instance->AddMoney(standing);
+    for (std::size_t k = 0; k < 6; ++k) {
+        *table->stakes[k] = 0;
+        *table->flags[k] = false;
+        SetText(*table->labels[k], "");
+    }
+    rt::SettingsStore::SetString(keys::StandingStakesKey(table->game), "");
+}
+
+void GameManager::ReturnStakesLeftStanding() {
+    for (SelectGame game : {SelectGame::ColorGame, SelectGame::Roleta, SelectGame::Pasi}) {
+        const std::string_view key = keys::StandingStakesKey(game);
+        const std::string text = rt::SettingsStore::GetString(key);
+        if (text.empty()) continue;
+        const auto sum = SumOfStakesText(text);
+        rt::SettingsStore::Group group;
+        if (!sum) {
+            rt::Log::Warning("GameManager: the stakes left on " + std::string(ToString(game)) +
+                             " could not be read (" + text + "); nothing returned");
+        } else if (*sum > 0) {
+            if (MoneyManager::Instance) MoneyManager::Instance->AddMoney(*sum);
+            rt::Log::Info("GameManager: returned " + std::to_string(*sum) + " coins staked on " +
+                          std::string(ToString(game)) + " before the game ended");
+        }
+        rt::SettingsStore::SetString(key, "");
+    }
 }
 
 void GameManager::ShowTableDisplays(DeskTable table, bool x) {
-    const GameMode mode = UIManager::instance ? UIManager::instance->GetGameMode() : GameMode::None;
+    const GameMode mode = round_state::Mode();
     if (mode == GameMode::Play || mode == GameMode::Practice) {
         const bool show = mode == GameMode::Play;
         if (table.moneyText) table.moneyText->Object().SetActive(show);
@@ -296,24 +393,17 @@ void GameManager::OnMoneyUpdated(int) {
     const int money = MoneyManager::Instance ? MoneyManager::Instance->Money() : 0;
     for (rt::Text* t : {roleta_currentMoneyText, colorGame_currentMoneyText, pasi_currentMoneyText})
         SetText(t, " P. " + FormatGrouped(money));
-    if (UIManager* ui = UIManager::instance) {
-        SetText(ui->itemShopMoneyText, "P. " + FormatGrouped(money));
-        SetText(ui->itemMissionMoneyText, "P. " + FormatGrouped(money));
-        auto table = DeskTable::Of(*this, ui->GetSelectGame());
-        if (isCoinTransitionEffect && table && ui->GetGameMode() == GameMode::Play &&
-            ui->GetGameState() != GameState::Waiting && table->moneyText)
-            StartRoutine(ColorGameCoinTransitionEffect(table->moneyText));
-    }
+    // (The shop's and missions panel's labels are the flow controller's own.)
+    auto table = DeskTable::Of(*this, Selected());
+    if (isCoinTransitionEffect && table && round_state::Mode() == GameMode::Play &&
+        round_state::State() != GameState::Waiting && table->moneyText)
+        StartRoutine(ColorGameCoinTransitionEffect(table->moneyText));
 }
 
 void GameManager::OnStaryMoneyUpdated(int) {
     const int stars = StarMoneyManager::Instance ? StarMoneyManager::Instance->StarMoney() : 0;
     for (rt::Text* t : {roleta_currentStarText, colorGame_currentStarText, pasi_currentStarText})
         SetText(t, FormatPlain(stars));
-    if (UIManager* ui = UIManager::instance) {
-        SetText(ui->itemShopStarText, " " + FormatPlain(stars));
-        SetText(ui->itemMissionStarText, " " + FormatPlain(stars));
-    }
 }
 
 std::string GameManager::ScrambleGrouped(int balance) {

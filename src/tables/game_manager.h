@@ -171,6 +171,15 @@ public:
     /// Places, changes or cancels the stake on the chosen option and closes the board.
     void SetBet();
 
+    /// The throw or spin fixes the stakes of `game`: they are no longer returned, and the record
+    /// of standing stakes goes.
+    void FixStakes(SelectGame game);
+    /// The player leaves the selected table (BACK, Escape): its board closes and the stakes
+    /// still standing before a throw or spin go back to the coin wallet.
+    void LeaveTable();
+    /// Stakes recorded as standing when the game last ended go back to the coin wallet, once.
+    void ReturnStakesLeftStanding();
+
     // Called by the flow controller and the round controllers.
     void RoletaGameobjectsInteractables(bool x);
     void ColorGameobjectsInteractables(bool x);

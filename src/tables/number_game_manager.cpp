@@ -1,6 +1,5 @@
 #include "tables/number_game_manager.h"
 
-#include "flow/ui_manager.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "tables/check_idle_pasi_game.h"
@@ -8,6 +7,7 @@
 #include "tables/game_manager.h"
 #include "tables/number_dice.h"
 #include "tables/number_dice_get_front_value.h"
+#include "tables/table_hooks.h"
 
 namespace {
 // Pasi's last power and shown help live for one run of the app, apart from the Rivod Ozoz's.
@@ -54,13 +54,7 @@ void NumberGameManager::ClearIdleTimer() {
     if (CheckIdlePasiGame* watch = CheckIdlePasiGame::Instance) watch->resetTimer = 0;
 }
 
-void NumberGameManager::ShowResult() {
-    if (UIManager* ui = UIManager::instance) ui->PasiGameSetWinColor();
-}
-
-std::array<dice::Payment<NumberGameManager>, 6> NumberGameManager::Payments() {
-    GameManager* d = GameManager::instance;
-    std::array<dice::Payment<NumberGameManager>, 6> rows{};
+std::array<dice::PaymentStep<NumberGameManager>, 6> NumberGameManager::PaymentOrder() {
     const std::array<int*, 6> counts{&unoMultiplier,    &dosMultiplier,    &tresMultiplier,
                                      &kwatroMultiplier, &singkoMultiplier, &saisMultiplier};
     const std::array<void (NumberGameManager::*)(int), 6> pays{
@@ -68,29 +62,19 @@ std::array<dice::Payment<NumberGameManager>, 6> NumberGameManager::Payments() {
         &NumberGameManager::TresWinMoney,   &NumberGameManager::KwatroWinMoney,
         &NumberGameManager::SingkoWinMoney, &NumberGameManager::SaisWinMoney};
     // Pasi pays in its option order, Uno to Sais, which is also the order of the numbers.
-    for (std::size_t k = 0; k < 6; ++k) {
-        rows[k].face = static_cast<int>(k) + 1;
-        rows[k].count = counts[k];
-        rows[k].pay = pays[k];
-    }
-    if (!d) return rows;
-    const std::array<int, 6> stakes{d->pasi_InventoryBetUno,    d->pasi_InventoryBetDos,
-                                    d->pasi_InventoryBetTres,   d->pasi_InventoryBetKwatro,
-                                    d->pasi_InventoryBetSingko, d->pasi_InventoryBetSais};
-    const std::array<bool, 6> flags{d->pasi_isUnoBet,    d->pasi_isDosBet,    d->pasi_isTresBet,
-                                    d->pasi_isKwatroBet, d->pasi_isSingkoBet, d->pasi_isSaisBet};
-    const std::array<rt::Text*, 6> labels{d->pasi_UnoBetText,    d->pasi_DosBetText,
-                                          d->pasi_TresBetText,   d->pasi_KwatroBetText,
-                                          d->pasi_SingkoBetText, d->pasi_SaisBetText};
-    for (std::size_t k = 0; k < 6; ++k) {
-        rows[k].stake = stakes[k];
-        rows[k].staked = flags[k];
-        rows[k].label = labels[k];
-    }
-    return rows;
+    std::array<dice::PaymentStep<NumberGameManager>, 6> steps{};
+    for (std::size_t k = 0; k < 6; ++k)
+        steps[k] = {static_cast<int>(k) + 1, static_cast<int>(k), counts[k], pays[k]};
+    return steps;
 }
 
-void NumberGameManager::Pay(NumberNameWin number, int x) {
-    const std::size_t k = static_cast<std::size_t>(GameManager::OptionIndexOf(number));
-    if (k < 6) dice::Round<NumberGameManager>::Pay(*this, Payments()[k], x);
+void NumberGameManager::Pay(NumberNameWin number, int) {
+    // The factor is the settlement's (see ColorGameManager::Pay).
+    dice::Round<NumberGameManager>::Pay(*this, GameManager::OptionIndexOf(number));
+}
+
+void NumberGameManager::ReportWin(int option, int count) {
+    const NumberNameWin number = GameManager::NumberOfOption(option);
+    table_hooks::Call(table_hooks::pasiMission, SelectGame::Pasi, number, count);
+    table_hooks::Call(table_hooks::pasiTrophy, SelectGame::Pasi, number, count);
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/game_types.h"
-#include "flow/ui_manager.h"
+#include "core/round_result.h"
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/physics.h"
@@ -74,6 +74,10 @@ public:
     static inline bool powerStaticBool = false;
     static inline float powerStaticValue = 0;
     bool isResetPressOnce = false;
+    /// The table's information canvas, shown the first time the table is enabled in a run.
+    rt::SceneObject* infoCanvas = nullptr;
+    /// The settled round: what each option staked, counted and paid; set by CheckBet.
+    RoundResult result;
     static inline bool isPasiGameFreshOpen = false;
 
     void Move() {
@@ -104,9 +108,7 @@ public:
     void Awake() override { dice::Round<NumberGameManager>::Create(*this); }
     /// Shows the table's information canvas the first time in a run of the app.
     void OnEnable() override {
-        dice::Round<NumberGameManager>::ShowHelpOnce(
-            isPasiGameFreshOpen,
-            UIManager::instance ? UIManager::instance->pasiGameInfoCanvas : nullptr);
+        dice::Round<NumberGameManager>::ShowHelpOnce(isPasiGameFreshOpen, infoCanvas);
     }
     void Start() override { dice::Round<NumberGameManager>::FirstRun(*this); }
     void Update() override { dice::Round<NumberGameManager>::Frame(*this); }
@@ -126,8 +128,8 @@ private:
     void RewardName() { RewardNumerName(); }
     void LockBets();
     void ClearIdleTimer();
-    void ShowResult();
-    std::array<dice::Payment<NumberGameManager>, 6> Payments();
+    std::array<dice::PaymentStep<NumberGameManager>, 6> PaymentOrder();
+    void ReportWin(int option, int count);
     void Pay(NumberNameWin number, int x);
 
     rt::Vec3 dice1PosTemp;

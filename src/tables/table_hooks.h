@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/game_types.h"
+#include "core/round_state.h"
 
 namespace table_hooks {
 
@@ -20,6 +21,12 @@ inline std::function<void(SelectGame, NumberNameWin, int)> pasiMission;
 inline std::function<void(SelectGame, NumberNameWin, int)> pasiTrophy;
 /// Toggles the selected table's bet board (the flow controller's ShowOrHideBetBoard).
 inline std::function<void()> showOrHideBetBoard;
+
+/// Closes the bet board when it is open.
+inline void CloseBetBoard() {
+    if (RoundState::current && RoundState::current->isOpen && showOrHideBetBoard)
+        showOrHideBetBoard();
+}
 
 /// Calls a hook when it is set.
 template <class Hook, class... Args>

@@ -7,13 +7,16 @@
 
 #include "core/audio_manager.h"
 #include "core/money_manager.h"
-#include "flow/ui_manager.h"
+#include "core/round_state.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/settings_store.h"
 #include "platform/time.h"
+#include "tables/desk_table.h"
 #include "tables/game_manager.h"
+#include "tables/table_hooks.h"
 
 namespace {
 
@@ -24,30 +27,20 @@ const bool kResetForNewRun =
 constexpr float kSectorDegrees = 30;
 constexpr int kRestSteps = 12;
 
-// What each colour shows, sounds and pays from; the desk's fields are matched by colour name,
-// never by the option index.
+// What each colour shows and sounds; its word is the desk's word for the colour's option.
 struct Colour {
     ColorNameWin name;
-    const char* word;
     rt::Sprite RoletaManager::*picture;
     const char* sound;
-    bool GameManager::*betFlag;
-    int GameManager::*stake;
 };
 
 const std::array<Colour, 6> kColours{{
-    {ColorNameWin::Red_Win, "PULA", &RoletaManager::colorSpriteRed, "Sound_Pula",
-     &GameManager::roleta_isRedBet, &GameManager::roleta_InventoryBetRed},
-    {ColorNameWin::Blue_Win, "ASUL", &RoletaManager::colorSpriteBlue, "Sound_Asul",
-     &GameManager::roleta_isBlueBet, &GameManager::roleta_InventoryBetBlue},
-    {ColorNameWin::Green_Win, "BERDE", &RoletaManager::colorSpriteGreen, "Sound_Berde",
-     &GameManager::roleta_isGreenBet, &GameManager::roleta_InventoryBetGreen},
-    {ColorNameWin::Yellow_Win, "DILAW", &RoletaManager::colorSpriteYellow, "Sound_Dilaw",
-     &GameManager::roleta_isYellowBet, &GameManager::roleta_InventoryBetYellow},
-    {ColorNameWin::Pink_Win, "ROSAS", &RoletaManager::colorSpritePink, "Sound_Rosas",
-     &GameManager::roleta_isPinkBet, &GameManager::roleta_InventoryBetPink},
-    {ColorNameWin::White_Win, "PUTI", &RoletaManager::colorSpriteWhite, "Sound_Puti",
-     &GameManager::roleta_isWhiteBet, &GameManager::roleta_InventoryBetWhite},
+    {ColorNameWin::Red_Win, &RoletaManager::colorSpriteRed, "Sound_Pula"},
+    {ColorNameWin::Blue_Win, &RoletaManager::colorSpriteBlue, "Sound_Asul"},
+    {ColorNameWin::Green_Win, &RoletaManager::colorSpriteGreen, "Sound_Berde"},
+    {ColorNameWin::Yellow_Win, &RoletaManager::colorSpriteYellow, "Sound_Dilaw"},
+    {ColorNameWin::Pink_Win, &RoletaManager::colorSpritePink, "Sound_Rosas"},
+    {ColorNameWin::White_Win, &RoletaManager::colorSpriteWhite, "Sound_Puti"},
 }};
 
 // The colour under the pointer at rest angle -30 x i, for i = 0 to 11.
@@ -69,14 +62,13 @@ std::string PowerText(float power) {
 void RoletaManager::Awake() {
     instance = this;
     ClearOnDestroy(instance);
-    if (UIManager::instance) UIManager::instance->SetGameState(GameState::Waiting);
+    round_state::SetState(GameState::Waiting);
 }
 
 void RoletaManager::OnEnable() {
     if (isRoletaFreshOpen) return;
     isRoletaFreshOpen = true;
-    if (UIManager::instance && UIManager::instance->roletaInfoCanvas)
-        UIManager::instance->roletaInfoCanvas->SetActive(true);
+    if (infoCanvas) infoCanvas->SetActive(true);
 }
 
 void RoletaManager::Start() {
@@ -104,8 +96,12 @@ void RoletaManager::TurnWheel() {
         rt::Log::Warning("RoletaManager: no sector angles authored; the wheel cannot spin");
         return;
     }
-    if (UIManager::instance) UIManager::instance->CloseBetBoardForTheRound();
-    if (GameManager::instance) GameManager::instance->RoletaGameobjectsInteractables(false);
+    // The spin fixes the stakes: the board closes, no stake is taken or returned after it.
+    table_hooks::CloseBetBoard();
+    if (GameManager::instance) {
+        GameManager::instance->FixStakes(SelectGame::Roleta);
+        GameManager::instance->RoletaGameobjectsInteractables(false);
+    }
 
     if (powerSliderObject) powerSliderObject->SetActive(false);
     for (rt::Button* b : {btnInfo, btnMove, btnSpin, btnBack})
@@ -130,7 +126,7 @@ void RoletaManager::TurnWheel() {
     randomFinalAngle = _sectorsAngles[static_cast<std::size_t>(index)];
     finalAngle = -(randomFinalAngle + 360.0f * static_cast<float>(fullCircles));
 
-    if (UIManager::instance) UIManager::instance->SetGameState(GameState::Playing);
+    round_state::SetState(GameState::Playing);
     AudioManager::Play("WheelSound");
 }
 
@@ -141,10 +137,10 @@ void RoletaManager::Update() {
     powerValue = static_cast<float>(std::nearbyint(slider * 100.0f)) / 100.0f;
     currentLerpRotationTime += rt::Time::DeltaTime();
 
-    if (!UIManager::instance || UIManager::instance->GetGameState() != GameState::Playing) return;
+    if (round_state::State() != GameState::Playing) return;
 
     if (currentLerpRotationTime > maxLerpRotationTime || WheelAngle() == finalAngle) {
-        UIManager::instance->SetGameState(GameState::Complete);
+        round_state::SetState(GameState::Complete);
         currentLerpRotationTime = maxLerpRotationTime;
         startAngle = std::fmod(finalAngle, 360.0f);
         StartRoutine(Delay());
@@ -176,25 +172,54 @@ void RoletaManager::GiveAwardByAngle() {
         }
 }
 
+RoundResult RoletaManager::Settle(ColorNameWin colorName) const {
+    RoundResult settled;
+    settled.table = SelectGame::Roleta;
+    settled.mode = round_state::Mode();
+    settled.wheelColor = colorName;
+    std::optional<DeskTable> desk;
+    if (GameManager::instance)
+        desk.emplace(*DeskTable::Of(*GameManager::instance, SelectGame::Roleta));
+    for (std::size_t k = 0; k < 6; ++k) {
+        OptionResult& o = settled.options[k];
+        const bool staked = desk && *desk->flags[k];
+        o.stake = staked ? *desk->stakes[k] : 0;
+        const bool shown = colorName != ColorNameWin::None &&
+                           GameManager::ColorOfOption(static_cast<int>(k)) == colorName;
+        o.count = shown ? 1 : 0;
+        o.factor = shown ? 5 : 0;
+        // Practice pays nothing, whatever the desk still holds.
+        if (shown && staked && o.stake > 0 && settled.mode == GameMode::Play)
+            o.payout = static_cast<std::int64_t>(o.stake) * o.factor;
+    }
+    return settled;
+}
+
 void RoletaManager::RewardColorName(ColorNameWin colorName) {
-    UIManager* ui = UIManager::instance;
-    if (ui) ui->colorName = colorName;
+    if (RoundState::current) RoundState::current->colorName = colorName;
     if (colorName == ColorNameWin::None) return;
+    result = Settle(colorName);
 
     for (const Colour& c : kColours) {
         if (c.name != colorName) continue;
-        if (colorNameWinText) colorNameWinText->text = c.word;
+        const int option = GameManager::OptionIndexOf(colorName);
+        if (colorNameWinText)
+            colorNameWinText->text = GameManager::kColorWords[static_cast<std::size_t>(option)];
         if (colorWinImage) colorWinImage->sprite = this->*c.picture;
         AudioManager::Play(c.sound);
-        GameManager* desk = GameManager::instance;
-        if (desk && desk->*c.betFlag) {
+        const OptionResult& won = result.options[static_cast<std::size_t>(option)];
+        if (won.payout > 0) {
             if (btnWatchStarAd) btnWatchStarAd->SetActive(true);
             if (Quorvalen::MoneyManager::Instance)
-                Quorvalen::MoneyManager::Instance->AddMoney(5 * (desk->*c.stake));
-            // Roleta missions and trophies of this colour advance by 1 here once they exist.
+                Quorvalen::MoneyManager::Instance->AddMoney(won.payout);
+            table_hooks::Call(table_hooks::colorMission, SelectGame::Roleta, colorName, 1);
+            table_hooks::Call(table_hooks::colorTrophy, SelectGame::Roleta, colorName, 1);
         }
     }
-    if (ui) ui->RoletaSetWinColor();
+    // The result display and every later reader take the settled value from here.
+    RoundResult::Published.Raise(result);
+    // A settled round is kept through a power loss, not only a crash.
+    rt::SettingsStore::Commit();
 }
 
 float RoletaManager::WheelAngle() const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/game_types.h"
+#include "core/round_result.h"
 #include "platform/component.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
@@ -60,6 +61,11 @@ public:
     rt::SceneObject* btnRestart = nullptr;
     /// The offer of stars for an advertisement, shown only after a paying result.
     rt::SceneObject* btnWatchStarAd = nullptr;
+    /// The table's information canvas, shown the first time the table is enabled in a run.
+    rt::SceneObject* infoCanvas = nullptr;
+    /// The settled spin: what each colour staked, showed and paid; set when the wheel's result
+    /// is given.
+    RoundResult result;
 
     // Run time.
     /// Slider value rounded to hundredths (halves to the even hundredth), 0 to 1; every frame.
@@ -96,4 +102,6 @@ private:
     rt::Routine Delay();
     void GiveAwardByAngle();
     void RewardColorName(ColorNameWin colorName);
+    /// The spin's result for the colour the wheel stopped on; pays nothing.
+    RoundResult Settle(ColorNameWin colorName) const;
 };

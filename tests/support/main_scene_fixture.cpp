@@ -1,6 +1,7 @@
 #include "support/main_scene_fixture.h"
 
 #include "platform/time.h"
+#include "scenes/control_paths.h"
 #include "scenes/scenes.h"
 
 namespace testing_support {
@@ -33,42 +34,28 @@ void MainSceneTest::RestartProgram() {
     StartSession();
 }
 
-namespace {
-// The names of one table's controls on the menu and its screens.
-struct TableNames {
-    std::string card, mode, canvas, help;
-};
-TableNames NamesOf(SelectGame table) {
-    switch (table) {
-        case SelectGame::ColorGame:
-            return {"BtnColorGame", "ModeColorGame", "ColorGameCanvas", "ColorGameInfoCanvas"};
-        case SelectGame::Roleta:
-            return {"BtnRoletaGame", "ModeRoleta", "RoletaCanvas", "RoletaInfoCanvas"};
-        default:
-            return {"BtnPasiGame", "ModePasi", "PasiCanvas", "PasiInfoCanvas"};
-    }
+void MainSceneTest::StopProgram() {
+    runner_.reset();
+    session_.reset();
 }
-}  // namespace
 
 std::string MainSceneTest::CanvasOf(SelectGame table) {
-    return NamesOf(table).canvas;
+    return control_paths::Canvas(table);
 }
 
 void MainSceneTest::OpenTable(SelectGame table, bool play, bool closeHelp) {
-    const TableNames n = NamesOf(table);
-    Tap("Canvas_Menu/TablePanel/" + n.card);
-    Tap("Canvas_Menu/" + n.mode + (play ? "/BtnPlay" : "/BtnPractice"));
+    Tap(control_paths::MenuTable(table));
+    Tap(control_paths::Mode(table, play ? GameMode::Play : GameMode::Practice));
     Frames(1);
-    if (closeHelp) Tap(n.help + "/Card/BtnClose");
+    if (closeHelp) Tap(control_paths::HelpClose(table));
 }
 
 void MainSceneTest::Stake(SelectGame table, const std::string& optionButton,
                           const std::string& amount) {
-    const std::string canvas = NamesOf(table).canvas;
-    Tap(canvas + "/" + optionButton);
+    Tap(control_paths::Control(table, optionButton));
     Frames(20);
-    if (!amount.empty()) Type(canvas + "/BetBoard/AmountField", amount);
-    Tap(canvas + "/BetBoard/BtnConfirm");
+    if (!amount.empty()) Type(control_paths::BetBoard(table, control_paths::kAmountField), amount);
+    Tap(control_paths::BetBoard(table, control_paths::kConfirm));
     Frames(20);
 }
 

@@ -47,6 +47,8 @@ protected:
     void Stake(SelectGame table, const std::string& optionButton, const std::string& amount);
     /// Restarts the game as a new run of the program on the same data directory.
     void RestartProgram();
+    /// Ends the run of the program (its store closed); RestartProgram starts the next one.
+    void StopProgram();
     /// What the runner reported on its error stream.
     std::string RunnerErrors() const { return errors_.str(); }
     template <class T>
