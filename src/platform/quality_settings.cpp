@@ -8,8 +8,7 @@ namespace rt {
 namespace {
 
 // A new run draws at the highest level until the game says otherwise.
-const bool kResetForNewRun =
-    (Runtime::OnNewRun([] { QualitySettings::SetQualityLevel(2); }), true);
+const bool kResetForNewRun = (Runtime::OnNewRun([] { QualitySettings::SetQualityLevel(2); }), true);
 
 }  // namespace
 
