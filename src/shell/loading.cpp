@@ -21,7 +21,7 @@ void Loading::Start() {
     StartRoutine(Delay());
 }
 
-void Loading::SetText(const char* text) {
+void Loading::SetText(const std::string& text) {
     if (loadingText) loadingText->text = text;
 }
 
@@ -35,9 +35,8 @@ void Loading::Update() {
     if (!x) return;
     if (currentAmount < 100) {
         currentAmount += speed * rt::Time::DeltaTime();
-        if (loadingText)
-            loadingText->text =
-                "LOADING ..... " + std::to_string(static_cast<long long>(currentAmount)) + "%";
+        // The whole part of the counter, its fraction dropped.
+        SetText("LOADING ..... " + std::to_string(static_cast<long long>(currentAmount)) + "%");
     } else {
         x = false;
         StartRoutine(FakeText());
@@ -49,12 +48,12 @@ void Loading::Update() {
 }
 
 rt::Routine Loading::FakeText() {
-    if (loadingText) loadingText->text = Upper("Initializing Colors. . .");
+    SetText(Upper("Initializing Colors. . ."));
     co_await rt::WaitForRealSeconds(0.7);
-    if (loadingText) loadingText->text = Upper("Initializing Rewards . . .");
+    SetText(Upper("Initializing Rewards . . ."));
     co_await rt::WaitForRealSeconds(0.7);
-    if (loadingText) loadingText->text = Upper("Setting Up . . .");
+    SetText(Upper("Setting Up . . ."));
     co_await rt::WaitForRealSeconds(0.8);
-    if (loadingText) loadingText->text = Upper("Initializing The Game.....");
+    SetText(Upper("Initializing The Game....."));
     Object().GetRuntime().LoadScene(sceneToBeLoad);
 }

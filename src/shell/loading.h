@@ -6,6 +6,8 @@
 // (0.7 + 0.7 + 0.8 real seconds), and the last line loads `sceneToBeLoad` at once.
 #pragma once
 
+#include <string>
+
 #include "platform/component.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
@@ -31,5 +33,5 @@ public:
 private:
     rt::Routine Delay();
     rt::Routine FakeText();
-    void SetText(const char* text);
+    void SetText(const std::string& text);
 };
