@@ -11,6 +11,7 @@
 #include "scenes/sound_list.h"
 #include "scenes/start_scenes.h"
 #include "scenes/ui_builders.h"
+#include "services/ad_manager.h"
 
 namespace scenes {
 namespace {
@@ -36,6 +37,8 @@ void BuildMainScene(rt::Runtime& rt) {
     rt.Create("StarMoneyManager").AddComponent<Quorvalen::StarMoneyManager>();
     auto& audio = rt.Create("AudioManager").AddComponent<AudioManager>();
     audio.sounds = AuthoredSounds();
+    // The advertising controller belongs to the scene: rebuilt with it, like the flow controller.
+    rt.Create("AdManager").AddComponent<AdManager>();
 
     // The flow controller is made before the table controllers, which set the round state
     // from their own creation.
@@ -50,6 +53,10 @@ void BuildMainScene(rt::Runtime& rt) {
     scene.roleta = BuildTableScreen(rt, scene, SelectGame::Roleta);
     scene.pasi = BuildTableScreen(rt, scene, SelectGame::Pasi);
     BuildModePanels(rt, scene);
+    BuildTrophiesScreen(rt, scene);
+    BuildTrophiesEntry(rt, scene);
+    BuildMissionsScreen(rt, scene);
+    BuildMissionsEntry(rt, scene);
     BuildRoletaTable(rt, scene);
     BuildColorGameTable(rt, scene);
     BuildPasiTable(rt, scene);

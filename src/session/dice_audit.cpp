@@ -177,6 +177,8 @@ public:
         s.logToFile = false;
         // Rounds are played at the table; the splash and loading screens are not part of them.
         s.startScene = scenes::kMainScene;
+        // Every fourth restart would put an advertisement over the table.
+        s.localAds = false;
         session_ = std::make_unique<GameSession>(s);
         dataDir_ = s.dataDir;
     }

@@ -3,6 +3,7 @@
 #include "flow/ui_manager.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scenes/ad_overlay.h"
 
 namespace app {
 namespace {
@@ -20,6 +21,8 @@ bool Press(rt::SceneObject* parent, const char* child) {
 }  // namespace
 
 bool HandleEscape(rt::Runtime& runtime) {
+    // An advertisement on the screen takes the key, as a phone's back key goes to it.
+    if (scenes::AdOverlayEscape(runtime)) return true;
     UIManager* ui = UIManager::instance;
     if (!ui) return false;
     if (ui->isOpen) {
@@ -28,6 +31,7 @@ bool HandleEscape(rt::Runtime& runtime) {
     }
     for (rt::SceneObject* table : {ui->colorGameCanvas, ui->pasiGameCanvas, ui->roletaCanvas})
         if (Press(table, "BtnBack")) return true;
+    if (Press(runtime.Find("Canvas_Trophies"), "BtnBack")) return true;
     for (const char* mode : {"ModeColorGame", "ModeRoleta", "ModePasi"})
         if (Press(runtime.Find(std::string("Canvas_Menu/") + mode), "BtnBack")) return true;
     return false;

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
 
@@ -26,6 +29,9 @@ struct SessionOptions {
     bool loadFirstScene = true;
     /// Start in this scene instead of the game's first (tests that begin at the main scene).
     std::optional<int> startScene;
+    /// The game's own advertisements on the screen (the program); false leaves the scripted
+    /// library with nothing ready, for tests and audits that must never meet one.
+    bool localAds = true;
 };
 
 class GameSession {
@@ -40,6 +46,12 @@ public:
     const std::filesystem::path& DataDir() const { return dataDir_; }
     std::uint64_t Seed() const { return seed_; }
     int FirstScene() const { return firstScene_; }
+    /// Why the player's progress is not being kept (see SettingsDatabase::Problem); empty
+    /// while it is, and for a session asked to keep its store in memory.
+    std::string StoreProblem() const { return store_->Problem(); }
+    /// The lines logged while the session started, before anyone could listen (the runner's
+    /// `log` shows them first).
+    const std::vector<rt::LogLine>& StartLog() const { return startLog_; }
 
 private:
     std::filesystem::path dataDir_;
@@ -47,6 +59,7 @@ private:
     std::unique_ptr<rt::Runtime> runtime_;
     std::uint64_t seed_ = 0;
     int firstScene_ = 0;
+    std::vector<rt::LogLine> startLog_;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "support/main_scene_fixture.h"
 
 #include "platform/time.h"
+#include "platform/ads_scripted.h"
 #include "scenes/control_paths.h"
 #include "scenes/scenes.h"
 
@@ -24,10 +25,16 @@ void MainSceneTest::StartSession() {
     options.logToFile = false;
     // The tests play the main scene; the splash and loading screens have tests of their own.
     options.startScene = scenes::kMainScene;
+    // The scripted advertising library: nothing is ready until a test says so.
+    options.localAds = false;
     session_ = std::make_unique<app::GameSession>(options);
     runner_ = std::make_unique<app::ScriptRunner>(session_->Runtime(), out_, errors_);
     // The first frame runs Start of the scene's components.
     Frames(1);
+}
+
+rt::ScriptedAds& MainSceneTest::Ads() {
+    return static_cast<rt::ScriptedAds&>(rt::Ads::Current());
 }
 
 void MainSceneTest::RestartProgram() {
