@@ -106,7 +106,7 @@ void BuildSplashScene(rt::Runtime& rt) {
     splash.newScale = 1.2f;
     splash.normalScale = 1.0f;
     splash.speed = 0.35f;
-    splash.ease = ScaleEase::OutBack;
+    splash.ease = rt::Ease::OutBack;
     splash.particleEffectSpinPortal = SpinPortal;
     splash.particleEffectMagicBuff = MagicBuff;
 }

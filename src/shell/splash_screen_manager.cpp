@@ -1,46 +1,7 @@
 #include "shell/splash_screen_manager.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
-#include "platform/animator.h"
-
-float EvaluateScaleEase(ScaleEase ease, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    switch (ease) {
-        case ScaleEase::InOutSine:
-            return 0.5f - 0.5f * std::cos(t * 3.14159265f);
-        case ScaleEase::OutBack: {
-            constexpr float c1 = 1.70158f, c3 = c1 + 1;
-            const float u = t - 1;
-            return 1 + c3 * u * u * u + c1 * u * u;
-        }
-        default:
-            return t;
-    }
-}
-
 void SplashScreenManager::Start() {
     StartRoutine(Delay());
-}
-
-void SplashScreenManager::ScaleTo(rt::SceneObject& element, float to) {
-    // The element's own animator plays each change as a clip of its own, so a later change
-    // takes over from wherever the earlier one left the scale.
-    auto* animator = element.GetComponent<rt::Animator>();
-    if (!animator) animator = &element.AddComponent<rt::Animator>();
-    const std::string name = "Scale" + std::to_string(++tweens_);
-    const rt::Vec3 from = element.localScale;
-    const ScaleEase curve = ease;
-    rt::SceneObject* target = &element;
-    animator->AddState({name, std::max(speed, 1e-4f), false, [=](float t) {
-                            const float k = EvaluateScaleEase(curve, t);
-                            target->localScale = {from.x + (to - from.x) * k,
-                                                  from.y + (to - from.y) * k,
-                                                  from.z + (to - from.z) * k};
-                        }});
-    animator->Play(name);
 }
 
 rt::SceneObject* SplashScreenManager::MakeEffect(const rt::Template& effect,
@@ -65,9 +26,10 @@ rt::Routine SplashScreenManager::Delay() {
         element->SetActive(true);
         if (i + 2 < n) {
             rt::SceneObject* portal = MakeEffect(particleEffectSpinPortal, *element);
-            ScaleTo(*element, newScale);
+            rt::Tweens::ScaleTo(*element, {newScale, newScale, newScale}, speed).SetEase(ease);
             co_await rt::WaitForSeconds(delayToShow);
-            ScaleTo(*element, normalScale);
+            rt::Tweens::ScaleTo(*element, {normalScale, normalScale, normalScale}, speed)
+                .SetEase(ease);
             if (portal) StartRoutine(RemoveLater(portal, 0.5f));
             if (rt::SceneObject* burst = MakeEffect(particleEffectMagicBuff, *element))
                 StartRoutine(RemoveLater(burst, 0.8f));

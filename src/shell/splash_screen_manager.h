@@ -14,11 +14,7 @@
 #include "platform/routine.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
-
-/// Easing of the splash's scale changes: the share of the way covered at a share of the time.
-enum class ScaleEase { Linear, InOutSine, OutBack };
-
-float EvaluateScaleEase(ScaleEase ease, float t);
+#include "platform/tween.h"
 
 class SplashScreenManager : public rt::Component {
 public:
@@ -30,7 +26,7 @@ public:
     float normalScale = 1.0f;
     /// Seconds of each scale change.
     float speed = 0.35f;
-    ScaleEase ease = ScaleEase::OutBack;
+    rt::Ease ease = rt::Ease::OutBack;
     /// Shown while an element is held.
     rt::Template particleEffectSpinPortal;
     /// Burst shown when an element settles.
@@ -41,9 +37,5 @@ public:
 private:
     rt::Routine Delay();
     rt::Routine RemoveLater(rt::SceneObject* copy, float seconds);
-    /// Eases `element`'s scale to `to` on all three axes over `speed` seconds.
-    void ScaleTo(rt::SceneObject& element, float to);
     rt::SceneObject* MakeEffect(const rt::Template& effect, rt::SceneObject& element);
-
-    int tweens_ = 0;
 };

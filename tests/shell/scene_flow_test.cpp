@@ -52,7 +52,7 @@ protected:
             splash.newScale = 1.5f;
             splash.normalScale = 1;
             splash.speed = kSpeed;
-            splash.ease = ScaleEase::Linear;
+            splash.ease = rt::Ease::Linear;
             splash.particleEffectSpinPortal = [](rt::Runtime& rr,
                                                  rt::SceneObject* parent) -> rt::SceneObject& {
                 return rr.Create("Portal", parent);
