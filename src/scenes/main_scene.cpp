@@ -7,6 +7,7 @@
 #include "core/star_money_manager.h"
 #include "scenes/color_game_table.h"
 #include "scenes/pasi_table.h"
+#include "scenes/prize_wheel_scene.h"
 #include "scenes/roleta_table.h"
 #include "scenes/sound_list.h"
 #include "scenes/start_scenes.h"
@@ -81,6 +82,7 @@ int RegisterAll(rt::Runtime& runtime) {
     runtime.RegisterScene(kSplashScene, "Splash", BuildSplashScene);
     runtime.RegisterScene(kLoadingScene, "Loading", BuildLoadingScene);
     runtime.RegisterScene(kMainScene, "Main", BuildMainScene);
+    runtime.RegisterScene(kPrizeWheelScene, "Dader Edived", BuildPrizeWheelScene);
     // The game opens on the splash, which leads through the loading screen to the main scene.
     return kSplashScene;
 }

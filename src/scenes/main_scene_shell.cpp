@@ -52,20 +52,20 @@ void BuildQuality(rt::Runtime& rt, MainScene& scene) {
     quality.postEffect_ColorGame = effectOn(scene.colorGame.camera);
     quality.postEffect_Pasi = effectOn(scene.pasi.camera);
 
-    // The settings' drop-down at the menu's right, under the trophies; its option index is
-    // the level.
+    // The settings' drop-down in the menu's left margin, beside the table cards; its option
+    // index is the level.
     rt::SceneObject& menu = *scene.menu;
-    MakeLabel(rt, menu, "GraphicsLabel", {1580, 160, 300, 36}, "GRAPHICS", 28, palette::PaleStar,
+    MakeLabel(rt, menu, "GraphicsLabel", {14, 560, 186, 36}, "GRAPHICS", 28, palette::PaleStar,
               rt::TextAlign::Center, true);
     rt::SceneObject& o = rt.Create("GraphicsQuality", &menu);
     auto& frame = o.AddComponent<rt::Image>();
-    frame.rect = {1580, 198, 300, 76};
+    frame.rect = {14, 600, 186, 64};
     frame.color = palette::ButtonDark;
     frame.cornerRadius = 24;
     auto& dropdown = o.AddComponent<rt::Dropdown>();
     dropdown.rect = frame.rect;
     dropdown.targetGraphic = &frame;
-    dropdown.rowHeight = 68;
+    dropdown.rowHeight = 64;
     for (const rt::QualityLevel& level : rt::QualitySettings::Levels())
         dropdown.options.push_back(level.name);
     GraphicsQualityManager* q = &quality;
