@@ -13,10 +13,11 @@
 #include "flow/ui_manager.h"
 #include "core/money_manager.h"
 #include "session/audit_workers.h"
-#include "session/game_session.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
+#include "platform/time.h"
 #include "scenes/control_paths.h"
+#include "scenes/scenes.h"
 #include "session/game_session.h"
 #include "session/script_runner.h"
 #include "tables/game_manager.h"
@@ -53,6 +54,7 @@ std::string SpinSlice(long spins, std::uint64_t seed, const std::function<void(l
     options.seed = seed;
     options.inMemoryStore = true;
     options.logToFile = false;
+    options.startScene = scenes::kMainScene;
     // Every fourth restart would put an advertisement over the table.
     options.localAds = false;
     GameSession session(options);
@@ -143,8 +145,12 @@ std::string SpinSlice(long spins, std::uint64_t seed, const std::function<void(l
         if (report) report(i + 1);
 
         // The next round: a fresh scene, back at the Roleta.
-        if (!player.Tap(control_paths::Control(SelectGame::Roleta, control_paths::kRestart))) return result("could not restart");
-        frames(2);
+        if (!player.Tap(control_paths::Control(SelectGame::Roleta, control_paths::kRestart)))
+            return result("could not restart");
+        // The screen fades out first; the reload starts the scene's clock again.
+        const float loaded = rt::Time::TimeSinceLevelLoad();
+        for (int f = 0; f < 600 && rt::Time::TimeSinceLevelLoad() > loaded - 1e-6f; ++f) frames(1);
+        frames(1);
     }
     return result("");
 }
