@@ -434,8 +434,15 @@ private:
 
     // Taps the option, types the stake into the bet board once it is up, and confirms.
     bool Stake(int option) {
-        if (!runner_->Tap(control_paths::Option(access_.game, option)))
-            return Fail("cannot tap the option");
+        // As a player does, wait until the option takes taps (the table's options open for
+        // betting a few frames after the scene comes back).
+        const std::string path = control_paths::Option(access_.game, option);
+        auto* button = Get<rt::Button>(path);
+        for (int i = 0; i < 180 && button && !button->AcceptsInput(); ++i) Frame();
+        if (!runner_->Tap(path))
+            return Fail("cannot tap the option in state " +
+                        std::string(ToString(UIManager::instance ? UIManager::instance->GetGameState()
+                                                                 : GameState::None)));
         auto* field = Get<rt::InputField>(control_paths::BetBoard(access_.game, control_paths::kAmountField));
         for (int i = 0; i < 60 && field && rt::UIInput::Focused() != field; ++i) Frame();
         if (!field || rt::UIInput::Focused() != field) return Fail("the bet board did not open");
