@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -112,6 +113,10 @@ private:
     bool software_ = false;  // drawing with SDL's software renderer  // pixels: the current
                              // camera's focal length
 };
+
+/// A fingerprint of everything a frame of `runtime` drawn at that output size would show:
+/// equal fingerprints draw equal frames (renderer_signature.cpp).
+std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHeight);
 
 /// The colour a control is drawn in while it cannot be used: greyed and darker.
 rt::Color DimmedColor(rt::Color c);
