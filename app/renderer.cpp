@@ -113,9 +113,9 @@ void Renderer::DrawFrame(rt::Runtime& runtime) {
     font_.EndFrame();
 }
 
-void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs) {
+void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs, float festoonY) {
     if (area.w <= 0 || area.h <= 0) return;
-    const auto key = std::make_tuple(area.w, area.h, base.r, base.g, base.b, bulbs);
+    const auto key = std::make_tuple(area.w, area.h, base.r, base.g, base.b, bulbs, festoonY);
     if (!backdrop_ || key != backdropKey_) {
         if (backdrop_) SDL_DestroyTexture(backdrop_);
         backdrop_ = nullptr;
@@ -130,7 +130,7 @@ void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs) {
         p.Glow(static_cast<float>(area.w) * 0.5f, static_cast<float>(area.h) * 0.55f,
                static_cast<float>(area.w) * 0.45f, Color::Hex(0x2a3a7a, 0.35f));
         if (bulbs) {
-            const float span = 96 * s, top0 = 8 * s, sag = 22 * s, r = 7 * s;
+            const float span = 96 * s, top0 = (8 + festoonY) * s, sag = 22 * s, r = 7 * s;
             const Color wire = Color::Hex(0x06070c, 0.9f);
             const int spans = static_cast<int>(std::ceil(static_cast<float>(area.w) / span)) + 1;
             for (int i = 0; i < spans; ++i) {
@@ -172,7 +172,9 @@ void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs) {
 
 void Renderer::DrawCamera(rt::Runtime& runtime, const rt::Camera& camera) {
     const SDL_Rect area = layout_.Area();
-    DrawBackdrop(area, camera.background, true);
+    // A table's view framed under its screen's top bar has the festoon hang from the bar.
+    const float festoon = camera.viewport.h > 0 ? std::max(0.0f, camera.viewport.y - 14) : 0;
+    DrawBackdrop(area, camera.background, true, festoon);
     std::vector<Solid> solids;
     BuildSolids(runtime, camera, solids);
     DrawSolids(solids);
@@ -183,6 +185,8 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera,
     const SDL_Rect area = layout_.Area();
     const View view = MakeView(camera, area);
     projFocal_ = view.focal;
+    projCx_ = view.cx;
+    projCy_ = view.cy;
 
     ShadowScene shadows;
     auto texFor = [this](const std::string& picture, Color& decalColor, Color faceColor,

@@ -81,7 +81,9 @@ private:
 
     // Cameras and meshes (renderer.cpp, renderer_solids.cpp, renderer_shadows.cpp).
     void DrawCamera(rt::Runtime& runtime, const rt::Camera& camera);
-    void DrawBackdrop(const SDL_Rect& area, rt::Color base, bool bulbs);
+    /// Night blue fading to violet at the top; with `bulbs`, a festoon whose wire hangs
+    /// `festoonY` reference units below the top.
+    void DrawBackdrop(const SDL_Rect& area, rt::Color base, bool bulbs, float festoonY = 0);
     void BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::vector<Solid>& out);
     void DrawSolids(std::vector<Solid>& solids);
     void DrawShadowFace(const std::vector<SDL_FPoint>& screen, float alpha);
@@ -107,9 +109,10 @@ private:
     Stats stats_;
     // The camera backdrop, painted once per size and colour.
     SDL_Texture* backdrop_ = nullptr;
-    std::tuple<int, int, float, float, float, bool> backdropKey_{};
+    std::tuple<int, int, float, float, float, bool, float> backdropKey_{};
     std::vector<SDL_Vertex> batch_;
     float projFocal_ = 1;
+    float projCx_ = 0, projCy_ = 0;  // the current camera's centre of the picture, in pixels
     bool software_ = false;  // drawing with SDL's software renderer  // pixels: the current
                              // camera's focal length
 };

@@ -146,6 +146,8 @@ void RoundFaces(const rt::MeshRenderer& mr, const PictureFor& texFor, std::vecto
             sp.normal = up;
             const Color sc = i < mr.sectors.size() ? mr.sectors[i].color : Color::White();
             sp.color = Mul(sc, tint);
+            // The sectors read as brightly as the option buttons they stand for.
+            sp.shaded = false;
             sp.pts.push_back(o.TransformPoint({0, hy, 0}));
             const int steps = std::max(2, static_cast<int>(span / 7.5f));
             for (int k = 0; k <= steps; ++k)

@@ -84,6 +84,7 @@ std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHe
         f.Float(c->fieldOfView);
         f.C(c->background);
         f.Int(c->depth);
+        f.R(c->viewport);
     }
     for (rt::MeshRenderer* m : runtime.FindAll<rt::MeshRenderer>()) {
         if (!m->IsLive() || !m->visible) continue;

@@ -82,10 +82,7 @@ void Renderer::DrawSolids(std::vector<Solid>& solids) {
             batchMode = mode;
         }
     };
-    const float cx =
-        static_cast<float>(layout_.Area().x) + static_cast<float>(layout_.Area().w) * 0.5f;
-    const float cy =
-        static_cast<float>(layout_.Area().y) + static_cast<float>(layout_.Area().h) * 0.5f;
+    const float cx = projCx_, cy = projCy_;
     // The same projection BuildSolids used to find the solids' screen bounds.
     auto project = [&](const Vec3& v, float f) {
         return SDL_FPoint{cx + v.x / v.z * f, cy - v.y / v.z * f};

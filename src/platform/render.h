@@ -57,6 +57,10 @@ public:
     Color background = Color::Hex(0x101a33);
     /// Cameras are drawn in depth order, before the canvases.
     int depth = 0;
+    /// The part of the 1920 x 1080 screen the view is framed in (the centre of the picture
+    /// and its height); the backdrop still fills the screen and the view is not cut at its
+    /// edges. Empty means the whole screen.
+    Rect viewport{};
 };
 
 }  // namespace rt
