@@ -115,6 +115,71 @@ protected:
     }
 };
 
+// The corners of a mesh's box (or the rim of a round one) in the world.
+std::vector<rt::Vec3> Corners(const rt::SceneObject& o) {
+    std::vector<rt::Vec3> out;
+    const auto* mesh = o.GetComponent<rt::MeshRenderer>();
+    if (!mesh) return out;
+    const rt::Vec3 h = mesh->size * 0.5f;
+    if (mesh->shape != rt::MeshShape::Box) {
+        // A round mesh: its rim, on both faces.
+        for (int i = 0; i < 24; ++i) {
+            const float a = static_cast<float>(i) * 6.2831853f / 24;
+            for (float y : {-h.y, h.y})
+                out.push_back(o.TransformPoint({std::sin(a) * h.x, y, std::cos(a) * h.z}));
+        }
+        return out;
+    }
+    for (float x : {-h.x, h.x})
+        for (float y : {-h.y, h.y})
+            for (float z : {-h.z, h.z}) out.push_back(o.TransformPoint({x, y, z}));
+    return out;
+}
+
+// Whether `o` is `root` or lies under it.
+bool Under(const rt::SceneObject* o, const rt::SceneObject* root) {
+    for (; o; o = o->Parent())
+        if (o == root) return true;
+    return false;
+}
+
+// Every point of the table that a player must see lies on the layout, outside every shown
+// control and panel, whatever the window's shape. `allowed` is a subtree that may cover it.
+void ExpectInFullView(rt::Runtime& runtime, const rt::Camera& camera,
+                      const std::vector<std::pair<std::string, std::vector<rt::Vec3>>>& parts,
+                      const rt::SceneObject* allowed = nullptr) {
+    std::vector<const rt::UIElement*> covers;
+    for (const rt::UIElement* e : rt::UIInput::DrawOrder(runtime)) {
+        if (dynamic_cast<const rt::Canvas*>(e)) continue;
+        if (allowed && Under(&e->Object(), allowed)) continue;
+        if (auto* image = dynamic_cast<const rt::Image*>(e); image && image->color.a < 0.05f)
+            continue;
+        covers.push_back(e);
+    }
+    const std::pair<int, int> shapes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080},
+                                          {720, 1280}};
+    for (auto [w, h] : shapes) {
+        const app::Letterbox l = app::FitReference(w, h);
+        for (const auto& [name, points] : parts) {
+            ASSERT_FALSE(points.empty()) << name;
+            for (const rt::Vec3& p : points) {
+                const SDL_FPoint px = ProjectToPicture(camera, p, w, h);
+                const rt::Vec2 r = l.ToReference(px.x, px.y);
+                EXPECT_TRUE(r.x >= 0 && r.x <= rt::kReferenceWidth && r.y >= 0 &&
+                            r.y <= rt::kReferenceHeight)
+                    << name << " leaves the " << w << "x" << h << " picture at (" << r.x << ", "
+                    << r.y << ")";
+                for (const rt::UIElement* e : covers) {
+                    const rt::Rect c = e->ScreenRect();
+                    EXPECT_FALSE(r.x > c.x && r.x < c.x + c.w && r.y > c.y && r.y < c.y + c.h)
+                        << name << " is under " << e->Object().Name() << " at (" << r.x << ", "
+                        << r.y << ")";
+                }
+            }
+        }
+    }
+}
+
 constexpr std::array<const char*, 6> kColourButtons{"BtnGreen",  "BtnRed",  "BtnBlue",
                                                     "BtnYellow", "BtnPink", "BtnWhite"};
 
@@ -175,6 +240,84 @@ TEST_F(ScenePicturesTest, TheRoletaShowsItsOptionsAndItsWheel) {
         for (int x = 440; x < 840; x += 10)
             if (PixelAt(s.get(), x, y).Saturation() > 0.45f) ++colourful;
     EXPECT_GT(colourful, 150) << "no wheel of colour sectors in the view";
+}
+
+}  // namespace
+
+namespace {
+
+// The near row of the mat, the holders with their dice and the arm were under the top bar,
+// the front rail and the missions board; every table is now framed in the free part.
+TEST_F(ScenePicturesTest, EveryCellHolderDieAndTheArmIsInFullViewOnBothDiceTables) {
+    const std::pair<SelectGame, const char*> tables[] = {{SelectGame::ColorGame, "ColorGame"},
+                                                         {SelectGame::Pasi, "Pasi"}};
+    for (auto [table, prefix] : tables) {
+        SCOPED_TRACE(prefix);
+        OpenTable(table);
+        Frames(2);
+        const std::string root = std::string(prefix) + "Table/";
+        std::vector<std::pair<std::string, std::vector<rt::Vec3>>> parts;
+        for (int i = 1; i <= 6; ++i) {
+            auto* cell = Runtime().Find(root + "Square" + std::to_string(i));
+            ASSERT_NE(cell, nullptr);
+            parts.push_back({"square " + std::to_string(i), Corners(*cell)});
+        }
+        for (int i = 1; i <= 3; ++i) {
+            auto* holder = Runtime().Find(root + "Holder" + std::to_string(i));
+            ASSERT_NE(holder, nullptr);
+            parts.push_back({"holder " + std::to_string(i), Corners(*holder)});
+        }
+        for (const char* arm : {"SwingArm/Axle", "SwingArm/Paddle1", "SwingArm/Paddle3"}) {
+            auto* o = Runtime().Find(root + arm);
+            ASSERT_NE(o, nullptr) << arm;
+            parts.push_back({arm, Corners(*o)});
+        }
+        const rt::Camera& camera = table == SelectGame::Pasi ? *UIManager::instance->cameraPasi
+                                                             : *UIManager::instance->cameraColorGame;
+        // The dice waiting in their holders.
+        auto dice = [&] {
+            std::vector<std::pair<std::string, std::vector<rt::Vec3>>> out;
+            for (rt::MeshRenderer* m : Runtime().FindAll<rt::MeshRenderer>()) {
+                const rt::SceneObject& o = m->Object();
+                if (!m->IsLive() || !m->visible || m->faces.size() != 6 || !o.Parent() ||
+                    !Under(&o, Runtime().Find(root.substr(0, root.size() - 1))) ||
+                    o.Name().rfind("Square", 0) == 0)
+                    continue;
+                out.push_back({"die " + o.Name(), Corners(o)});
+            }
+            return out;
+        };
+        auto waiting = dice();
+        EXPECT_EQ(waiting.size(), 3u);
+        parts.insert(parts.end(), waiting.begin(), waiting.end());
+        ExpectInFullView(Runtime(), camera, parts);
+
+        // After the throw, the dice resting on the mat; the result panel shown over the table
+        // is the round's verdict, not a control in the way.
+        Tap(std::string(prefix) + "Canvas/BtnSpin");
+        for (int i = 0; i < 60 * 20 && UIManager::instance->GetGameState() != GameState::Complete;
+             ++i)
+            Frames(1);
+        ASSERT_EQ(UIManager::instance->GetGameState(), GameState::Complete);
+        auto resting = dice();
+        EXPECT_GE(resting.size(), 3u);
+        ExpectInFullView(Runtime(), camera, resting,
+                         Runtime().Find(std::string(prefix) + "Canvas/RewardPanel"));
+        RestartProgram();
+    }
+}
+
+TEST_F(ScenePicturesTest, TheWholeWheelIsInFullView) {
+    OpenTable(SelectGame::Roleta);
+    Frames(2);
+    std::vector<std::pair<std::string, std::vector<rt::Vec3>>> parts;
+    for (const char* name : {"RoletaTable/Frame/Ring", "RoletaTable/Wheel/Disc",
+                             "RoletaTable/Pointer/Outer", "RoletaTable/Stand/Base"}) {
+        auto* o = Runtime().Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        parts.push_back({name, Corners(*o)});
+    }
+    ExpectInFullView(Runtime(), *UIManager::instance->cameraRoleta, parts);
 }
 
 }  // namespace
