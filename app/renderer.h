@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -120,6 +121,15 @@ private:
 /// A fingerprint of everything a frame of `runtime` drawn at that output size would show:
 /// equal fingerprints draw equal frames (renderer_signature.cpp).
 std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHeight);
+
+/// Where a control drawn at `control` (pixels) may put its words: inside it, clear of its edges
+/// by a padding that grows with its height (`scale` is pixels per reference unit).
+inline SDL_FRect LabelArea(const SDL_FRect& control, float scale) {
+    const float padX = std::max(14.0f * scale, control.h * 0.16f);
+    const float padY = std::max(3.0f * scale, control.h * 0.08f);
+    return {control.x + padX, control.y + padY, std::max(1.0f, control.w - 2 * padX),
+            std::max(1.0f, control.h - 2 * padY)};
+}
 
 /// The colour a control is drawn in while it cannot be used: greyed and darker.
 rt::Color DimmedColor(rt::Color c);

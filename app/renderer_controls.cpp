@@ -75,7 +75,22 @@ void Renderer::DrawCanvases(rt::Runtime& runtime) {
             }
             DrawImage(*image, px, c);
         } else if (auto* text = dynamic_cast<rt::Text*>(e)) {
-            DrawText(*text, px, sizeScale, dimmed ? Faded(text->color) : text->color);
+            SDL_FRect box = px;
+            if (control) {
+                // A control's words keep clear of its edges.
+                rt::Rect cr = control->ScreenRect();
+                if (pressed) {
+                    const rt::Vec2 c = cr.Center();
+                    cr = {c.x + (cr.x - c.x) * shrink, c.y + (cr.y - c.y) * shrink, cr.w * shrink,
+                          cr.h * shrink};
+                }
+                const SDL_FRect inner = LabelArea(layout_.ToPixels(cr), layout_.scale);
+                const float x0 = std::max(box.x, inner.x), y0 = std::max(box.y, inner.y);
+                const float x1 = std::min(box.x + box.w, inner.x + inner.w);
+                const float y1 = std::min(box.y + box.h, inner.y + inner.h);
+                if (x1 > x0 && y1 > y0) box = {x0, y0, x1 - x0, y1 - y0};
+            }
+            DrawText(*text, box, sizeScale, dimmed ? Faded(text->color) : text->color);
         } else if (auto* slider = dynamic_cast<rt::Slider*>(e)) {
             pending.push_back({&e->Object(), [this, slider, px, dimmed] {
                                    DrawSliderHandle(*slider, px, dimmed);
@@ -273,14 +288,17 @@ void Renderer::DrawText(const rt::Text& text, const SDL_FRect& px, float sizeSca
 
 void Renderer::DrawSliderHandle(const rt::Slider& slider, const SDL_FRect& px, bool dimmed) {
     const float t = std::clamp(slider.NormalizedValue(), 0.0f, 1.0f);
+    // The knob travels inside the slider's own rect, so at either end it covers no label.
     float cx, cy, d;
     if (slider.direction == rt::SliderDirection::BottomToTop) {
-        d = std::min(px.w * 1.5f, px.h * 0.3f);
+        d = std::min(px.w * 1.1f, px.h * 0.3f);
         cx = px.x + px.w * 0.5f;
-        cy = px.y + px.h * (1 - t);
+        const float travel = std::max(0.0f, px.h - d);
+        cy = px.y + d * 0.5f + travel * (1 - t);
     } else {
         d = std::min(px.h * 1.5f, px.w * 0.3f);
-        cx = px.x + px.w * t;
+        const float travel = std::max(0.0f, px.w - d);
+        cx = px.x + d * 0.5f + travel * t;
         cy = px.y + px.h * 0.5f;
     }
     auto disc = [&](float diameter, float dy, Color c) {

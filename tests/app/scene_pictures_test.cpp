@@ -11,6 +11,7 @@
 #include "platform/render.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scenes/control_paths.h"
 #include "renderer.h"
 #include "screenshot.h"
 #include "support/main_scene_fixture.h"
@@ -318,6 +319,120 @@ TEST_F(ScenePicturesTest, TheWholeWheelIsInFullView) {
         parts.push_back({name, Corners(*o)});
     }
     ExpectInFullView(Runtime(), *UIManager::instance->cameraRoleta, parts);
+}
+
+}  // namespace
+
+namespace {
+
+// Every word on a control is drawn inside it, clear of its edges by the padding, at every
+// window size: the pixels a control's words change lie within its label area.
+class LabelsFitTest : public ScenePicturesTest {
+protected:
+    void ExpectLabelsFit(const std::string& screen) {
+        std::vector<std::pair<rt::Text*, const rt::Selectable*>> labels;
+        for (rt::UIElement* e : rt::UIInput::DrawOrder(Runtime())) {
+            auto* text = dynamic_cast<rt::Text*>(e);
+            if (!text || text->text.empty() || text->color.a < 0.05f) continue;
+            for (const rt::SceneObject* o = text->Object().Parent(); o; o = o->Parent()) {
+                if (auto* s = o->GetComponent<rt::Selectable>()) {
+                    labels.push_back({text, s});
+                    break;
+                }
+                if (o->GetComponent<rt::Canvas>()) break;
+            }
+        }
+        ASSERT_FALSE(labels.empty()) << screen;
+        const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {960, 540}, {2560, 1080}};
+        for (auto [w, h] : sizes) {
+            Surface with(app::RenderFrameToSurface(Runtime(), w, h));
+            std::vector<float> alphas;
+            for (auto& [t, c] : labels) {
+                alphas.push_back(t->color.a);
+                t->color.a = 0;
+            }
+            Surface without(app::RenderFrameToSurface(Runtime(), w, h));
+            for (std::size_t i = 0; i < labels.size(); ++i) labels[i].first->color.a = alphas[i];
+            ASSERT_TRUE(with && without);
+            const app::Letterbox l = app::FitReference(w, h);
+            for (auto& [t, control] : labels) {
+                const SDL_FRect cp = l.ToPixels(control->ScreenRect());
+                const SDL_FRect inner = app::LabelArea(cp, l.scale);
+                const float grow = 10 * l.scale;
+                int outside = 0, inside = 0;
+                const int x0 = static_cast<int>(cp.x - grow), x1 = static_cast<int>(cp.x + cp.w + grow);
+                const int y0 = static_cast<int>(cp.y - grow), y1 = static_cast<int>(cp.y + cp.h + grow);
+                for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+                    for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+                        const Rgb a = PixelAt(with.get(), x, y), b = PixelAt(without.get(), x, y);
+                        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.12f)
+                            continue;
+                        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+                        // One pixel of the letters' soft edge is allowed past the padding.
+                        if (fx >= inner.x - 1.5f && fx <= inner.x + inner.w + 1.5f &&
+                            fy >= inner.y - 1.5f && fy <= inner.y + inner.h + 1.5f)
+                            ++inside;
+                        else
+                            ++outside;
+                    }
+                EXPECT_EQ(outside, 0) << screen << " at " << w << "x" << h << ": \"" << t->text
+                                      << "\" of " << control->Object().Name()
+                                      << " runs into its edges (" << inside << " pixels inside)";
+            }
+        }
+    }
+};
+
+TEST_F(LabelsFitTest, OnTheMenu) {
+    Frames(2);
+    ExpectLabelsFit("menu");
+}
+
+TEST_F(LabelsFitTest, OnEachTableBeforeAThrowAndWithItsHelpOpen) {
+    for (SelectGame table : {SelectGame::ColorGame, SelectGame::Pasi, SelectGame::Roleta}) {
+        OpenTable(table, true, false);
+        Frames(2);
+        ExpectLabelsFit(std::string(ToString(table)) + " help");
+        Tap(control_paths::HelpClose(table));
+        // The knob at either end of its travel leaves the words round the slider alone.
+        const std::string slider = control_paths::Control(table, "PowerSlider");
+        std::vector<rt::Rect> words;
+        for (rt::UIElement* e : rt::UIInput::DrawOrder(Runtime()))
+            if (auto* t = dynamic_cast<rt::Text*>(e);
+                t && (t->text == "POWER" || t->text == "MAX" || t->text == "MIN"))
+                words.push_back(t->ScreenRect());
+        ASSERT_FALSE(words.empty());
+        Slide(slider, 0.1f);
+        Frames(2);
+        Surface low = Render();
+        Slide(slider, 1);
+        Frames(2);
+        Surface high = Render();
+        for (const rt::Rect& r : words) {
+            const SDL_Point a = ToPixel({r.x, r.y}), b = ToPixel({r.x + r.w, r.y + r.h});
+            int changed = 0;
+            for (int y = a.y; y < b.y; ++y)
+                for (int x = a.x; x < b.x; ++x) {
+                    const Rgb p = PixelAt(low.get(), x, y), q = PixelAt(high.get(), x, y);
+                    if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.1f)
+                        ++changed;
+                }
+            EXPECT_EQ(changed, 0) << ToString(table) << ": the knob covers a word by the slider at ("
+                                  << r.x << ", " << r.y << ")";
+        }
+        ExpectLabelsFit(std::string(ToString(table)) + " at full power");
+        RestartProgram();
+    }
+}
+
+TEST_F(LabelsFitTest, WithAResultShown) {
+    OpenTable(SelectGame::Pasi);
+    Stake(SelectGame::Pasi, "BtnTres", "100");
+    Tap("PasiCanvas/BtnSpin");
+    for (int i = 0; i < 60 * 20 && UIManager::instance->GetGameState() != GameState::Complete; ++i)
+        Frames(1);
+    Frames(30);
+    ExpectLabelsFit("Pasi result");
 }
 
 }  // namespace
