@@ -273,6 +273,20 @@ void Renderer::DrawText(const rt::Text& text, const SDL_FRect& px, float sizeSca
     if (text.text.empty() || color.a <= 0.003f) return;
     int size = RoundI(text.fontSize * layout_.scale * sizeScale);
     if (size < 4) return;
+    if (text.text.find('\n') != std::string::npos) {
+        // Lines broken by hand read best kept whole: a little smaller type rather than a word
+        // left alone on a line of its own.
+        int widest = 0;
+        std::size_t start = 0;
+        while (start <= text.text.size()) {
+            const std::size_t end = std::min(text.text.find('\n', start), text.text.size());
+            widest = std::max(widest, font_.Measure(text.text.substr(start, end - start), size,
+                                                    text.bold));
+            start = end + 1;
+        }
+        const float room = px.w / static_cast<float>(std::max(1, widest));
+        if (room < 1 && room >= 0.7f) size = std::max(4, static_cast<int>(static_cast<float>(size) * room));
+    }
     const auto& lines = font_.Fit(text.text, size, text.bold, RoundI(px.w), RoundI(px.h));
     const float skip = static_cast<float>(font_.LineSkip(size, text.bold));
     const float total = skip * static_cast<float>(lines.size());
