@@ -436,3 +436,47 @@ TEST_F(LabelsFitTest, WithAResultShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window leaves a frame on the screen while its fingerprint stays the same, so every
+// change a player could see must change it, and an idle screen must keep it.
+TEST_F(ScenePicturesTest, AFramesFingerprintHoldsWhileIdleAndChangesWithWhatIsSeen) {
+    Seconds(3);  // past the menu's opening fade
+    const auto idle = app::FrameSignature(Runtime(), kW, kH);
+    Frames(30);
+    EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), idle) << "the idle menu keeps redrawing";
+    EXPECT_NE(app::FrameSignature(Runtime(), kW + 1, kH), idle) << "a resized window";
+
+    auto* title = Get<rt::Text>("Canvas_Menu/Title");
+    ASSERT_NE(title, nullptr);
+    const std::string words = title->text;
+    title->text = "SARAVENTA";
+    EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), idle) << "changed words";
+    title->text = words;
+    title->color.a = 0.5f;
+    EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), idle) << "a faded label";
+    title->color.a = 1;
+    EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), idle);
+
+    auto* card = Get<rt::Button>("Canvas_Menu/TablePanel/BtnColorGame");
+    ASSERT_NE(card, nullptr);
+    rt::UIInput::PointerDown(Runtime(), card->ScreenRect().Center());
+    EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), idle) << "a pressed button";
+    rt::UIInput::PointerUp(Runtime(), {5, 1075});
+    EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), idle);
+
+    OpenTable(SelectGame::ColorGame);
+    Frames(2);
+    const auto table = app::FrameSignature(Runtime(), kW, kH);
+    ColorDice* die = Runtime().FindAll<ColorDice>().front();
+    die->Object().localPosition.y += 0.01f;
+    EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), table) << "a die that moved";
+    die->Object().localPosition.y -= 0.01f;
+    auto* gauge = Get<rt::Slider>("ColorGameCanvas/PowerSlider");
+    ASSERT_NE(gauge, nullptr);
+    gauge->SetValue(gauge->Value() + 0.1f);
+    EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), table) << "the power set";
+}
+
+}  // namespace
