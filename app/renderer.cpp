@@ -219,6 +219,16 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera,
             BoxFaces(*mr, texFor, polys, hull);
         else
             RoundFaces(*mr, texFor, polys, hull);
+        const rt::Quat& turn = mr->displayTurn;
+        if (std::abs(turn.w) < 0.99999f) {
+            auto turned = [&](Vec3 p) { return centre + turn * (p - centre); };
+            for (WorldPoly& poly : polys) {
+                for (Vec3& p : poly.pts) p = turned(p);
+                for (Vec3& p : poly.decalQuad) p = turned(p);
+                poly.normal = turn * poly.normal;
+            }
+            for (Vec3& p : hull) p = turned(p);
+        }
         shadows.Add(*mr, centre, hull);
         AddSolid(view, area, polys, hull, radius, out);
     }

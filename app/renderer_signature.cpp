@@ -93,6 +93,7 @@ std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHe
         f.Int(static_cast<int>(m->shape));
         f.V3(m->size);
         f.Int(m->castsShadow);
+        f.Q(m->displayTurn);
         if (m->material) {
             f.C(m->material->color);
             f.Str(m->material->mainTexture);

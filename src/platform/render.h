@@ -48,6 +48,9 @@ public:
     bool visible = true;
     /// Casts the soft round shadow a player reads height from.
     bool castsShadow = false;
+    /// A turn about the mesh's centre, in world space, that only the drawing sees (a shuffled
+    /// die tumbling into its new face); nothing of the game reads it.
+    Quat displayTurn = Quat::Identity();
 };
 
 class Camera : public Component {

@@ -26,6 +26,7 @@
 #include "platform/render.h"
 #include "scenes/ad_overlay.h"
 #include "scenes/table_record.h"
+#include "scenes/shuffle_tumble.h"
 #include "scenes/table_view.h"
 #include "scenes/ui_builders.h"
 #include "wheels/roleta_manager.h"
@@ -122,6 +123,11 @@ rt::SceneObject& BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
                  {kWheelDiameter, kWheelThickness, kWheelDiameter}, rt::Color::White());
     disc.Object().localRotation = rt::Quat::AngleAxis(15, rt::Vec3::Forward()) * FacingCamera();
     for (const rt::Color& c : kSectorColours) disc.sectors.push_back(rt::FaceLook{c, ""});
+    // MOVE steps the wheel at once; its drawing eases round to the new sector.
+    auto& step = wheel.AddComponent<ShuffleTumble>();
+    step.mesh = &disc;
+    step.extraTurns = 0;
+    step.seconds = 0.3f;
 
     // The pointer at the top, in front of the wheel: a gold diamond with a red heart whose
     // lower corner points at the sector that wins.
