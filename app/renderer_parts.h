@@ -77,6 +77,14 @@ inline float Shade(Vec3 worldNormal) {
     return std::min(1.0f, 0.62f + 0.45f * d);
 }
 
+inline float DieShade(Vec3 worldNormal) {
+    const Vec3 n = worldNormal.Normalized();
+    const float d = std::max(0.0f, rt::Dot(n, kLight));
+    // Faces turned towards the players are lit a little more than those turned aside.
+    const float front = std::max(0.0f, -n.z) * 0.08f;
+    return std::min(1.0f, 0.5f + 0.55f * d + front);
+}
+
 inline Vec3 Abs(Vec3 v) {
     return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
 }

@@ -92,7 +92,11 @@ void AddSolid(const View& view, const SDL_Rect& area, std::vector<WorldPoly>& po
         f.pts = std::move(pv);
         const Vec3 litNormal = facing ? wp.normal : -wp.normal;
         f.kind = wp.soft ? Face::Kind::Soft : Face::Kind::Flat;
-        f.color = wp.soft || !wp.shaded ? wp.color : Mul(wp.color, Shade(litNormal));
+        // A die's faces take the light more strongly than the set, so its three faces in view
+        // read apart: the top brightest, the sides a step and two steps down.
+        f.color = wp.soft || !wp.shaded ? wp.color
+                  : wp.bevel            ? Mul(wp.color, DieShade(litNormal))
+                                        : Mul(wp.color, Shade(litNormal));
         f.bevel = wp.bevel;
         for (const Vec3& p : f.pts) {
             const Vec2 q = view.Project(p);
