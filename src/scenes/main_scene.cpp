@@ -7,6 +7,7 @@
 #include "core/star_money_manager.h"
 #include "scenes/coin_flight.h"
 #include "scenes/color_game_table.h"
+#include "scenes/colour_symbols.h"
 #include "scenes/control_paths.h"
 #include "scenes/pasi_table.h"
 #include "scenes/prize_wheel_scene.h"
@@ -63,6 +64,7 @@ void BuildMainScene(rt::Runtime& rt) {
     BuildColorGameTable(rt, scene);
     BuildPasiTable(rt, scene);
 
+    BuildColourSymbols(rt, *scene.menu);
     // Coins fly from a winning option to the balance on each table.
     for (SelectGame table : {SelectGame::ColorGame, SelectGame::Roleta, SelectGame::Pasi}) {
         rt::SceneObject* canvas = rt.Find(control_paths::Canvas(table));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "platform/render.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scenes/colour_symbols.h"
 #include "scenes/control_paths.h"
 #include "renderer.h"
 #include "screenshot.h"
+#include "sprites.h"
 #include "support/main_scene_fixture.h"
 #include "support/pixels.h"
 #include "tables/color_dice.h"
@@ -477,6 +480,50 @@ TEST_F(ScenePicturesTest, AFramesFingerprintHoldsWhileIdleAndChangesWithWhatIsSe
     ASSERT_NE(gauge, nullptr);
     gauge->SetValue(gauge->Value() + 0.1f);
     EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), table) << "the power set";
+}
+
+}  // namespace
+
+namespace {
+
+// The colour-blind aid's six symbols must be told apart by shape alone: painted in one size,
+// every two of them differ on a good share of the pixels they ink.
+TEST_F(ScenePicturesTest, TheSixColourSymbolsDifferFromEachOther) {
+    constexpr int kSize = 64;
+    std::vector<std::vector<bool>> shapes;
+    for (int i = 0; i < 6; ++i) {
+        Surface s(app::PaintSprite(scenes::ColourSymbols::SymbolPicture(i), kSize, nullptr));
+        ASSERT_TRUE(s) << scenes::ColourSymbols::SymbolPicture(i);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0);
+        ASSERT_NE(argb, nullptr);
+        std::vector<bool> ink;
+        int dark = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                Uint32 raw = 0;
+                std::memcpy(&raw, static_cast<const Uint8*>(argb->pixels) + y * argb->pitch + x * 4,
+                            4);
+                Uint8 r = 0, g = 0, b = 0, a = 0;
+                SDL_GetRGBA(raw, argb->format, &r, &g, &b, &a);
+                const bool isInk = a > 128 && r + g + b < 200;
+                ink.push_back(isInk);
+                dark += isInk;
+            }
+        SDL_FreeSurface(argb);
+        EXPECT_GT(dark, kSize * kSize / 20) << "symbol " << i << " is nearly empty";
+        shapes.push_back(ink);
+    }
+    for (std::size_t a = 0; a < shapes.size(); ++a)
+        for (std::size_t b = a + 1; b < shapes.size(); ++b) {
+            int differ = 0, either = 0;
+            for (std::size_t k = 0; k < shapes[a].size(); ++k) {
+                differ += shapes[a][k] != shapes[b][k];
+                either += shapes[a][k] || shapes[b][k];
+            }
+            // Of the pixels either one inks, a good share is inked by one alone.
+            EXPECT_GT(differ * 100, either * 15)
+                << "symbols " << a << " and " << b << " look alike";
+        }
 }
 
 }  // namespace
