@@ -114,8 +114,8 @@ private:
     std::vector<SDL_Vertex> batch_;
     float projFocal_ = 1;
     float projCx_ = 0, projCy_ = 0;  // the current camera's centre of the picture, in pixels
-    bool software_ = false;  // drawing with SDL's software renderer  // pixels: the current
-                             // camera's focal length
+    bool software_ = false;          // drawing with SDL's software renderer  // pixels: the current
+                                     // camera's focal length
 };
 
 /// A fingerprint of everything a frame of `runtime` drawn at that output size would show:

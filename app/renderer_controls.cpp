@@ -280,12 +280,13 @@ void Renderer::DrawText(const rt::Text& text, const SDL_FRect& px, float sizeSca
         std::size_t start = 0;
         while (start <= text.text.size()) {
             const std::size_t end = std::min(text.text.find('\n', start), text.text.size());
-            widest = std::max(widest, font_.Measure(text.text.substr(start, end - start), size,
-                                                    text.bold));
+            widest = std::max(widest,
+                              font_.Measure(text.text.substr(start, end - start), size, text.bold));
             start = end + 1;
         }
         const float room = px.w / static_cast<float>(std::max(1, widest));
-        if (room < 1 && room >= 0.7f) size = std::max(4, static_cast<int>(static_cast<float>(size) * room));
+        if (room < 1 && room >= 0.7f)
+            size = std::max(4, static_cast<int>(static_cast<float>(size) * room));
     }
     const auto& lines = font_.Fit(text.text, size, text.bold, RoundI(px.w), RoundI(px.h));
     const float skip = static_cast<float>(font_.LineSkip(size, text.bold));

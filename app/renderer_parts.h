@@ -124,7 +124,7 @@ struct WorldPoly {
     bool draw = true;
     bool twoSided = false;
     bool bevel = false;
-    bool soft = false;  // a shadow: dark in the middle, clear at the rim
+    bool soft = false;   // a shadow: dark in the middle, clear at the rim
     bool shaded = true;  // false: drawn in its own colour whatever the light (the wheel's paint)
     SDL_Texture* decal = nullptr;
     std::array<Vec3, 4> decalQuad{};

@@ -138,8 +138,7 @@ std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHe
             f.Str(in->GetText());
             f.Int(in->IsFocused());
             // The caret blinks on real time while the field has the focus.
-            if (in->IsFocused())
-                f.Int(std::fmod(rt::Time::RealTime(), 1.0f) >= 0.55f ? 1 : 0);
+            if (in->IsFocused()) f.Int(std::fmod(rt::Time::RealTime(), 1.0f) >= 0.55f ? 1 : 0);
         }
     }
     return f.Value();

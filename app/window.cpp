@@ -176,7 +176,7 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
             SDL_GetRendererOutputSize(sdl, &ow, &oh);
             const std::string notice = options.notice ? options.notice() : std::string();
             const std::uint64_t signature =
-                FrameSignature(runtime, ow, oh) ^ (std::hash<std::string>{}(notice) * 31);
+                FrameSignature(runtime, ow, oh) ^ (std::hash<std::string>{}(notice)*31);
             const Uint64 now = SDL_GetPerformanceCounter();
             drawn = redraw || signature != shown || now - lastDrawn >= heartbeat;
             if (!drawn) return;

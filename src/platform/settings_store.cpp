@@ -124,8 +124,8 @@ bool KeyCheck(const Key& key, std::string_view secret, std::array<unsigned char,
     std::string message(kKeyCheckLabel);
     message += secret;
     unsigned int length = 0;
-    const bool ok = HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-                         AsBytes(message), message.size(), out.data(), &length) != nullptr &&
+    const bool ok = HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), AsBytes(message),
+                         message.size(), out.data(), &length) != nullptr &&
                     length == out.size();
     OPENSSL_cleanse(message.data(), message.size());
     return ok;
@@ -168,16 +168,15 @@ void KeepKey(const std::filesystem::path& file, std::string_view secret, const K
     std::filesystem::path temp = file;
     temp += ".new";
     ::unlink(temp.c_str());
-    const int fd =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return;
     std::vector<unsigned char> bytes(kKeyFileMagic.begin(), kKeyFileMagic.end());
     bytes.insert(bytes.end(), key.begin(), key.end());
     bytes.insert(bytes.end(), check.begin(), check.end());
-    const bool written = ::fchmod(fd, 0600) == 0 &&
-                         ::write(fd, bytes.data(), bytes.size()) ==
-                             static_cast<ssize_t>(bytes.size()) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::fchmod(fd, 0600) == 0 &&
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        ::fsync(fd) == 0;
     ::close(fd);
     OPENSSL_cleanse(bytes.data(), bytes.size());
     if (!written || ::rename(temp.c_str(), file.c_str()) != 0) ::unlink(temp.c_str());

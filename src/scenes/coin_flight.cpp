@@ -49,9 +49,9 @@ void CoinFlight::RoundResult_Published(const RoundResult& result) {
             coin.bend = {(coin.from.x + to.x) * 0.5f + (static_cast<float>(k % 5) - 2) * 30,
                          std::min(coin.from.y, to.y) - lift + 200};
             coin.delay = static_cast<float>(launched++) * stagger;
-            rt::Image& image = MakeIcon(Object().GetRuntime(), Object(),
-                                        "FlyingCoin" + std::to_string(launched),
-                                        {0, 0, kCoinSize, kCoinSize}, "coin");
+            rt::Image& image =
+                MakeIcon(Object().GetRuntime(), Object(), "FlyingCoin" + std::to_string(launched),
+                         {0, 0, kCoinSize, kCoinSize}, "coin");
             image.color.a = 0;
             coin.image = &image;
             coins_.push_back(coin);

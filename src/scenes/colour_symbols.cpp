@@ -14,7 +14,8 @@
 namespace scenes {
 namespace {
 
-constexpr std::array<const char*, 6> kColourNames{"green", "red", "blue", "yellow", "pink", "white"};
+constexpr std::array<const char*, 6> kColourNames{"green",  "red",  "blue",
+                                                  "yellow", "pink", "white"};
 
 // The option whose colour `c` is, or -1 for a colour that is none of the six.
 int OptionOf(rt::Color c) {
@@ -115,8 +116,9 @@ void BuildColourSymbols(rt::Runtime& rt, rt::SceneObject& menu) {
             if (!button) continue;
             const rt::Rect r = button->GetComponent<rt::UIElement>()->rect;
             const float side = std::min(52.0f, r.h * 0.45f);
-            rt::Image& symbol = MakeIcon(rt, *button, "Symbol", {14, (r.h - side) * 0.5f, side, side},
-                                         ColourSymbols::SymbolPicture(i));
+            rt::Image& symbol =
+                MakeIcon(rt, *button, "Symbol", {14, (r.h - side) * 0.5f, side, side},
+                         ColourSymbols::SymbolPicture(i));
             symbol.Object().SetActive(false);
             aid.buttonSymbols.push_back(&symbol);
             rt::SceneObject* word = button->FindChild("Label");
@@ -125,9 +127,9 @@ void BuildColourSymbols(rt::Runtime& rt, rt::SceneObject& menu) {
     }
     // The switch, at the end of the menu's row of switches.
     ColourSymbols* target = &aid;
-    rt::Button& button = MakeButton(rt, menu, "BtnSymbols", {1645, 930, 255, 100},
-                                    palette::ButtonDark, Word(false), 30,
-                                    [target] { target->Toggle(); });
+    rt::Button& button =
+        MakeButton(rt, menu, "BtnSymbols", {1645, 930, 255, 100}, palette::ButtonDark, Word(false),
+                   30, [target] { target->Toggle(); });
     if (rt::SceneObject* word = button.Object().FindChild("Label"))
         aid.label = word->GetComponent<rt::Text>();
 }

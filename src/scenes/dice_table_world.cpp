@@ -91,9 +91,9 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
           look.railColor, surface);
     // The near rail is clear, a pane the players look through: nothing on the near row of
     // the mat hides behind it.
-    rt::SceneObject& nearRail = Block(rt, world, "RailNear", {0, railY, -outerZ},
-          {kMatHalfX * 2 + 2 * kRailThickness, kRailHeight, kRailThickness}, look.railColor,
-          surface);
+    rt::SceneObject& nearRail = Block(
+        rt, world, "RailNear", {0, railY, -outerZ},
+        {kMatHalfX * 2 + 2 * kRailThickness, kRailHeight, kRailThickness}, look.railColor, surface);
     if (auto* pane = nearRail.GetComponent<rt::MeshRenderer>())
         pane->material->color = rt::Color::Hex(0xbfe3ff, 0.22f);
     // Beside the shelf the far rail closes the mat; in front of it the shelf's face does.

@@ -14,13 +14,14 @@ void FrameTable(rt::Camera& camera, const rt::SceneObject& world,
     const rt::Vec3 up = rotation * rt::Vec3::Up();
     const rt::Vec3 right = rotation * rt::Vec3::Right();
     // Reference units per unit of x / z in the camera's view.
-    const float focal = kTableViewport.h * 0.5f /
-                        std::tan(fieldOfView * 0.5f * rt::Quat::kDegToRad);
+    const float focal =
+        kTableViewport.h * 0.5f / std::tan(fieldOfView * 0.5f * rt::Quat::kDegToRad);
     const float halfW = kTableViewport.w * 0.5f - kTableViewMargin;
     const float halfH = kTableViewport.h * 0.5f - kTableViewMargin;
 
     rt::Vec3 centre{};
-    for (const rt::Vec3& p : points) centre = centre + p * (1.0f / static_cast<float>(points.size()));
+    for (const rt::Vec3& p : points)
+        centre = centre + p * (1.0f / static_cast<float>(points.size()));
     rt::Vec3 target = centre;
     float distance = 30;
     // Move the aim until the points' picture is centred, and the distance until it just fits.

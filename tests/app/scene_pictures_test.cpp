@@ -12,9 +12,9 @@
 #include "platform/render.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "renderer.h"
 #include "scenes/colour_symbols.h"
 #include "scenes/control_paths.h"
-#include "renderer.h"
 #include "screenshot.h"
 #include "sprites.h"
 #include "support/main_scene_fixture.h"
@@ -160,8 +160,8 @@ void ExpectInFullView(rt::Runtime& runtime, const rt::Camera& camera,
             continue;
         covers.push_back(e);
     }
-    const std::pair<int, int> shapes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080},
-                                          {720, 1280}};
+    const std::pair<int, int> shapes[] = {
+        {1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {720, 1280}};
     for (auto [w, h] : shapes) {
         const app::Letterbox l = app::FitReference(w, h);
         for (const auto& [name, points] : parts) {
@@ -276,8 +276,9 @@ TEST_F(ScenePicturesTest, EveryCellHolderDieAndTheArmIsInFullViewOnBothDiceTable
             ASSERT_NE(o, nullptr) << arm;
             parts.push_back({arm, Corners(*o)});
         }
-        const rt::Camera& camera = table == SelectGame::Pasi ? *UIManager::instance->cameraPasi
-                                                             : *UIManager::instance->cameraColorGame;
+        const rt::Camera& camera = table == SelectGame::Pasi
+                                       ? *UIManager::instance->cameraPasi
+                                       : *UIManager::instance->cameraColorGame;
         // The dice waiting in their holders.
         auto dice = [&] {
             std::vector<std::pair<std::string, std::vector<rt::Vec3>>> out;
@@ -363,14 +364,17 @@ protected:
                 const SDL_FRect inner = app::LabelArea(cp, l.scale);
                 const float grow = 10 * l.scale;
                 int outside = 0, inside = 0;
-                const int x0 = static_cast<int>(cp.x - grow), x1 = static_cast<int>(cp.x + cp.w + grow);
-                const int y0 = static_cast<int>(cp.y - grow), y1 = static_cast<int>(cp.y + cp.h + grow);
+                const int x0 = static_cast<int>(cp.x - grow),
+                          x1 = static_cast<int>(cp.x + cp.w + grow);
+                const int y0 = static_cast<int>(cp.y - grow),
+                          y1 = static_cast<int>(cp.y + cp.h + grow);
                 for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
                     for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
                         const Rgb a = PixelAt(with.get(), x, y), b = PixelAt(without.get(), x, y);
                         if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.12f)
                             continue;
-                        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+                        const float fx = static_cast<float>(x) + 0.5f,
+                                    fy = static_cast<float>(y) + 0.5f;
                         // One pixel of the letters' soft edge is allowed past the padding.
                         if (fx >= inner.x - 1.5f && fx <= inner.x + inner.w + 1.5f &&
                             fy >= inner.y - 1.5f && fy <= inner.y + inner.h + 1.5f)
@@ -420,8 +424,9 @@ TEST_F(LabelsFitTest, OnEachTableBeforeAThrowAndWithItsHelpOpen) {
                     if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.1f)
                         ++changed;
                 }
-            EXPECT_EQ(changed, 0) << ToString(table) << ": the knob covers a word by the slider at ("
-                                  << r.x << ", " << r.y << ")";
+            EXPECT_EQ(changed, 0) << ToString(table)
+                                  << ": the knob covers a word by the slider at (" << r.x << ", "
+                                  << r.y << ")";
         }
         ExpectLabelsFit(std::string(ToString(table)) + " at full power");
         RestartProgram();

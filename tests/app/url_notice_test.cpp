@@ -52,7 +52,7 @@ protected:
 TEST_F(UrlNoticeTest, AnAddressThatCannotBeOpenedIsToldForAFewSeconds) {
     struct Case {
         const char* button;
-        bool refuseAll;   // nothing opens
+        bool refuseAll;  // nothing opens
         bool noticed;
     };
     const Case cases[] = {

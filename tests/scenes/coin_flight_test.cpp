@@ -49,8 +49,11 @@ TEST_F(CoinFlightTest, AWinSendsCoinsFromTheWinningOptionsToTheBalanceAndTheyLan
     EXPECT_GE(flight->CoinsInFlight(), 4);
     const int paid = Quorvalen::MoneyManager::Instance->Money();
 
-    const rt::Vec2 balance =
-        Runtime().Find("PasiCanvas/PesoGroup")->GetComponent<rt::UIElement>()->ScreenRect().Center();
+    const rt::Vec2 balance = Runtime()
+                                 .Find("PasiCanvas/PesoGroup")
+                                 ->GetComponent<rt::UIElement>()
+                                 ->ScreenRect()
+                                 .Center();
     auto distance = [&](rt::Image* c) {
         const rt::Vec2 d = c->ScreenRect().Center() - balance;
         return std::sqrt(d.x * d.x + d.y * d.y);

@@ -75,8 +75,7 @@ inline SDL_FPoint ProjectToPicture(const rt::Camera& cam, rt::Vec3 world, int w,
                             ? cam.viewport
                             : rt::Rect{0, 0, rt::kReferenceWidth, rt::kReferenceHeight};
     const rt::Vec3 v = cam.Object().Rotation().Inverse() * (world - cam.Object().Position());
-    const float f =
-        vp.h * l.scale * 0.5f / std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const float f = vp.h * l.scale * 0.5f / std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.0f);
     return {l.offsetX + (vp.x + vp.w * 0.5f) * l.scale + v.x / v.z * f,
             l.offsetY + (vp.y + vp.h * 0.5f) * l.scale - v.y / v.z * f};
 }
