@@ -348,9 +348,9 @@ std::array<rt::SceneObject*, 6> BuildWinEffects(rt::Runtime& rt,
 
 void PlaceDiceTableCamera(rt::Camera& camera, const rt::SceneObject& world) {
     // The whole set framed in the free part of the screen: the mat inside its rails, the shelf
-    // with its holders and the arm over them at the top of its swing. Steep enough that the
-    // near row of squares shows over the clear front rail and the dice show the faces they
-    // rest on.
+    // with its holders and the arm over them at the top of its swing. About 35 degrees down,
+    // which makes the dice largest (about a twelfth of the view's height) while their top
+    // faces still read; the near row of squares shows through the clear front rail.
     const float railX = kMatHalfX + kRailThickness, railZ = kMatHalfZ + kRailThickness;
     const float shelfX = kShelfHalfX + 0.3f;
     const float armTop = kPivotY + 0.3f;
@@ -366,6 +366,6 @@ void PlaceDiceTableCamera(rt::Camera& camera, const rt::SceneObject& world) {
         points.push_back({x, armTop, kShelfFrontZ});
         points.push_back({x, kShelfTop + 1.0f, kShelfBackZ});
     }
-    FrameTable(camera, world, points, 48, 32);
+    FrameTable(camera, world, points, 35, 28);
 }
 }  // namespace scenes
