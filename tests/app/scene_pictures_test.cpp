@@ -3,6 +3,7 @@
 // and the dice on their tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -529,6 +530,41 @@ TEST_F(ScenePicturesTest, TheSixColourSymbolsDifferFromEachOther) {
             EXPECT_GT(differ * 100, either * 15)
                 << "symbols " << a << " and " << b << " look alike";
         }
+}
+
+}  // namespace
+
+namespace {
+
+// The help's rules are broken into lines by hand; each line is drawn whole, never with a
+// word or two left over on a line of their own.
+TEST_F(ScenePicturesTest, TheHelpKeepsItsLinesAsTheyWereBroken) {
+    for (SelectGame table : {SelectGame::ColorGame, SelectGame::Pasi, SelectGame::Roleta}) {
+        OpenTable(table, true, false);
+        Frames(2);
+        auto* rules = Get<rt::Text>(control_paths::InfoCanvas(table) + "/Card/Rules");
+        ASSERT_NE(rules, nullptr);
+        const std::string words = rules->text;
+        const int authored = 1 + static_cast<int>(std::count(words.begin(), words.end(), '\n'));
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{960, 540}}) {
+            Surface surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface.get());
+            ASSERT_NE(sdl, nullptr);
+            int lines = 0;
+            {
+                app::Renderer renderer(sdl, SDL_PIXELFORMAT_ARGB8888);
+                renderer.DrawFrame(Runtime());
+                const int with = renderer.LastStats().textLines;
+                rules->text.clear();
+                renderer.DrawFrame(Runtime());
+                lines = with - renderer.LastStats().textLines;
+                rules->text = words;
+            }
+            SDL_DestroyRenderer(sdl);
+            EXPECT_EQ(lines, authored) << ToString(table) << " at " << w << "x" << h;
+        }
+        RestartProgram();
+    }
 }
 
 }  // namespace
