@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/post_effect.h"
+#include "platform/quality_settings.h"
 #include "platform/scene_object.h"
 #include "renderer_parts.h"
 #include "scenes/game_pictures.h"
@@ -174,10 +176,16 @@ void Renderer::DrawCamera(rt::Runtime& runtime, const rt::Camera& camera) {
     const SDL_Rect area = layout_.Area();
     // A table's view framed under its screen's top bar has the festoon hang from the bar.
     const float festoon = camera.viewport.h > 0 ? std::max(0.0f, camera.viewport.y - 14) : 0;
-    DrawBackdrop(area, camera.background, true, festoon);
+    DrawBackdrop(area, camera.background, rt::QualitySettings::Current().bulbs, festoon);
     std::vector<Solid> solids;
     BuildSolids(runtime, camera, solids);
     DrawSolids(solids);
+    // The camera's post-processing, over its view and under the canvases.
+    if (auto* effect = camera.Object().GetComponent<rt::PostProcessEffect>();
+        effect && effect->IsLive()) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        postEffects_.Draw(area, *effect);
+    }
 }
 
 void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera,

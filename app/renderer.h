@@ -19,6 +19,7 @@
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
+#include "post_effect_painter.h"
 #include "sprites.h"
 
 namespace app {
@@ -112,6 +113,7 @@ private:
     SDL_Texture* backdrop_ = nullptr;
     std::tuple<int, int, float, float, float, bool, float> backdropKey_{};
     std::vector<SDL_Vertex> batch_;
+    PostEffectPainter postEffects_{sdl_};
     float projFocal_ = 1;
     float projCx_ = 0, projCy_ = 0;  // the current camera's centre of the picture, in pixels
     bool software_ = false;          // drawing with SDL's software renderer  // pixels: the current

@@ -37,7 +37,7 @@ void Mark(std::vector<rt::FaceLook>& looks, bool on) {
 }
 
 std::string Word(bool on) {
-    return on ? "SYMBOLS ON" : "SYMBOLS OFF";
+    return on ? "ON" : "OFF";
 }
 
 }  // namespace
@@ -125,11 +125,13 @@ void BuildColourSymbols(rt::Runtime& rt, rt::SceneObject& menu) {
             aid.buttonWords.push_back(word ? word->GetComponent<rt::Text>() : nullptr);
         }
     }
-    // The switch, at the end of the menu's row of switches.
+    // The switch in the menu's right margin, across from the graphics choice in the left.
+    MakeLabel(rt, menu, "SymbolsLabel", {1720, 560, 186, 36}, "SYMBOLS", 28, palette::PaleStar,
+              rt::TextAlign::Center, true);
     ColourSymbols* target = &aid;
-    rt::Button& button =
-        MakeButton(rt, menu, "BtnSymbols", {1645, 930, 255, 100}, palette::ButtonDark, Word(false),
-                   30, [target] { target->Toggle(); });
+    rt::Button& button = MakeButton(rt, menu, "BtnSymbols", {1720, 600, 186, 64},
+                                    palette::ButtonDark, Word(false), 30,
+                                    [target] { target->Toggle(); });
     if (rt::SceneObject* word = button.Object().FindChild("Label"))
         aid.label = word->GetComponent<rt::Text>();
 }

@@ -13,6 +13,7 @@
 #include "scenes/prize_wheel_scene.h"
 #include "scenes/roleta_table.h"
 #include "scenes/sound_list.h"
+#include "scenes/start_scenes.h"
 #include "scenes/ui_builders.h"
 #include "services/ad_manager.h"
 
@@ -63,6 +64,7 @@ void BuildMainScene(rt::Runtime& rt) {
     BuildRoletaTable(rt, scene);
     BuildColorGameTable(rt, scene);
     BuildPasiTable(rt, scene);
+    BuildShellParts(rt, scene);
 
     BuildColourSymbols(rt, *scene.menu);
     // Coins fly from a winning option to the balance on each table.
@@ -94,10 +96,12 @@ void BuildMainScene(rt::Runtime& rt) {
 }
 
 int RegisterAll(rt::Runtime& runtime) {
+    runtime.RegisterScene(kSplashScene, "Splash", BuildSplashScene);
+    runtime.RegisterScene(kLoadingScene, "Loading", BuildLoadingScene);
     runtime.RegisterScene(kMainScene, "Main", BuildMainScene);
     runtime.RegisterScene(kPrizeWheelScene, "Dader Edived", BuildPrizeWheelScene);
-    // The game opens on the main scene until the splash and loading screens are authored.
-    return kMainScene;
+    // The game opens on the splash, which leads through the loading screen to the main scene.
+    return kSplashScene;
 }
 
 }  // namespace scenes

@@ -64,15 +64,15 @@ protected:
 
 TEST_F(ColourSymbolsTest, OffByDefaultThenTheSwitchTurnsItOnForGoodAndOffAgain) {
     Frames(2);
-    EXPECT_EQ(Get<rt::Text>("Canvas_Menu/BtnSymbols/Label")->text, "SYMBOLS OFF");
+    EXPECT_EQ(Get<rt::Text>("Canvas_Menu/BtnSymbols/Label")->text, "OFF");
     ExpectSymbols(false);
     Tap("Canvas_Menu/BtnSymbols");
-    EXPECT_EQ(Get<rt::Text>("Canvas_Menu/BtnSymbols/Label")->text, "SYMBOLS ON");
+    EXPECT_EQ(Get<rt::Text>("Canvas_Menu/BtnSymbols/Label")->text, "ON");
     ExpectSymbols(true);
 
     RestartProgram();
     Frames(2);
-    EXPECT_EQ(Get<rt::Text>("Canvas_Menu/BtnSymbols/Label")->text, "SYMBOLS ON");
+    EXPECT_EQ(Get<rt::Text>("Canvas_Menu/BtnSymbols/Label")->text, "ON");
     ExpectSymbols(true);
     // A shuffle turns the dice; the symbols stay with their colours.
     OpenTable(SelectGame::ColorGame);
