@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/render.h"
 #include "platform/runtime.h"
@@ -66,10 +67,17 @@ private:
     std::uint64_t h_ = 14695981039346656037ull;
 };
 
+// Where an object stands, to well under a pixel: a die resting in its holder trembles in the
+// last digits of its pose, which no one could see.
 void Placed(Fold& f, const rt::SceneObject& o) {
-    f.V3(o.Position());
-    f.Q(o.Rotation());
-    f.V3(o.LossyScale());
+    auto q = [&f](float v, float step) { f.Int(static_cast<std::int64_t>(std::lround(v / step))); };
+    const rt::Vec3 p = o.Position();
+    const rt::Quat r = o.Rotation();
+    const rt::Vec3 s = o.LossyScale();
+    for (float v : {p.x, p.y, p.z, s.x, s.y, s.z}) q(v, 1e-3f);
+    // The same turn has two signs.
+    const float sign = r.w < 0 ? -1.0f : 1.0f;
+    for (float v : {r.x, r.y, r.z, r.w}) q(v * sign, 1e-4f);
 }
 
 }  // namespace
@@ -78,15 +86,19 @@ std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHe
     Fold f;
     f.Int(outputWidth);
     f.Int(outputHeight);
+    bool seen = false;
     for (rt::Camera* c : runtime.FindAll<rt::Camera>()) {
         if (!c->IsLive()) continue;
+        seen = true;
         Placed(f, c->Object());
         f.Float(c->fieldOfView);
         f.C(c->background);
         f.Int(c->depth);
         f.R(c->viewport);
     }
-    for (rt::MeshRenderer* m : runtime.FindAll<rt::MeshRenderer>()) {
+    // With no camera live no mesh is drawn, whatever it does.
+    for (rt::MeshRenderer* m : seen ? runtime.FindAll<rt::MeshRenderer>()
+                                    : std::vector<rt::MeshRenderer*>{}) {
         if (!m->IsLive() || !m->visible) continue;
         f.Int(reinterpret_cast<std::intptr_t>(m));
         Placed(f, m->Object());
