@@ -475,10 +475,20 @@ TEST_F(ScenePicturesTest, AFramesFingerprintHoldsWhileIdleAndChangesWithWhatIsSe
     rt::UIInput::PointerUp(Runtime(), {5, 1075});
     EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), idle);
 
+    // A die on a table no camera shows changes nothing on the menu.
+    ColorDice* hidden = Runtime().FindAll<ColorDice>().front();
+    hidden->Object().localPosition.y += 0.5f;
+    EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), idle) << "an unseen die";
+    hidden->Object().localPosition.y -= 0.5f;
+
     OpenTable(SelectGame::ColorGame);
     Frames(2);
     const auto table = app::FrameSignature(Runtime(), kW, kH);
     ColorDice* die = Runtime().FindAll<ColorDice>().front();
+    // A resting die trembles in the last digits of its pose; no one could see it.
+    die->Object().localPosition.y += 2e-6f;
+    EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), table) << "a tremble";
+    die->Object().localPosition.y -= 2e-6f;
     die->Object().localPosition.y += 0.01f;
     EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), table) << "a die that moved";
     die->Object().localPosition.y -= 0.01f;
