@@ -103,7 +103,7 @@ BetAmountPicker& BuildBetAmountPicker(rt::Runtime& rt, rt::SceneObject& board,
     picker.amountLine = &amountLine;
     picker.Bind();
     constexpr std::array<const char*, 5> kCaptions{"10", "50", "100", "500", "MAX"};
-    constexpr float kWidth = 150, kGap = 18;
+    constexpr float kWidth = 110, kGap = 12;
     const float left = (900 - 5 * kWidth - 4 * kGap) * 0.5f;
     for (std::size_t i = 0; i < 5; ++i) {
         const int index = static_cast<int>(i);

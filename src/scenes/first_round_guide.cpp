@@ -50,7 +50,7 @@ FirstRoundGuide& BuildFirstRoundGuide(rt::Runtime& rt, rt::SceneObject& canvas, 
     // the table in view; the component on the table's canvas shows and hides it.
     rt::Canvas& layer = MakeCanvas(rt, control_paths::Canvas(table) + "Guide", 25);
     rt::Image& card = MakePanel(rt, layer.Object(), "Card", {20, 130, 600, 590},
-                                rt::Color::Hex(0x1b2850, 0.98f), 36, true);
+                                rt::Color::Hex(0x1b2850), 36, true);
     rt::SceneObject& c = card.Object();
     MakeLabel(rt, c, "Title", {0, 20, 600, 70}, "YOUR FIRST ROUND", 50, palette::Gold,
               rt::TextAlign::Center, true);
@@ -63,7 +63,7 @@ FirstRoundGuide& BuildFirstRoundGuide(rt::Runtime& rt, rt::SceneObject& canvas, 
     for (int i = 0; i < 5; ++i)
         MakeLabel(rt, c, "Step" + std::to_string(i + 1),
                   {40, kStepY[static_cast<std::size_t>(i)], 540, i == 1 ? 100.0f : 60.0f},
-                  steps[i], 32, palette::White, rt::TextAlign::Left, true);
+                  steps[i], 30, palette::White, rt::TextAlign::Left, true);
     FirstRoundGuide* self = &guide;
     MakeButton(
         rt, c, "BtnGotIt", {150, 478, 300, 90}, palette::Gold, "GOT IT", 46,

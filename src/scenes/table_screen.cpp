@@ -80,7 +80,7 @@ void BuildOptionRow(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
 rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
                             UIManager& ui, DeskTable& slots) {
     rt::Image& board = MakePanel(rt, canvas, control_paths::kBetBoard,
-                                 {510, kBoardClosedY, 900, 640}, palette::NightPanel, 40, true);
+                                 {600, kBoardClosedY, 900, 640}, palette::NightPanel, 40, true);
     rt::SceneObject& o = board.Object();
     slots.lineLeft = &MakePanel(rt, o, "LineLeft", {60, 72, 200, 12}, palette::White, 6).Object();
     slots.lineRight =
