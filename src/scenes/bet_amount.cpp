@@ -24,8 +24,9 @@ int Balance() {
 }  // namespace
 
 int BetAmountPicker::StepFor(int balance) {
+    // From twenty to two hundred steps over the balance.
     int step = 1;
-    while (balance / step >= 100) step *= 10;
+    while (balance / step >= 200) step *= 10;
     return step;
 }
 
@@ -37,11 +38,11 @@ int BetAmountPicker::AmountAt(float t, int balance) {
     return std::clamp(static_cast<int>(steps) * step, 0, std::min(balance, kMostAmount));
 }
 
-void BetAmountPicker::Write(int amount) {
+void BetAmountPicker::Write(int amount, bool fromSlider) {
     if (!field) return;
-    writing_ = true;
+    sliding_ = fromSlider;
     field->SetText(std::to_string(std::clamp(amount, 0, kMostAmount)));
-    writing_ = false;
+    sliding_ = false;
     // As Enter does: the focused field ends its edit and lets the keyboard go.
     if (rt::UIInput::Focused() == field)
         rt::UIInput::Submit();
@@ -60,7 +61,7 @@ void BetAmountPicker::Bind() {
     // The desk's own listener on the field was added first, so it records before this follows.
     if (slider)
         slider->onValueChanged.AddPersistentListener([this](float t) {
-            if (!writing_) Write(AmountAt(t, Balance()));
+            if (!moving_) Write(AmountAt(t, Balance()), true);
         });
     if (field)
         field->onValueChanged.AddPersistentListener(
@@ -74,14 +75,14 @@ void BetAmountPicker::FollowField(const std::string& text) {
     const bool whole = !text.empty() && ec == std::errc() && ptr == end;
     if (whole && amountLine) amountLine->text = " P. " + FormatGrouped(amount);
     // The slider shows where the typed amount stands in the balance.
-    if (slider && !writing_) {
+    if (slider && !sliding_) {
         const int balance = Balance();
         const float t = whole && balance > 0
                             ? std::clamp(static_cast<float>(amount) / balance, 0.0f, 1.0f)
                             : 0.0f;
-        writing_ = true;
+        moving_ = true;
         slider->SetValue(t);
-        writing_ = false;
+        moving_ = false;
     }
 }
 

@@ -22,14 +22,14 @@ public:
     std::array<rt::Button*, 5> chips{};
     static constexpr std::array<int, 4> kChipAmounts{10, 50, 100, 500};
 
-    /// The slider's step for a balance: a tenth of its leading power of ten, at least 1.
+    /// The slider's step for a balance: the power of ten that gives twenty to two hundred steps.
     static int StepFor(int balance);
     /// The amount at slider position `t` (0 to 1) for `balance`: whole steps, the whole
     /// balance at the top.
     static int AmountAt(float t, int balance);
 
     /// Writes `amount` into the field as typing would and ends the edit as Enter does.
-    void Write(int amount);
+    void Write(int amount, bool fromSlider = false);
     /// A chip: its amount, or the whole balance for MAX (index 4).
     void Chip(int index);
 
@@ -39,7 +39,9 @@ public:
 
 private:
     void FollowField(const std::string& text);
-    bool writing_ = false;
+    // The slider wrote the field, or the field is moving the slider: neither echoes the other.
+    bool sliding_ = false;
+    bool moving_ = false;
 };
 
 /// Adds the slider's listener, the chips and the live amount line to a bet board.
