@@ -266,14 +266,7 @@ void Renderer::DrawText(const rt::Text& text, const SDL_FRect& px, float sizeSca
     if (text.text.empty() || color.a <= 0.003f) return;
     int size = RoundI(text.fontSize * layout_.scale * sizeScale);
     if (size < 4) return;
-    // Left-aligned words start at their first letter: spaces before it do not push them right,
-    // so " P. 1,000" and "P. 1,000" stand at the same place.
-    const std::size_t first =
-        text.align == rt::TextAlign::Left ? text.text.find_first_not_of(' ') : 0;
-    if (first == std::string::npos) return;
-    static thread_local std::string trimmed;
-    const std::string& words = first == 0 ? text.text : (trimmed = text.text.substr(first));
-    const auto& lines = font_.Fit(words, size, text.bold, RoundI(px.w), RoundI(px.h));
+    const auto& lines = font_.Fit(text.text, size, text.bold, RoundI(px.w), RoundI(px.h));
     const float skip = static_cast<float>(font_.LineSkip(size, text.bold));
     const float total = skip * static_cast<float>(lines.size());
     float y = px.y + px.h * 0.5f - total * 0.5f + skip * 0.5f;
