@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "font.h"
 #include "renderer.h"
 #include "screenshot.h"
 #include "support/main_scene_fixture.h"
@@ -137,6 +138,26 @@ TEST_F(TableFeelPicturesTest, TheCoinBalanceStaysPutWhileItsDigitsScramble) {
     Seconds(1);
     Surface done = Render();
     EXPECT_NEAR(FirstGoldColumn(done.get()), anchor, 2);
+}
+
+TEST_F(TableFeelPicturesTest, TheBalanceDigitsAreAllOneWidth) {
+    // So a scramble of the same digits takes the same room whatever their order.
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(sdl, nullptr);
+    {
+        app::Font font(sdl);
+        for (int size : {35, 52, 62}) {
+            const int width = font.Measure("0", size, true);
+            ASSERT_GT(width, 0);
+            for (char d = '1'; d <= '9'; ++d)
+                EXPECT_EQ(font.Measure(std::string(1, d), size, true), width)
+                    << "digit " << d << " at " << size;
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
