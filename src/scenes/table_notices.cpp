@@ -52,7 +52,7 @@ void TableNotices::ThrowPressed() {
 
 void TableNotices::BonusCredited(SelectGame game, int coins) {
     if (game != table || !bonus) return;
-    bonus->text = std::to_string(coins).insert(0, 1, '+') + " BONUS";
+    if (bonusText) bonusText->text = std::to_string(coins).insert(0, 1, '+') + " BONUS";
     bonus->Object().SetActive(true);
     bonusLeft_ = kBonusSeconds;
 }
@@ -100,8 +100,9 @@ TableNotices& BuildTableNotices(rt::Runtime& rt, rt::SceneObject& canvas, Select
     // From the countdown in the middle of the top bar to the coin balance at its left.
     n.bonusFrom = {970, 60};
     n.bonusTo = {260, 60};
-    n.bonus = &MakeLabel(rt, host, "Bonus", {770, 20, 400, 80}, "+100 BONUS", 56, palette::Gold,
-                         rt::TextAlign::Center, true);
+    n.bonus = &MakePanel(rt, host, "Bonus", {790, 24, 360, 72}, palette::Gold, 36);
+    n.bonusText = &MakeLabel(rt, n.bonus->Object(), "Word", {0, 0, 360, 72}, "+100 BONUS", 48,
+                             palette::Ink, rt::TextAlign::Center, true);
     n.bonus->Object().SetActive(false);
 
     // Where the coin balance stands in Play, which Practice hides.
@@ -109,9 +110,9 @@ TableNotices& BuildTableNotices(rt::Runtime& rt, rt::SceneObject& canvas, Select
         MakePanel(rt, host, "PracticeBadge", {24, 16, 420, 88}, palette::Violet, 44, false);
     MakePanel(rt, badge.Object(), "Rim", {6, 6, 408, 76}, palette::Gold, 38);
     MakePanel(rt, badge.Object(), "Face", {12, 12, 396, 64}, palette::Violet, 32);
-    MakeLabel(rt, badge.Object(), "Word", {0, 4, 420, 50}, "PRACTICE", 46, palette::Gold,
+    MakeLabel(rt, badge.Object(), "Word", {0, 12, 420, 44}, "PRACTICE", 40, palette::Gold,
               rt::TextAlign::Center, true);
-    MakeLabel(rt, badge.Object(), "Line", {0, 52, 420, 28}, "no coins at stake", 22,
+    MakeLabel(rt, badge.Object(), "Line", {0, 54, 420, 24}, "no coins at stake", 22,
               palette::PaleStar, rt::TextAlign::Center);
     n.practiceBadge = &badge.Object();
     badge.Object().SetActive(false);

@@ -19,8 +19,9 @@ public:
     /// The notice strip and its words.
     rt::SceneObject* notice = nullptr;
     rt::Text* noticeText = nullptr;
-    /// "+100 BONUS", flown from the countdown to the coin balance.
-    rt::Text* bonus = nullptr;
+    /// The "+100 BONUS" pill flown from the countdown to the coin balance, and its words.
+    rt::Image* bonus = nullptr;
+    rt::Text* bonusText = nullptr;
     rt::Vec2 bonusFrom;
     rt::Vec2 bonusTo;
     /// Shown while the mode is Practice.

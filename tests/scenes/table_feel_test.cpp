@@ -170,11 +170,11 @@ TEST_F(TableFeelTest, TheBonusFliesFromTheCountdownToTheBalanceAndLandsWithASoun
     Frames(5);
     EXPECT_EQ(Money(), 1100);
     ASSERT_TRUE(Shown(bonus));
-    EXPECT_EQ(Text(bonus), "+100 BONUS");
-    const float startX = Get<rt::Text>(bonus)->rect.x;
+    EXPECT_EQ(Text(bonus + "/Word"), "+100 BONUS");
+    const float startX = Get<rt::Image>(bonus)->rect.x;
     const std::size_t coinsBefore = audio.EventsFor("Coin").size();
     Seconds(0.6f);
-    EXPECT_LT(Get<rt::Text>(bonus)->rect.x, startX - 200) << "on its way to the balance";
+    EXPECT_LT(Get<rt::Image>(bonus)->rect.x, startX - 200) << "on its way to the balance";
     Seconds(0.7f);
     EXPECT_FALSE(Shown(bonus));
     EXPECT_EQ(audio.EventsFor("Coin").size(), coinsBefore + 1);
