@@ -91,8 +91,8 @@ TableNotices& BuildTableNotices(rt::Runtime& rt, rt::SceneObject& canvas, Select
     n.table = table;
 
     rt::Image& strip =
-        MakePanel(rt, host, "Notice", {460, 770, 1000, 80}, rt::Color::Hex(0x0b1226, 0.92f), 24);
-    n.noticeText = &MakeLabel(rt, strip.Object(), "Text", {24, 0, 952, 80}, "", 34,
+        MakePanel(rt, host, "Notice", {640, 772, 880, 76}, rt::Color::Hex(0x0b1226, 0.94f), 24);
+    n.noticeText = &MakeLabel(rt, strip.Object(), "Text", {20, 0, 840, 76}, "", 34,
                               palette::PaleStar, rt::TextAlign::Center, true);
     n.notice = &strip.Object();
     strip.Object().SetActive(false);

@@ -31,9 +31,8 @@ public:
 
     static constexpr float kNoticeSeconds = 2.5f;
     static constexpr float kBonusSeconds = 1.2f;
-    static constexpr const char* kNothingStaked = "Nothing staked: type an amount before CONFIRM";
-    static constexpr const char* kNoStakeThrow =
-        "No coins at stake on this round: tap an option to stake first";
+    static constexpr const char* kNothingStaked = "Nothing staked: type an amount first";
+    static constexpr const char* kNoStakeThrow = "No coins at stake: this throw is for fun";
 
     void Say(const std::string& words);
     /// Game seconds the bonus has left to fly; 0 when it is not flying.

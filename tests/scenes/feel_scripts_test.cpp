@@ -74,7 +74,7 @@ TEST_F(FeelScriptsTest, TheBetBoardScriptStakesWithTheSliderAndAChipAndExplainsA
     EXPECT_EQ(Text(dumps[1], "ColorGameCanvas/BtnBlueBetText"), "100");
     EXPECT_EQ(dumps[1]["money"], 570);
     EXPECT_EQ(Text(dumps[1], "ColorGameCanvas/Notices/Notice/Text"),
-              "Nothing staked: type an amount before CONFIRM");
+              "Nothing staked: type an amount first");
 }
 
 TEST_F(FeelScriptsTest, TheBonusScriptShowsThePopup) {
