@@ -236,7 +236,8 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
                         // Digits a focused field types arrive as text; the others are table keys.
                         const SDL_Keycode sym = e.key.keysym.sym;
                         char key = 0;
-                        if (sym >= SDLK_0 && sym <= SDLK_9) key = static_cast<char>('0' + (sym - SDLK_0));
+                        if (sym >= SDLK_0 && sym <= SDLK_9)
+                            key = static_cast<char>('0' + (sym - SDLK_0));
                         if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
                             key = static_cast<char>('1' + (sym - SDLK_KP_1));
                         if (sym == SDLK_KP_0) key = '0';

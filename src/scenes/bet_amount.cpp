@@ -52,8 +52,8 @@ void BetAmountPicker::Write(int amount, bool fromSlider) {
 
 void BetAmountPicker::Chip(int index) {
     AudioManager::Play("ButtonPress");
-    const int amount = index >= 0 && index < 4 ? kChipAmounts[static_cast<std::size_t>(index)]
-                                               : Balance();
+    const int amount =
+        index >= 0 && index < 4 ? kChipAmounts[static_cast<std::size_t>(index)] : Balance();
     Write(amount);
 }
 
@@ -90,8 +90,7 @@ void BetAmountPicker::Update() {
     // A chip the balance cannot cover is dimmed; MAX needs a coin.
     const int balance = Balance();
     for (std::size_t i = 0; i < chips.size(); ++i)
-        if (chips[i])
-            chips[i]->interactable = i < 4 ? kChipAmounts[i] <= balance : balance > 0;
+        if (chips[i]) chips[i]->interactable = i < 4 ? kChipAmounts[i] <= balance : balance > 0;
 }
 
 BetAmountPicker& BuildBetAmountPicker(rt::Runtime& rt, rt::SceneObject& board,

@@ -299,8 +299,8 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
     // the dice on the mat.
     rt::Image& panel =
         MakePanel(rt, canvas, "RewardPanel", {660, 412, 600, 118}, palette::NightPanel, 30, true);
-    MakeLabel(rt, panel.Object(), "Hint", {0, 6, 600, 40},
-              "Your winnings are on the options below", 28, palette::PaleStar);
+    MakeLabel(rt, panel.Object(), "Hint", {0, 6, 600, 40}, "Your winnings are on the options below",
+              28, palette::PaleStar);
     rt::Button& ad = MakeButton(rt, panel.Object(), "BtnWatchStarAd", {90, 50, 420, 60},
                                 palette::Cyan, "WATCH AD FOR STARS", 30, click({}), palette::Ink);
     AddStarAdOffer(ad, 1);
@@ -326,8 +326,8 @@ rt::SceneObject& BuildWinFrame(rt::Runtime& rt, rt::Button& button) {
     const rt::Rect r = button.rect;
     constexpr float kOut = 14, kBar = 9;
     const float w = r.w + 2 * kOut, h = r.h + 2 * kOut;
-    rt::Image& frame = MakePanel(rt, button.Object(), "WinEffect", {-kOut, -kOut, w, h},
-                                 rt::Color{1, 1, 1, 0}, 0);
+    rt::Image& frame =
+        MakePanel(rt, button.Object(), "WinEffect", {-kOut, -kOut, w, h}, rt::Color{1, 1, 1, 0}, 0);
     rt::SceneObject& f = frame.Object();
     MakePanel(rt, f, "Top", {kBar, 0, w - 2 * kBar, kBar}, palette::Gold, kBar * 0.5f);
     MakePanel(rt, f, "Bottom", {kBar, h - kBar, w - 2 * kBar, kBar}, palette::Gold, kBar * 0.5f);

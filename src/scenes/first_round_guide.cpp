@@ -55,15 +55,15 @@ FirstRoundGuide& BuildFirstRoundGuide(rt::Runtime& rt, rt::SceneObject& canvas, 
     MakeLabel(rt, c, "Title", {0, 20, 600, 70}, "YOUR FIRST ROUND", 50, palette::Gold,
               rt::TextAlign::Center, true);
     const bool wheel = table == SelectGame::Roleta;
-    const char* steps[5] = {"1  Tap an option below", "2  Set an amount: type,\n    slide or tap a chip",
-                            "3  Tap CONFIRM to stake it", "4  Set the POWER on the right",
-                            wheel ? "5  Tap SPIN and watch the wheel"
-                                  : "5  Tap THROW and watch the dice"};
+    const char* steps[5] = {
+        "1  Tap an option below", "2  Set an amount: type,\n    slide or tap a chip",
+        "3  Tap CONFIRM to stake it", "4  Set the POWER on the right",
+        wheel ? "5  Tap SPIN and watch the wheel" : "5  Tap THROW and watch the dice"};
     constexpr std::array<float, 5> kStepY{100, 164, 268, 332, 396};
     for (int i = 0; i < 5; ++i)
         MakeLabel(rt, c, "Step" + std::to_string(i + 1),
-                  {40, kStepY[static_cast<std::size_t>(i)], 540, i == 1 ? 100.0f : 60.0f},
-                  steps[i], 30, palette::White, rt::TextAlign::Left, true);
+                  {40, kStepY[static_cast<std::size_t>(i)], 540, i == 1 ? 100.0f : 60.0f}, steps[i],
+                  30, palette::White, rt::TextAlign::Left, true);
     FirstRoundGuide* self = &guide;
     MakeButton(
         rt, c, "BtnGotIt", {150, 478, 300, 90}, palette::Gold, "GOT IT", 46,

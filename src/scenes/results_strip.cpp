@@ -13,7 +13,8 @@ namespace {
 
 // What a stored digit stands for, as an option index; -1 for none.
 int OptionOfDigit(SelectGame table, int digit) {
-    if (table == SelectGame::Pasi) return GameManager::OptionIndexOf(static_cast<NumberNameWin>(digit));
+    if (table == SelectGame::Pasi)
+        return GameManager::OptionIndexOf(static_cast<NumberNameWin>(digit));
     return GameManager::OptionIndexOf(static_cast<ColorNameWin>(digit));
 }
 
@@ -70,8 +71,8 @@ std::vector<std::vector<int>> ResultsStrip::Decode(SelectGame table, const std::
         if (end == std::string::npos) end = text.size();
         std::vector<int> entry;
         for (std::size_t i = start; i < end; ++i) {
-            const int option = text[i] >= '1' && text[i] <= '6' ? OptionOfDigit(table, text[i] - '0')
-                                                                : -1;
+            const int option =
+                text[i] >= '1' && text[i] <= '6' ? OptionOfDigit(table, text[i] - '0') : -1;
             entry.push_back(option);
         }
         const bool whole = entry.size() == DiceOf(table) &&
@@ -126,8 +127,8 @@ void ResultsStrip::Refresh() {
 
 ResultsStrip& BuildResultsStrip(rt::Runtime& rt, rt::SceneObject& canvas, SelectGame table,
                                 rt::Rect rect) {
-    rt::Image& back = MakePanel(rt, canvas, "ResultsStrip", rect, rt::Color::Hex(0x000000, 0.25f),
-                                14);
+    rt::Image& back =
+        MakePanel(rt, canvas, "ResultsStrip", rect, rt::Color::Hex(0x000000, 0.25f), 14);
     rt::SceneObject& host = back.Object();
     MakeLabel(rt, host, "Caption", {0, 0, rect.w, 22}, "LAST 10", 18, palette::PaleStar,
               rt::TextAlign::Center, true);
@@ -136,20 +137,20 @@ ResultsStrip& BuildResultsStrip(rt::Runtime& rt, rt::SceneObject& canvas, Select
     const std::size_t dice = DiceOf(table);
     constexpr float kGap = 5, kTop = 24;
     const float w = (rect.w - 8 - kGap * (ResultsStrip::kKept - 1)) / ResultsStrip::kKept;
-    const float h = (rect.h - kTop - 4 - kGap * static_cast<float>(dice - 1)) /
-                    static_cast<float>(dice);
+    const float h =
+        (rect.h - kTop - 4 - kGap * static_cast<float>(dice - 1)) / static_cast<float>(dice);
     for (std::size_t col = 0; col < ResultsStrip::kKept; ++col) {
         strip.cells.emplace_back();
         strip.cellWords.emplace_back();
         for (std::size_t d = 0; d < dice; ++d) {
             const rt::Rect r{4 + static_cast<float>(col) * (w + kGap),
                              kTop + static_cast<float>(d) * (h + kGap), w, h};
-            rt::Image& cell = MakePanel(rt, host, "Cell" + std::to_string(col + 1) + "_" +
-                                                      std::to_string(d + 1),
-                                        r, palette::White, 6);
+            rt::Image& cell =
+                MakePanel(rt, host, "Cell" + std::to_string(col + 1) + "_" + std::to_string(d + 1),
+                          r, palette::White, 6);
             strip.cells.back().push_back(&cell);
-            strip.cellWords.back().push_back(&MakeLabel(rt, cell.Object(), "Word", {0, 0, w, h},
-                                                        "", h * 0.85f, palette::Ink,
+            strip.cellWords.back().push_back(&MakeLabel(rt, cell.Object(), "Word", {0, 0, w, h}, "",
+                                                        h * 0.85f, palette::Ink,
                                                         rt::TextAlign::Center, true));
             cell.Object().SetActive(false);
         }

@@ -69,8 +69,8 @@ Verdict VerdictOf(const RoundResult& result) {
     } else if (net < 0) {
         v.tone = Verdict::Tone::Lost;
         v.headline = Coins(-net).insert(0, 1, '-');
-        v.kind = paid > 0 ? Coins(paid) + " back of " + Coins(staked) + " staked"
-                          : "No win this time";
+        v.kind =
+            paid > 0 ? Coins(paid) + " back of " + Coins(staked) + " staked" : "No win this time";
     } else {
         v.tone = Verdict::Tone::Even;
         v.headline = Coins(0);
@@ -101,8 +101,8 @@ void RoundVerdict::Show(const RoundResult& result) {
     constexpr float kChipWidth = 210, kGap = 14;
     const float row = static_cast<float>(shown) * kChipWidth +
                       static_cast<float>(shown > 0 ? shown - 1 : 0) * kGap;
-    const float width = panel->GetComponent<rt::Image>() ? panel->GetComponent<rt::Image>()->rect.w
-                                                         : row;
+    const float width =
+        panel->GetComponent<rt::Image>() ? panel->GetComponent<rt::Image>()->rect.w : row;
     for (std::size_t i = 0; i < chips.size(); ++i) {
         rt::Image* chip = chips[i];
         if (!chip) continue;
@@ -113,10 +113,9 @@ void RoundVerdict::Show(const RoundResult& result) {
         chip->color = tint;
         chip->rect.x = (width - row) * 0.5f + static_cast<float>(i) * (kChipWidth + kGap);
         if (rt::Text* word = chipWords[i]) {
-            word->text = OptionWord(table, c.option) +
-                         (c.count > 1 && table != SelectGame::Roleta
-                              ? " x" + std::to_string(c.count)
-                              : "");
+            word->text =
+                OptionWord(table, c.option) +
+                (c.count > 1 && table != SelectGame::Roleta ? " x" + std::to_string(c.count) : "");
             word->color = InkOn(tint);
         }
     }

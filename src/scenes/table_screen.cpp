@@ -89,8 +89,8 @@ rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManage
                                 rt::TextAlign::Center, true);
     slots.amountText = &MakeLabel(rt, o, "AmountText", {0, 124, 900, 66}, " P. 0", 52,
                                   palette::Gold, rt::TextAlign::Center, true);
-    rt::InputField& field = MakeAmountField(rt, o, control_paths::kAmountField,
-                                            {150, 198, 600, 92}, 9, "Type an amount");
+    rt::InputField& field = MakeAmountField(rt, o, control_paths::kAmountField, {150, 198, 600, 92},
+                                            9, "Type an amount");
     field.onEndEdit.AddPersistentListener([&desk](const std::string&) { desk.DoneBetInput(); });
     slots.field = &field;
     slots.slider = &MakeSlider(rt, o, "BetSlider", {150, 404, 600, 36}, 0, 1, 0,

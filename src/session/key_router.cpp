@@ -39,8 +39,8 @@ bool HandleKey(rt::Runtime& runtime, char key) {
         const std::string field = control_paths::BetBoard(table, control_paths::kAmountField);
         if (digit) {
             // Typed into the amount field, as a tap on it and a key would.
-            auto* f = runtime.Find(field) ? runtime.Find(field)->GetComponent<rt::InputField>()
-                                          : nullptr;
+            auto* f =
+                runtime.Find(field) ? runtime.Find(field)->GetComponent<rt::InputField>() : nullptr;
             if (!f || !f->AcceptsInput()) return false;
             if (rt::UIInput::Focused() != f && !TapPath(runtime, field)) return false;
             rt::UIInput::TypeText(std::string(1, key));

@@ -8,10 +8,10 @@
 
 #include "core/money_manager.h"
 #include "flow/ui_manager.h"
+#include "font.h"
 #include "platform/physics.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
-#include "font.h"
 #include "renderer.h"
 #include "screenshot.h"
 #include "support/main_scene_fixture.h"

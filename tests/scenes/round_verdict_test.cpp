@@ -70,8 +70,8 @@ TEST(RoundVerdict, SaysTheNetAmountAndTheKindOfRound) {
          Verdict::Tone::Lost, "No win this time"},
         {"the payout equals the stakes", Result(dice, play, {{1, 100, 1, 200}, {0, 100, 0, 0}}),
          "P. 0", Verdict::Tone::Even, "Even: your stakes came back"},
-        {"grouped thousands", Result(SelectGame::Roleta, play, {{4, 2500, 1, 12500}}),
-         "+P. 10,000", Verdict::Tone::Won, "You won P. 12,500 on P. 2,500 staked"},
+        {"grouped thousands", Result(SelectGame::Roleta, play, {{4, 2500, 1, 12500}}), "+P. 10,000",
+         Verdict::Tone::Won, "You won P. 12,500 on P. 2,500 staked"},
         {"nothing staked in Play", Result(dice, play, {{3, 0, 3, 0}}), "NO STAKE",
          Verdict::Tone::Neutral, "Nothing was staked this round"},
         {"practice stakes nothing", Result(SelectGame::Pasi, GameMode::Practice, {{5, 0, 1, 0}}),
@@ -86,8 +86,8 @@ TEST(RoundVerdict, SaysTheNetAmountAndTheKindOfRound) {
 }
 
 TEST(RoundVerdict, ChipsAreWhatCameUpInOptionOrderWithTheirDice) {
-    const Verdict dice = VerdictOf(
-        Result(SelectGame::ColorGame, GameMode::Play, {{2, 0, 1, 0}, {1, 40, 2, 120}}));
+    const Verdict dice =
+        VerdictOf(Result(SelectGame::ColorGame, GameMode::Play, {{2, 0, 1, 0}, {1, 40, 2, 120}}));
     EXPECT_EQ(Chips(dice), (std::vector<std::pair<int, int>>{{1, 2}, {2, 1}}));
     EXPECT_EQ(dice.caption, "WINNING COLOURS");
     const Verdict practice =

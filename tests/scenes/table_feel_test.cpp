@@ -40,9 +40,9 @@ TEST(BetAmount, TheSliderStepsSuitTheBalanceAndItsTopIsTheWholeBalance) {
         int amount;
     };
     const Case cases[] = {
-        {0.0f, 1000, 0},      {0.3f, 1000, 300},    {1.0f, 1000, 1000},  {0.5f, 850, 430},
-        {0.999f, 850, 850},   {0.5f, 99, 50},       {0.37f, 99, 37},     {0.5f, 123456, 62000},
-        {1.0f, 123457, 123457}, {0.5f, 0, 0},       {0.0001f, 1000, 0},  {-1.0f, 500, 0},
+        {0.0f, 1000, 0},        {0.3f, 1000, 300}, {1.0f, 1000, 1000}, {0.5f, 850, 430},
+        {0.999f, 850, 850},     {0.5f, 99, 50},    {0.37f, 99, 37},    {0.5f, 123456, 62000},
+        {1.0f, 123457, 123457}, {0.5f, 0, 0},      {0.0001f, 1000, 0}, {-1.0f, 500, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BetAmountPicker::AmountAt(c.t, c.balance), c.amount)
