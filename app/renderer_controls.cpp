@@ -75,9 +75,17 @@ void Renderer::DrawCanvases(rt::Runtime& runtime) {
             }
             DrawImage(*image, px, c);
         } else if (auto* text = dynamic_cast<rt::Text*>(e)) {
+            // A scaled label grows away from the side its words are aligned to, so a left-aligned
+            // balance that pops keeps its first letter where it stood.
             SDL_FRect box = px;
-            if (control) {
-                // A control's words keep clear of its edges.
+            const float own = text->Object().localScale.x;
+            if (own > 0 && own != 1 && text->align != rt::TextAlign::Center) {
+                const float grown = (px.w - px.w / own) * 0.5f;
+                box.x += text->align == rt::TextAlign::Left ? grown : -grown;
+            }
+            if (control && text->Object().Parent() == &control->Object()) {
+                // A control's own words keep clear of its edges (a tag pinned on it is its own
+                // picture's business).
                 rt::Rect cr = control->ScreenRect();
                 if (pressed) {
                     const rt::Vec2 c = cr.Center();

@@ -341,7 +341,9 @@ protected:
             if (!text || text->text.empty() || text->color.a < 0.05f) continue;
             for (const rt::SceneObject* o = text->Object().Parent(); o; o = o->Parent()) {
                 if (auto* s = o->GetComponent<rt::Selectable>()) {
-                    labels.push_back({text, s});
+                    // A control's own words; a tag pinned on it (a winning option's "WIN")
+                    // stands on a picture of its own.
+                    if (o == text->Object().Parent()) labels.push_back({text, s});
                     break;
                 }
                 if (o->GetComponent<rt::Canvas>()) break;
