@@ -97,8 +97,8 @@ std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHe
         f.R(c->viewport);
     }
     // With no camera live no mesh is drawn, whatever it does.
-    for (rt::MeshRenderer* m : seen ? runtime.FindAll<rt::MeshRenderer>()
-                                    : std::vector<rt::MeshRenderer*>{}) {
+    for (rt::MeshRenderer* m :
+         seen ? runtime.FindAll<rt::MeshRenderer>() : std::vector<rt::MeshRenderer*>{}) {
         if (!m->IsLive() || !m->visible) continue;
         f.Int(reinterpret_cast<std::intptr_t>(m));
         Placed(f, m->Object());

@@ -129,9 +129,9 @@ void BuildColourSymbols(rt::Runtime& rt, rt::SceneObject& menu) {
     MakeLabel(rt, menu, "SymbolsLabel", {1720, 560, 186, 36}, "SYMBOLS", 28, palette::PaleStar,
               rt::TextAlign::Center, true);
     ColourSymbols* target = &aid;
-    rt::Button& button = MakeButton(rt, menu, "BtnSymbols", {1720, 600, 186, 64},
-                                    palette::ButtonDark, Word(false), 30,
-                                    [target] { target->Toggle(); });
+    rt::Button& button =
+        MakeButton(rt, menu, "BtnSymbols", {1720, 600, 186, 64}, palette::ButtonDark, Word(false),
+                   30, [target] { target->Toggle(); });
     if (rt::SceneObject* word = button.Object().FindChild("Label"))
         aid.label = word->GetComponent<rt::Text>();
 }
