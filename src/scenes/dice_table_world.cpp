@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/audio_manager.h"
 #include "flow/ui_manager.h"
@@ -9,6 +10,7 @@
 #include "platform/scene_object.h"
 #include "scenes/ad_overlay.h"
 #include "scenes/control_paths.h"
+#include "scenes/table_view.h"
 #include "scenes/ui_builders.h"
 #include "tables/dice_rules.h"
 #include "tables/dice_sound.h"
@@ -97,9 +99,13 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
           look.railColor, surface);
     Block(rt, world, "RailRight", {outerX, railY, 0}, {kRailThickness, kRailHeight, kMatHalfZ * 2},
           look.railColor, surface);
-    Block(rt, world, "RailNear", {0, railY, -outerZ},
-          {kMatHalfX * 2 + 2 * kRailThickness, kRailHeight, kRailThickness}, look.railColor,
-          surface);
+    // The near rail is clear, a pane the players look through: nothing on the near row of
+    // the mat hides behind it.
+    rt::SceneObject& nearRail = Block(
+        rt, world, "RailNear", {0, railY, -outerZ},
+        {kMatHalfX * 2 + 2 * kRailThickness, kRailHeight, kRailThickness}, look.railColor, surface);
+    if (auto* pane = nearRail.GetComponent<rt::MeshRenderer>())
+        pane->material->color = rt::Color::Hex(0xbfe3ff, 0.22f);
     // Beside the shelf the far rail closes the mat; in front of it the shelf's face does.
     const float farWidth = kMatHalfX - kShelfHalfX + kRailThickness;
     const float farX = kShelfHalfX + farWidth * 0.5f;
@@ -162,6 +168,8 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
         Block(rt, world, "Floor", {0, kFloorTop - 0.5f, kFloorZ},
               {kFloorHalf * 2, 1.0f, kFloorHalf * 2}, rt::Color::Hex(0x0b1020), sawdust);
     floor.SetTag("Ground");
+    // The ground catches dice but is not drawn: the table stands against the night backdrop.
+    if (auto* ground = floor.GetComponent<rt::MeshRenderer>()) ground->visible = false;
 }
 
 void BuildShelf(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& look,
@@ -341,16 +349,15 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
     out.btnMove = &MakeButton(rt, canvas, control_paths::kMove, {1620, 755, 270, 80},
                               palette::ButtonDark, "SHUFFLE", 40, click(std::move(move)));
 
-    // The result: the reward panel over the shelf, the restart button where spin and move were,
-    // so that neither hides the dice on the mat.
+    // The result: the reward panel over the shelf, under the round's verdict (which says what
+    // the round won or lost), the restart button where spin and move were, so that none hides
+    // the dice on the mat.
     rt::Image& panel =
-        MakePanel(rt, canvas, "RewardPanel", {660, 130, 600, 330}, palette::NightPanel, 40, true);
-    MakeLabel(rt, panel.Object(), "Title", {0, 40, 600, 110}, "YOU WIN!", 96, palette::Gold,
-              rt::TextAlign::Center, true);
-    MakeLabel(rt, panel.Object(), "Hint", {0, 150, 600, 50},
-              "Your winnings are on the options below", 32, palette::PaleStar);
-    rt::Button& ad = MakeButton(rt, panel.Object(), "BtnWatchStarAd", {100, 220, 400, 80},
-                                palette::Cyan, "WATCH AD FOR STARS", 32, click({}), palette::Ink);
+        MakePanel(rt, canvas, "RewardPanel", {20, 430, 600, 118}, palette::NightPanel, 30, true);
+    MakeLabel(rt, panel.Object(), "Hint", {0, 6, 600, 40}, "Your winnings are on the options below",
+              28, palette::PaleStar);
+    rt::Button& ad = MakeButton(rt, panel.Object(), "BtnWatchStarAd", {90, 50, 420, 60},
+                                palette::Cyan, "WATCH AD FOR STARS", 30, click({}), palette::Ink);
     AddStarAdOffer(ad, 1);
     ad.Object().SetActive(false);
     out.btnWatchStarAd = &ad.Object();
@@ -368,30 +375,58 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
     return out;
 }
 
+rt::SceneObject& BuildWinFrame(rt::Runtime& rt, rt::Button& button) {
+    // A gold frame around the button and a tag above it: nothing covers the button's face, so
+    // the winning option keeps its own colours.
+    const rt::Rect r = button.rect;
+    constexpr float kOut = 14, kBar = 9;
+    const float w = r.w + 2 * kOut, h = r.h + 2 * kOut;
+    rt::Image& frame =
+        MakePanel(rt, button.Object(), "WinEffect", {-kOut, -kOut, w, h}, rt::Color{1, 1, 1, 0}, 0);
+    rt::SceneObject& f = frame.Object();
+    MakePanel(rt, f, "Top", {kBar, 0, w - 2 * kBar, kBar}, palette::Gold, kBar * 0.5f);
+    MakePanel(rt, f, "Bottom", {kBar, h - kBar, w - 2 * kBar, kBar}, palette::Gold, kBar * 0.5f);
+    MakePanel(rt, f, "Left", {0, kBar, kBar, h - 2 * kBar}, palette::Gold, kBar * 0.5f);
+    MakePanel(rt, f, "Right", {w - kBar, kBar, kBar, h - 2 * kBar}, palette::Gold, kBar * 0.5f);
+    // The tag sits on the frame's top right corner, inside the row, where no board beside the
+    // row can cover it.
+    rt::Image& tag = MakePanel(rt, f, "Tag", {w - 104, -4, 96, 40}, palette::Gold, 20);
+    MakeLabel(rt, tag.Object(), "Word", {0, 0, 96, 40}, "WIN", 30, palette::Ink,
+              rt::TextAlign::Center, true);
+    f.SetActive(false);
+    return f;
+}
+
 std::array<rt::SceneObject*, 6> BuildWinEffects(rt::Runtime& rt,
                                                 const std::array<rt::Button*, 6>& buttons) {
     std::array<rt::SceneObject*, 6> out{};
     for (std::size_t i = 0; i < 6; ++i) {
         if (!buttons[i]) continue;
-        const rt::Rect r = buttons[i]->rect;
-        rt::Image& glow =
-            MakePanel(rt, buttons[i]->Object(), "WinEffect", {-14, -14, r.w + 28, r.h + 28},
-                      rt::Color::Hex(0xffc83d, 0.35f), r.h * 0.4f);
-        MakeLabel(rt, glow.Object(), "Tag", {0, -46, r.w + 28, 44}, "WIN", 40, palette::Gold,
-                  rt::TextAlign::Center, true);
-        glow.Object().SetActive(false);
-        out[i] = &glow.Object();
+        out[i] = &BuildWinFrame(rt, *buttons[i]);
     }
     return out;
 }
 
 void PlaceDiceTableCamera(rt::Camera& camera, const rt::SceneObject& world) {
-    // Higher and steeper than the screen's default: the flat of the mat fills the middle of the
-    // view above the option row, the chute and the holders the band under the top bar, and the
-    // dice show the faces they rest on.
-    camera.Object().localPosition = world.localPosition + rt::Vec3{0, 17.25f, -11.25f};
-    camera.Object().localRotation = rt::Quat::Euler(55, 0, 0);
-    camera.fieldOfView = 45;
+    // The whole set framed in the free part of the screen: the mat inside its rails, the shelf
+    // with its holders and the arm over them at the top of its swing. About 35 degrees down,
+    // which makes the dice largest (about a twelfth of the view's height) while their top
+    // faces still read; the near row of squares shows through the clear front rail.
+    const float railX = kMatHalfX + kRailThickness, railZ = kMatHalfZ + kRailThickness;
+    const float shelfX = kShelfHalfX + 0.3f;
+    const float armTop = kPivotY + 0.3f;
+    std::vector<rt::Vec3> points;
+    for (float x : {-railX, railX}) {
+        for (float y : {0.0f, kRailHeight}) {
+            points.push_back({x, y, -railZ});
+            points.push_back({x, y, railZ});
+        }
+    }
+    for (float x : {-shelfX, shelfX}) {
+        points.push_back({x, armTop, kShelfBackZ});
+        points.push_back({x, armTop, kShelfFrontZ});
+        points.push_back({x, kShelfTop + 1.0f, kShelfBackZ});
+    }
+    FrameTable(camera, world, points, 35, 28);
 }
-
 }  // namespace scenes

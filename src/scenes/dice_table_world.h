@@ -19,6 +19,7 @@
 #include "platform/ui.h"
 #include "scenes/main_scene.h"
 #include "tables/dice_rules.h"
+#include "scenes/shuffle_tumble.h"
 #include "scenes/table_record.h"
 
 namespace scenes {
@@ -84,6 +85,10 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
                                          const std::string& title, std::function<void()> spin,
                                          std::function<void()> move);
 
+/// The highlight of a winning option: a gold frame around `button` and a "WIN" tag above it,
+/// hidden until shown.
+rt::SceneObject& BuildWinFrame(rt::Runtime& rt, rt::Button& button);
+
 /// The effect shown over each winning option: a gold glow and a "WIN" tag on the option's
 /// button, hidden until the result display shows it. In the order of `buttons`.
 std::array<rt::SceneObject*, 6> BuildWinEffects(rt::Runtime& rt,
@@ -111,6 +116,8 @@ Manager& BuildDiceRound(rt::Runtime& rt, TableScreen& screen, const std::string&
     for (std::size_t i = 0; i < 3; ++i) {
         set.bodies[i]->AddComponent<Click>();
         Die& die = set.models[i]->AddComponent<Die>();
+        set.models[i]->AddComponent<ShuffleTumble>().mesh =
+            set.models[i]->GetComponent<rt::MeshRenderer>();
         die.*id = static_cast<int>(i) + 1;
         (m.*dice)[i] = &die;
         set.markers[i]->AddComponent<Mirror>().id = static_cast<int>(i);
