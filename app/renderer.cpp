@@ -104,11 +104,12 @@ void Renderer::DrawFrame(rt::Runtime& runtime) {
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl_, night.r, night.g, night.b, 255);
         SDL_RenderFillRect(sdl_, &area);
+        DrawCanvases(runtime, true);
     }
     for (rt::Camera* c : cameras) DrawCamera(runtime, *c);
     stats_.cameras = static_cast<int>(cameras.size());
 
-    DrawCanvases(runtime);
+    DrawCanvases(runtime, false);
     SDL_RenderSetClipRect(sdl_, nullptr);
     font_.EndFrame();
 }
@@ -173,6 +174,7 @@ void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs) {
 void Renderer::DrawCamera(rt::Runtime& runtime, const rt::Camera& camera) {
     const SDL_Rect area = layout_.Area();
     DrawBackdrop(area, camera.background, true);
+    DrawCanvases(runtime, true);
     std::vector<Solid> solids;
     BuildSolids(runtime, camera, solids);
     DrawSolids(solids);

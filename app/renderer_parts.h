@@ -119,6 +119,8 @@ struct WorldPoly {
     bool soft = false;  // a shadow: dark in the middle, clear at the rim
     SDL_Texture* decal = nullptr;
     std::array<Vec3, 4> decalQuad{};
+    /// A texture laid as tiles, each a copy of the whole picture (in place of decalQuad).
+    std::vector<std::array<Vec3, 4>> decalTiles;
     Color decalColor = Color::White();
 };
 

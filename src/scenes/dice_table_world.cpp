@@ -144,6 +144,15 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
     rt::SceneObject& floor =
         Block(rt, world, "Floor", {0, -2.5f, 4}, {60, 1.0f, 60}, rt::Color::Hex(0x0b1020), surface);
     floor.SetTag("Ground");
+
+    // The room round the set: a wall beyond the shelf, and a rug that divides the table's
+    // ground from the floor. Seen only, never touched.
+    rt::SceneObject& wall = rt.Create("Wall", &world);
+    wall.localPosition = {0, 6.0f, 9.3f};
+    AddMesh(wall, {60, 17.0f, 0.2f}, rt::Color::Hex(0x1a2450));
+    rt::SceneObject& divider = rt.Create("Divider", &world);
+    divider.localPosition = {0, -1.95f, 1.5f};
+    AddMesh(divider, {17.0f, 0.1f, 15.0f}, palette::Gold);
 }
 
 void BuildShelf(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& look,
@@ -219,6 +228,26 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
 }
 
 }  // namespace
+
+DiceTableSurfaces SurfacesOf(const rt::SceneObject& world) {
+    DiceTableSurfaces out;
+    auto mesh = [&world](const char* name) -> rt::MeshRenderer* {
+        const rt::SceneObject* o = world.FindChild(name);
+        return o ? o->GetComponent<rt::MeshRenderer>() : nullptr;
+    };
+    auto add = [&mesh](std::vector<rt::MeshRenderer*>& group, const char* name) {
+        if (rt::MeshRenderer* m = mesh(name)) group.push_back(m);
+    };
+    for (const char* n : {"Mat", "Chute"}) add(out.board, n);
+    for (const char* n : {"RailLeft", "RailRight", "RailNear", "RailFarLeft", "RailFarRight",
+                          "Shelf", "ShelfWallLeft", "ShelfWallRight"})
+        add(out.table, n);
+    for (const char* n : {"Holder1", "Holder2", "Holder3"}) add(out.diceHolders, n);
+    out.wall = mesh("Wall");
+    out.floor = mesh("Floor");
+    out.divider = mesh("Divider");
+    return out;
+}
 
 DiceTableWorld BuildDiceTableWorld(rt::Runtime& rt, rt::SceneObject& world,
                                    const DiceTableLook& look) {

@@ -3,6 +3,8 @@
 // transparent square. No image files needed.
 #include "scenes/game_pictures.h"
 
+#include "scenes/cosmetic_pictures.h"
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -280,6 +282,11 @@ const std::map<std::string, Paint>& Pictures() {
             m[std::string("roleta_") + colourNames[i]] = [c](Painter& p) { PaintColorToken(p, c); };
             m[std::string("color_") + colourNames[i]] = [c](Painter& p) { PaintColorToken(p, c); };
         }
+        // The shop's textures, which the items' materials lay over the tables.
+        for (const char* t : {"tex_felt", "tex_stripes", "tex_diamond", "tex_checker", "tex_dots",
+                              "tex_wood", "tex_planks", "tex_tiles", "tex_brick", "tex_waves",
+                              "tex_rays", "tex_stars", "tex_weave"})
+            m[t] = [name = std::string(t)](Painter& p) { PaintCosmeticTexture(name, p); };
         return m;
     }();
     return pictures;
