@@ -282,11 +282,6 @@ const std::map<std::string, Paint>& Pictures() {
             m[std::string("roleta_") + colourNames[i]] = [c](Painter& p) { PaintColorToken(p, c); };
             m[std::string("color_") + colourNames[i]] = [c](Painter& p) { PaintColorToken(p, c); };
         }
-        // The shop's textures, which the items' materials lay over the tables.
-        for (const char* t : {"tex_felt", "tex_stripes", "tex_diamond", "tex_checker", "tex_dots",
-                              "tex_wood", "tex_planks", "tex_tiles", "tex_brick", "tex_waves",
-                              "tex_rays", "tex_stars", "tex_weave"})
-            m[t] = [name = std::string(t)](Painter& p) { PaintCosmeticTexture(name, p); };
         return m;
     }();
     return pictures;
@@ -310,7 +305,8 @@ bool DiePipAt(int n, int place) {
 }
 
 bool HasGamePicture(const std::string& name) {
-    return Pictures().count(name) > 0;
+    // The shop's textures are pictures too, though they fill their square edge to edge.
+    return Pictures().count(name) > 0 || IsCosmeticTexture(name);
 }
 
 std::vector<std::string> GamePictureNames() {
@@ -321,7 +317,7 @@ std::vector<std::string> GamePictureNames() {
 
 bool PaintGamePicture(const std::string& name, Painter& p) {
     auto it = Pictures().find(name);
-    if (it == Pictures().end()) return false;
+    if (it == Pictures().end()) return PaintCosmeticTexture(name, p);
     it->second(p);
     return true;
 }

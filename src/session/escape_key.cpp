@@ -22,6 +22,9 @@ bool Press(rt::SceneObject* parent, const char* child) {
 bool HandleEscape(rt::Runtime& runtime) {
     UIManager* ui = UIManager::instance;
     if (!ui) return false;
+    // The shop lies over the menu and the tables: its dialog goes first, then the shop.
+    if (Press(ui->ShopConfirmationPanel, "Card/BtnCancel")) return true;
+    if (Press(runtime.Find("ShopCanvas"), "BtnClose")) return true;
     if (ui->isOpen) {
         ui->ShowOrHideBetBoard();
         return true;
