@@ -2,6 +2,9 @@
 // and cancel, the wallets, the labels and the keys the purchase leaves.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "platform/ui_gradient.h"
 #include "scenes/control_paths.h"
 #include "session/escape_key.h"
+#include "session/script_runner.h"
 #include "scenes/shop_screen.h"
 #include "support/main_scene_fixture.h"
 
@@ -307,4 +311,28 @@ TEST_F(ShopTest, EachTableOpensItsOwnShopAndBackReturnsToTheTable) {
     // The bet buttons answer again: the board opens for a stake.
     Tap(control_paths::Option(SelectGame::Pasi, 0));
     EXPECT_TRUE(UIManager::instance->isOpen);
+}
+
+TEST_F(ShopTest, TheRunnerScriptBuysABoardAndAWheelColourAndReturnsToTheTables) {
+    std::ifstream script(std::string(SARAVENTO_SOURCE_DIR) + "/docs/scripts/shop.txt");
+    ASSERT_TRUE(script.good());
+    std::ostringstream out, err;
+    app::ScriptRunner runner(Runtime(), out, err);
+    EXPECT_EQ(runner.Run(script), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string atTable, atRoleta;
+    std::getline(lines, atTable);
+    std::getline(lines, atRoleta);
+    const nlohmann::json first = nlohmann::json::parse(atTable);
+    const nlohmann::json second = nlohmann::json::parse(atRoleta);
+    EXPECT_EQ(first["selectGame"], "ColorGame");
+    EXPECT_EQ(first["stars"], 700);
+    EXPECT_EQ(first["money"], 1000);
+    EXPECT_EQ(second["selectGame"], "Roleta");
+    UIManager& ui = *UIManager::instance;
+    EXPECT_EQ(ui.CurrentColorGameBoard_ID(), 5);
+    EXPECT_EQ(ui.CurrentRoletaWheelColor_ID(), 6);
+    EXPECT_EQ(ui.boardRenderers.front()->material, ui.mat_ColorGameBoard[5]);
+    EXPECT_FALSE(Shown(Runtime().Find(shop_paths::kCanvas)));
+    EXPECT_TRUE(Shown(ui.roletaCanvas));
 }
