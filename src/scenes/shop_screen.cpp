@@ -45,12 +45,11 @@ void BuildPicture(rt::Runtime& rt, rt::SceneObject& entry, const CosmeticItem& i
             // The wall, with the divider along its foot and the floor below.
             rt::Image& wall = Swatch(rt, entry, "Picture", r, item.looks[0]);
             rt::SceneObject& w = wall.Object();
-            Swatch(rt, w, "Floor", {0, 112, 170, 170}, item.looks[1]).fillMethod =
-                rt::FillMethod::Vertical;
-            w.FindChild("Floor")->GetComponent<rt::Image>()->fillAmount = 0.34f;
-            Swatch(rt, w, "Divider", {0, 100, 170, 170}, item.looks[2]).fillMethod =
-                rt::FillMethod::Vertical;
-            w.FindChild("Divider")->GetComponent<rt::Image>()->fillAmount = 0.07f;
+            const float tile = r.w / 3;
+            for (int i = 0; i < 3; ++i)
+                Swatch(rt, w, "Floor" + std::to_string(i + 1),
+                       {static_cast<float>(i) * tile, r.h - tile, tile, tile}, item.looks[1]);
+            MakePanel(rt, w, "Divider", {0, r.h - tile - 12, r.w, 14}, item.looks[2].color, 0);
             break;
         }
         case ItemType::RoletaWheel: {
