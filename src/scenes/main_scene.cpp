@@ -8,10 +8,12 @@
 #include "scenes/color_game_table.h"
 #include "scenes/cosmetics_catalogue.h"
 #include "scenes/pasi_table.h"
+#include "scenes/prize_wheel_scene.h"
 #include "scenes/roleta_table.h"
 #include "scenes/shop_screen.h"
 #include "scenes/sound_list.h"
 #include "scenes/ui_builders.h"
+#include "services/ad_manager.h"
 
 namespace scenes {
 namespace {
@@ -37,6 +39,8 @@ void BuildMainScene(rt::Runtime& rt) {
     rt.Create("StarMoneyManager").AddComponent<Quorvalen::StarMoneyManager>();
     auto& audio = rt.Create("AudioManager").AddComponent<AudioManager>();
     audio.sounds = AuthoredSounds();
+    // The advertising controller belongs to the scene: rebuilt with it, like the flow controller.
+    rt.Create("AdManager").AddComponent<AdManager>();
 
     // The flow controller is made before the table controllers, which set the round state
     // from their own creation.
@@ -51,6 +55,10 @@ void BuildMainScene(rt::Runtime& rt) {
     scene.roleta = BuildTableScreen(rt, scene, SelectGame::Roleta);
     scene.pasi = BuildTableScreen(rt, scene, SelectGame::Pasi);
     BuildModePanels(rt, scene);
+    BuildTrophiesScreen(rt, scene);
+    BuildTrophiesEntry(rt, scene);
+    BuildMissionsScreen(rt, scene);
+    BuildMissionsEntry(rt, scene);
     BuildRoletaTable(rt, scene);
     BuildColorGameTable(rt, scene);
     BuildPasiTable(rt, scene);
@@ -77,6 +85,7 @@ void BuildMainScene(rt::Runtime& rt) {
 
 int RegisterAll(rt::Runtime& runtime) {
     runtime.RegisterScene(kMainScene, "Main", BuildMainScene);
+    runtime.RegisterScene(kPrizeWheelScene, "Dader Edived", BuildPrizeWheelScene);
     // The game opens on the main scene until the splash and loading screens are authored.
     return kMainScene;
 }

@@ -1,5 +1,5 @@
-// The main menu: pick a table, then Play or Practice; the music and sound switches and the
-// maker's pages along the bottom.
+// The main menu: pick a table, then Play or Practice; the prize wheel's entry at the top right;
+// the music and sound switches and the maker's pages along the bottom.
 #include "core/audio_manager.h"
 #include "scenes/main_scene.h"
 #include "scenes/table_record.h"
@@ -116,6 +116,18 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
         x += 520;
     }
 
+    // The prize wheel's entry, at the top right under the trophies.
+    rt::Button& prizeWheel =
+        MakeButton(rt, menu, "BtnLuckyRoulette", {1540, 168, 340, 112}, palette::Pink, "", 0, [ui] {
+            AudioManager::Play("ButtonPress");
+            ui->GoToLuckyRoulette();
+        });
+    MakeIcon(rt, prizeWheel.Object(), "Picture", {12, 11, 90, 90}, "wheel");
+    MakeLabel(rt, prizeWheel.Object(), "Title", {104, 12, 232, 52}, "DADER EDIVED", 34,
+              palette::White, rt::TextAlign::Center, true);
+    MakeLabel(rt, prizeWheel.Object(), "Blurb", {104, 62, 232, 40}, "Free prize spin", 28,
+              palette::Ink, rt::TextAlign::Center, true);
+
     // The switches and the maker's pages.
     rt::Button& music = MakeButton(rt, menu, "BtnMusic", {290, 930, 340, 100}, palette::ButtonDark,
                                    "", 0, [ui] { ui->ToggleMusic(); });
@@ -136,6 +148,18 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
         AudioManager::Play("ButtonPress");
         ui->OpenZentharo_YoutubeChannel();
     });
+}
+
+void BuildTrophiesEntry(rt::Runtime& rt, MainScene& scene) {
+    rt::Button& b = MakeButton(rt, *scene.menu, "BtnTrophies", {1580, 50, 300, 100},
+                               palette::Violet, "", 0, [] { AudioManager::Play("ButtonPress"); });
+    MakeIcon(rt, b.Object(), "Icon", {20, 15, 70, 70}, "trophy");
+    MakeLabel(rt, b.Object(), "Label", {90, 0, 200, 100}, "TROPHIES", 36, palette::White,
+              rt::TextAlign::Center, true);
+    auto& sh = b.Object().AddComponent<ShowAndHideGameObjects>();
+    sh.panelHideToShow = {scene.menu};
+    sh.panelShowToHide = {scene.trophiesCanvas};
+    b.onClick.AddPersistentListener([&sh] { sh.ButtonPressShow(); });
 }
 
 void BuildModePanels(rt::Runtime& rt, MainScene& scene) {

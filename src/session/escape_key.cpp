@@ -1,8 +1,11 @@
 #include "session/escape_key.h"
 
 #include "flow/ui_manager.h"
+#include "platform/dialog.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scenes/ad_overlay.h"
+#include "wheels/lucky_roleta_manager.h"
 
 namespace app {
 namespace {
@@ -20,6 +23,11 @@ bool Press(rt::SceneObject* parent, const char* child) {
 }  // namespace
 
 bool HandleEscape(rt::Runtime& runtime) {
+    // An advertisement on the screen takes the key, as a phone's back key goes to it.
+    if (scenes::AdOverlayEscape(runtime)) return true;
+    // A question on the screen is answered no; on the prize wheel the key goes back to the menu.
+    if (Press(runtime.Find(rt::PanelDialog::kCanvasName), "Card/BtnNo")) return true;
+    if (LuckyRoletaManager::Instance) return Press(runtime.Find("CanvasTop"), "BtnBack");
     UIManager* ui = UIManager::instance;
     if (!ui) return false;
     // The shop lies over the menu and the tables: its dialog goes first, then the shop.
@@ -31,6 +39,7 @@ bool HandleEscape(rt::Runtime& runtime) {
     }
     for (rt::SceneObject* table : {ui->colorGameCanvas, ui->pasiGameCanvas, ui->roletaCanvas})
         if (Press(table, "BtnBack")) return true;
+    if (Press(runtime.Find("Canvas_Trophies"), "BtnBack")) return true;
     for (const char* mode : {"ModeColorGame", "ModeRoleta", "ModePasi"})
         if (Press(runtime.Find(std::string("Canvas_Menu/") + mode), "BtnBack")) return true;
     return false;

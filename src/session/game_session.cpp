@@ -2,10 +2,13 @@
 
 #include <chrono>
 
+#include "platform/ads_local.h"
 #include "platform/app_config.h"
+#include "platform/data_files.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/ui.h"
+#include "scenes/ad_overlay.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -34,6 +37,8 @@ GameSession::GameSession(const SessionOptions& options)
     store_ = options.inMemoryStore ? rt::SettingsDatabase::InMemory(secret)
                                    : rt::SettingsDatabase::Open(dataDir_, secret);
     rt::SettingsStore::Install(store_.get());
+    // The save files of missions and trophies lie beside the store.
+    rt::PersistentData::SetDirectory(dataDir_);
 
     runtime_ = std::make_unique<rt::Runtime>();
     rt::UIInput::Reset();
@@ -41,6 +46,10 @@ GameSession::GameSession(const SessionOptions& options)
                          : static_cast<std::uint64_t>(
                                std::chrono::steady_clock::now().time_since_epoch().count());
     rt::Random::Seed(seed_);
+    if (options.localAds)
+        rt::Ads::Install(std::make_unique<rt::LocalAds>(scenes::PresentAd));
+    else
+        rt::Ads::Install(nullptr);
     firstScene_ = scenes::RegisterAll(*runtime_);
     if (options.loadFirstScene) runtime_->LoadSceneNow(firstScene_);
     startLog_ = starting.Lines();
@@ -48,10 +57,12 @@ GameSession::GameSession(const SessionOptions& options)
 
 GameSession::~GameSession() {
     runtime_.reset();
+    rt::Ads::Install(nullptr);
     // The game is quitting: what it kept is made safe from a power loss too.
     if (store_) store_->Commit();
     rt::UIInput::Reset();
     rt::SettingsStore::Install(nullptr);
+    rt::PersistentData::SetDirectory({});
     store_.reset();
     rt::Log::SetFile({});
 }

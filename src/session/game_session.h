@@ -27,6 +27,9 @@ struct SessionOptions {
     bool logToFile = true;
     /// Load the first scene right away.
     bool loadFirstScene = true;
+    /// The game's own advertisements on the screen (the program); false leaves the scripted
+    /// library with nothing ready, for tests and audits that must never meet one.
+    bool localAds = true;
 };
 
 class GameSession {
