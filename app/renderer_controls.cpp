@@ -202,21 +202,19 @@ void Renderer::DrawGradientImage(const rt::Image& image, const rt::UIGradient& g
     SDL_Texture* tex = nullptr;
     if (image.sprite.Empty()) {
         // The rounded rect as a fan round its centre; a linear blend is exact on it.
-        const float radius = std::min(
-            {image.cornerRadius * layout_.scale *
-                 (px.h / std::max(1e-3f, image.rect.h * layout_.scale)),
-             px.w * 0.5f, px.h * 0.5f});
+        const float radius = std::min({image.cornerRadius * layout_.scale *
+                                           (px.h / std::max(1e-3f, image.rect.h * layout_.scale)),
+                                       px.w * 0.5f, px.h * 0.5f});
         std::vector<SDL_FPoint> outline;
-        const std::array<SDL_FPoint, 4> centres{
-            SDL_FPoint{px.x + px.w - radius, px.y + radius},
-            {px.x + px.w - radius, px.y + px.h - radius},
-            {px.x + radius, px.y + px.h - radius},
-            {px.x + radius, px.y + radius}};
+        const std::array<SDL_FPoint, 4> centres{SDL_FPoint{px.x + px.w - radius, px.y + radius},
+                                                {px.x + px.w - radius, px.y + px.h - radius},
+                                                {px.x + radius, px.y + px.h - radius},
+                                                {px.x + radius, px.y + radius}};
         for (std::size_t k = 0; k < 4; ++k)
             for (int i = 0; i <= 8; ++i) {
-                const float a = (-90.0f + 90.0f * static_cast<float>(k) +
-                                 11.25f * static_cast<float>(i)) *
-                                rt::Quat::kDegToRad;
+                const float a =
+                    (-90.0f + 90.0f * static_cast<float>(k) + 11.25f * static_cast<float>(i)) *
+                    rt::Quat::kDegToRad;
                 outline.push_back(
                     {centres[k].x + std::cos(a) * radius, centres[k].y + std::sin(a) * radius});
             }

@@ -84,8 +84,8 @@ void BoxFaces(const rt::MeshRenderer& mr, const PictureFor& texFor, std::vector<
                     const float a1 = -1 + 2 * static_cast<float>(i + 1) / static_cast<float>(na);
                     const float b0 = -1 + 2 * static_cast<float>(j) / static_cast<float>(nb);
                     const float b1 = -1 + 2 * static_cast<float>(j + 1) / static_cast<float>(nb);
-                    wp.decalTiles.push_back(
-                        {corner(a0, b0, 1), corner(a1, b0, 1), corner(a1, b1, 1), corner(a0, b1, 1)});
+                    wp.decalTiles.push_back({corner(a0, b0, 1), corner(a1, b0, 1),
+                                             corner(a1, b1, 1), corner(a0, b1, 1)});
                 }
         } else if (wp.decal) {
             const float k = perFace ? 0.92f : 0.8f;

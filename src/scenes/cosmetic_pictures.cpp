@@ -56,7 +56,9 @@ void Diamonds(Painter& p) {
         for (int j = 0; j <= n * 2; ++j) {
             if ((i + j) % 2) continue;
             const float cx = static_cast<float>(i) * s, cy = static_cast<float>(j) * s * 0.5f;
-            p.Fill(Polygon({{cx, cy - s * 0.5f}, {cx + s * 0.5f, cy}, {cx, cy + s * 0.5f},
+            p.Fill(Polygon({{cx, cy - s * 0.5f},
+                            {cx + s * 0.5f, cy},
+                            {cx, cy + s * 0.5f},
                             {cx - s * 0.5f, cy}}),
                    Grey(0.7f), Around(cx, cy, s));
         }
@@ -98,7 +100,8 @@ void Wood(Painter& p) {
             const float ya = y0 + 0.012f * std::sin(a * 9 + phase);
             const float yb = y0 + 0.012f * std::sin(b * 9 + phase);
             p.Fill(Capsule(a, ya, b, yb, k % 3 == 0 ? 0.006f : 0.003f),
-                   Grey(k % 3 == 0 ? 0.66f : 0.76f), {a - 0.02f, ya - 0.03f, b + 0.02f, ya + 0.03f});
+                   Grey(k % 3 == 0 ? 0.66f : 0.76f),
+                   {a - 0.02f, ya - 0.03f, b + 0.02f, ya + 0.03f});
         }
     }
 }
@@ -210,10 +213,10 @@ void Weave(Painter& p) {
 
 const std::map<std::string, Paint>& Textures() {
     static const std::map<std::string, Paint> textures{
-        {"tex_felt", Felt},   {"tex_stripes", Stripes}, {"tex_diamond", Diamonds},
-        {"tex_checker", Checker}, {"tex_dots", Dots},  {"tex_wood", Wood},
-        {"tex_planks", Planks},   {"tex_tiles", Tiles}, {"tex_brick", Brick},
-        {"tex_waves", Waves},     {"tex_rays", Rays},   {"tex_stars", Stars},
+        {"tex_felt", Felt},       {"tex_stripes", Stripes}, {"tex_diamond", Diamonds},
+        {"tex_checker", Checker}, {"tex_dots", Dots},       {"tex_wood", Wood},
+        {"tex_planks", Planks},   {"tex_tiles", Tiles},     {"tex_brick", Brick},
+        {"tex_waves", Waves},     {"tex_rays", Rays},       {"tex_stars", Stars},
         {"tex_weave", Weave},
     };
     return textures;

@@ -48,18 +48,18 @@ std::vector<CosmeticItem> Author() {
     v.push_back(Item(cg, T::Table, 8, "Golden Rays", kStars, 400, {L(0xffc83d, "tex_rays")}));
 
     // Rivod Ozoz backgrounds: wall, floor, divider.
-    v.push_back(Item(cg, T::ColorGameBackground, 1, "Fair At Night", kCoin, 0,
-                     {L(0x1a2450, "tex_brick"), L(0x0b1020, "tex_planks"),
-                      L(0x3b2a6b, "tex_felt")}));
-    v.push_back(Item(cg, T::ColorGameBackground, 2, "Circus Tent", kCoin, 2000,
-                     {L(0xc0262c, "tex_stripes"), L(0x6e4a2a, "tex_planks"),
-                      L(0xf4f4f4, "tex_felt")}));
-    v.push_back(Item(cg, T::ColorGameBackground, 3, "Garden Party", kCoin, 3500,
-                     {L(0x2e8a4a, "tex_weave"), L(0x8a8f9a, "tex_tiles"),
-                      L(0x7a4a22, "tex_wood")}));
-    v.push_back(Item(cg, T::ColorGameBackground, 4, "Carnival Stars", kStars, 250,
-                     {L(0x4b1f7a, "tex_stars"), L(0x2a2a2a, "tex_checker"),
-                      L(0xff5fa8, "tex_felt")}));
+    v.push_back(
+        Item(cg, T::ColorGameBackground, 1, "Fair At Night", kCoin, 0,
+             {L(0x1a2450, "tex_brick"), L(0x0b1020, "tex_planks"), L(0x3b2a6b, "tex_felt")}));
+    v.push_back(
+        Item(cg, T::ColorGameBackground, 2, "Circus Tent", kCoin, 2000,
+             {L(0xc0262c, "tex_stripes"), L(0x6e4a2a, "tex_planks"), L(0xf4f4f4, "tex_felt")}));
+    v.push_back(
+        Item(cg, T::ColorGameBackground, 3, "Garden Party", kCoin, 3500,
+             {L(0x2e8a4a, "tex_weave"), L(0x8a8f9a, "tex_tiles"), L(0x7a4a22, "tex_wood")}));
+    v.push_back(
+        Item(cg, T::ColorGameBackground, 4, "Carnival Stars", kStars, 250,
+             {L(0x4b1f7a, "tex_stars"), L(0x2a2a2a, "tex_checker"), L(0xff5fa8, "tex_felt")}));
 
     // Rivod Ozoz skin sets: one look over board, table and dice holders.
     const std::vector<std::tuple<const char*, unsigned, const char*, PaymentType, int>> skins{
@@ -98,29 +98,29 @@ std::vector<CosmeticItem> Author() {
                      {L(0xe87a1f, "tex_rays"), L(0x2ecc40, "tex_felt")}));
 
     v.push_back(Item(pasi, T::Table, 1, "Pasi Teak Rails", kCoin, 0, {L(0x6e4a2a, "tex_wood")}));
-    v.push_back(Item(pasi, T::Table, 2, "Pasi Birch Rails", kCoin, 1000,
-                     {L(0xd8c49a, "tex_wood")}));
-    v.push_back(Item(pasi, T::Table, 3, "Pasi Green Lacquer", kCoin, 2000,
-                     {L(0x1f8a4a, "tex_stripes")}));
-    v.push_back(Item(pasi, T::Table, 4, "Pasi Grey Planks", kCoin, 3500,
-                     {L(0x8a8f9a, "tex_planks")}));
-    v.push_back(Item(pasi, T::Table, 5, "Pasi Pink Weave", kStars, 150,
-                     {L(0xff8fc8, "tex_weave")}));
-    v.push_back(Item(pasi, T::Table, 6, "Pasi Night Stars", kStars, 300,
-                     {L(0x1c2260, "tex_stars")}));
+    v.push_back(
+        Item(pasi, T::Table, 2, "Pasi Birch Rails", kCoin, 1000, {L(0xd8c49a, "tex_wood")}));
+    v.push_back(
+        Item(pasi, T::Table, 3, "Pasi Green Lacquer", kCoin, 2000, {L(0x1f8a4a, "tex_stripes")}));
+    v.push_back(
+        Item(pasi, T::Table, 4, "Pasi Grey Planks", kCoin, 3500, {L(0x8a8f9a, "tex_planks")}));
+    v.push_back(
+        Item(pasi, T::Table, 5, "Pasi Pink Weave", kStars, 150, {L(0xff8fc8, "tex_weave")}));
+    v.push_back(
+        Item(pasi, T::Table, 6, "Pasi Night Stars", kStars, 300, {L(0x1c2260, "tex_stars")}));
 
-    v.push_back(Item(pasi, T::PasiGameBackground, 1, "Pasi Fair At Night", kCoin, 0,
-                     {L(0x1a2450, "tex_brick"), L(0x0b1020, "tex_planks"),
-                      L(0x3b2a6b, "tex_felt")}));
-    v.push_back(Item(pasi, T::PasiGameBackground, 2, "Pasi Beach Hut", kCoin, 2000,
-                     {L(0x3ab0d8, "tex_planks"), L(0xe8d2a0, "tex_felt"),
-                      L(0xffffff, "tex_wood")}));
-    v.push_back(Item(pasi, T::PasiGameBackground, 3, "Pasi Lantern Hall", kCoin, 3500,
-                     {L(0x8a1a1a, "tex_diamond"), L(0x3a2a1a, "tex_wood"),
-                      L(0xffd21f, "tex_felt")}));
-    v.push_back(Item(pasi, T::PasiGameBackground, 4, "Pasi Moon Garden", kStars, 250,
-                     {L(0x2a4a6a, "tex_stars"), L(0x2e5a2a, "tex_weave"),
-                      L(0xb8ecff, "tex_felt")}));
+    v.push_back(
+        Item(pasi, T::PasiGameBackground, 1, "Pasi Fair At Night", kCoin, 0,
+             {L(0x1a2450, "tex_brick"), L(0x0b1020, "tex_planks"), L(0x3b2a6b, "tex_felt")}));
+    v.push_back(
+        Item(pasi, T::PasiGameBackground, 2, "Pasi Beach Hut", kCoin, 2000,
+             {L(0x3ab0d8, "tex_planks"), L(0xe8d2a0, "tex_felt"), L(0xffffff, "tex_wood")}));
+    v.push_back(
+        Item(pasi, T::PasiGameBackground, 3, "Pasi Lantern Hall", kCoin, 3500,
+             {L(0x8a1a1a, "tex_diamond"), L(0x3a2a1a, "tex_wood"), L(0xffd21f, "tex_felt")}));
+    v.push_back(
+        Item(pasi, T::PasiGameBackground, 4, "Pasi Moon Garden", kStars, 250,
+             {L(0x2a4a6a, "tex_stars"), L(0x2e5a2a, "tex_weave"), L(0xb8ecff, "tex_felt")}));
 
     const std::vector<std::tuple<const char*, unsigned, const char*, PaymentType, int>> pasiSkins{
         {"Pasi Candy Skin", 0xff8fc8, "tex_dots", kCoin, 0},

@@ -15,8 +15,8 @@ void BuildWheelBackdrop(rt::Runtime& rt, MainScene& scene) {
     // shows and hides with the Roleta's camera.
     rt::SceneObject& holder = rt.Create("WheelBackdrop", &scene.roleta.camera->Object());
     holder.AddComponent<rt::Canvas>().sortOrder = -10;
-    rt::Image& big = MakePanel(rt, holder, "BigBackdrop", {440, 118, 1040, 640},
-                               rt::Color::White(), 80);
+    rt::Image& big =
+        MakePanel(rt, holder, "BigBackdrop", {440, 118, 1040, 640}, rt::Color::White(), 80);
     auto& gradient = big.Object().AddComponent<rt::UIGradient>();
     gradient.m_angle = -90;
     ui.wheelBackdrop_BigImage = &big;

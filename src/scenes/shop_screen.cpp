@@ -171,8 +171,8 @@ rt::SceneObject& BuildDialog(rt::Runtime& rt, rt::SceneObject& canvas, UIManager
     panel.AddComponent<rt::UIElement>().rect = {0, 0, rt::kReferenceWidth, rt::kReferenceHeight};
     MakePanel(rt, panel, "Dim", {0, 0, rt::kReferenceWidth, rt::kReferenceHeight},
               rt::Color::Hex(0x000000, 0.6f), 0, true);
-    rt::Image& card = MakePanel(rt, panel, "Card", {560, 220, 800, 640}, palette::NightPanel, 40,
-                                true);
+    rt::Image& card =
+        MakePanel(rt, panel, "Card", {560, 220, 800, 640}, palette::NightPanel, 40, true);
     rt::SceneObject& c = card.Object();
     MakeLabel(rt, c, "Title", {0, 30, 800, 80}, "BUY THIS ITEM?", 56, palette::Gold,
               rt::TextAlign::Center, true);
@@ -195,7 +195,8 @@ rt::SceneObject& BuildDialog(rt::Runtime& rt, rt::SceneObject& canvas, UIManager
                    self->SetActive(false);
                    // The next entry's dialog must not run this entry's purchase.
                    flow->RemoveAddListenerOnBuyButton();
-                   if (flow->notEnoughMoneyText) flow->notEnoughMoneyText->Object().SetActive(false);
+                   if (flow->notEnoughMoneyText)
+                       flow->notEnoughMoneyText->Object().SetActive(false);
                });
     panel.SetActive(false);
     return panel;
@@ -221,12 +222,14 @@ void BuildShopScreen(rt::Runtime& rt, MainScene& scene) {
 
     auto state = std::make_shared<ShopState>();
     rt::SceneObject& tableTabs = rt.Create("TableTabs", &root);
-    tableTabs.AddComponent<rt::UIElement>().rect = {0, 0, rt::kReferenceWidth, rt::kReferenceHeight};
+    tableTabs.AddComponent<rt::UIElement>().rect = {0, 0, rt::kReferenceWidth,
+                                                    rt::kReferenceHeight};
     rt::SceneObject& pages = rt.Create("Pages", &root);
     pages.AddComponent<rt::UIElement>().rect = {0, kGridY, rt::kReferenceWidth, 700};
 
     const std::array<std::pair<ShopType, const char*>, 3> tables{
-        {{ShopType::ColorGame, "RIVOD OZOZ"}, {ShopType::Pasi, "PASI"},
+        {{ShopType::ColorGame, "RIVOD OZOZ"},
+         {ShopType::Pasi, "PASI"},
          {ShopType::Roleta, "ROLETA"}}};
     float tx = 75;
     for (const auto& [shop, caption] : tables) {
@@ -246,17 +249,17 @@ void BuildShopScreen(rt::Runtime& rt, MainScene& scene) {
         for (const Kind& k : KindsOf(s)) {
             const ItemType type = k.type;
             const float w = s == ShopType::Roleta ? 380 : 300;
-            rt::Button& kt = MakeButton(rt, row, "Btn" + shop_paths::KindName(type),
-                                        {kx, 272, w, 76}, palette::ButtonDark, k.caption, 36,
-                                        [state, s, type] {
-                                            AudioManager::Play("ButtonPress");
-                                            state->Show(s, type);
-                                        });
+            rt::Button& kt =
+                MakeButton(rt, row, "Btn" + shop_paths::KindName(type), {kx, 272, w, 76},
+                           palette::ButtonDark, k.caption, 36, [state, s, type] {
+                               AudioManager::Play("ButtonPress");
+                               state->Show(s, type);
+                           });
             state->kindTabs[{s, type}] = &kt;
             kx += w + 20;
 
-            rt::SceneObject& page = rt.Create(shop_paths::ShopName(s) + shop_paths::KindName(type),
-                                              &pages);
+            rt::SceneObject& page =
+                rt.Create(shop_paths::ShopName(s) + shop_paths::KindName(type), &pages);
             page.AddComponent<rt::UIElement>().rect = {0, 0, rt::kReferenceWidth, 700};
             state->pages[{s, type}] = &page;
             UIManager::Items* list = ListOf(ui, s, type);

@@ -50,8 +50,8 @@ protected:
             for (int i = 0; i < 8; ++i)
                 b.Add(ProjectToPicture(
                     cam,
-                    m->Object().TransformPoint({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y,
-                                                i & 4 ? h.z : -h.z}),
+                    m->Object().TransformPoint(
+                        {i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z}),
                     kW, kH));
         }
         return b;
@@ -125,6 +125,16 @@ TEST_F(ShopPicturesTest, AWheelColourChangesTheBackdropAndTheStandAndNotTheWheel
     // The backdrop beside the wheel, and the stand's plinth, take the new colours.
     EXPECT_FALSE(same(at(before.get(), 500, 200), at(after.get(), 500, 200)));
     EXPECT_FALSE(same(at(before.get(), 960, 831), at(after.get(), 960, 831)));
+    // The big backdrop runs from its first colour at the top to its second at the foot.
+    const UIManager& ui = *UIManager::instance;
+    auto dist = [](Rgb p, rt::Color c) {
+        return std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b);
+    };
+    const rt::Color first = ui.wheelGradients[3].m_color1, second = ui.wheelGradients[3].m_color2;
+    EXPECT_LT(dist(at(after.get(), 500, 135), first), 0.2f);
+    const Rgb low = at(after.get(), 500, 640);
+    EXPECT_LT(dist(low, second), dist(low, first));
+    EXPECT_GT(dist(low, first), 0.5f);
     // The wheel's sectors, the option buttons and the top bar stay as they were.
     EXPECT_TRUE(same(at(before.get(), 960, 300), at(after.get(), 960, 300)));
     EXPECT_TRUE(same(at(before.get(), 150, 930), at(after.get(), 150, 930)));

@@ -45,13 +45,13 @@ protected:
         for (int id : ids) SS::SetPlainBool(Entry(shop, type, id).itemName, true);
     }
     void RunShopPages() {
-        for (auto [shop, type] : std::vector<std::pair<ShopType, ItemType>>{
-                 {ShopType::ColorGame, ItemType::Board},
-                 {ShopType::ColorGame, ItemType::Table},
-                 {ShopType::ColorGame, ItemType::SkinSet},
-                 {ShopType::Pasi, ItemType::Board},
-                 {ShopType::Pasi, ItemType::Table},
-                 {ShopType::Pasi, ItemType::SkinSet}}) {
+        for (auto [shop, type] :
+             std::vector<std::pair<ShopType, ItemType>>{{ShopType::ColorGame, ItemType::Board},
+                                                        {ShopType::ColorGame, ItemType::Table},
+                                                        {ShopType::ColorGame, ItemType::SkinSet},
+                                                        {ShopType::Pasi, ItemType::Board},
+                                                        {ShopType::Pasi, ItemType::Table},
+                                                        {ShopType::Pasi, ItemType::SkinSet}}) {
             Tap(shop_paths::TableTab(shop));
             Tap(shop_paths::KindTab(shop, type));
             Frames(1);
@@ -71,14 +71,14 @@ protected:
 TEST_F(CosmeticsTest, TheFirstRunStoresTheFirstItemsAndPutsThemOnTheTables) {
     UIManager& ui = Ui();
     for (auto [key, value] : std::vector<std::pair<const char*, int>>{{"Board", 1},
-                                                                       {"Table", 1},
-                                                                       {"ColorGameBackground", 1},
-                                                                       {"SkinSet", 0},
-                                                                       {"BoardPasi", 1},
-                                                                       {"TablePasi", 1},
-                                                                       {"PasiBackground", 1},
-                                                                       {"SkinSetPasi", 0},
-                                                                       {"RoletaWheel", 1}})
+                                                                      {"Table", 1},
+                                                                      {"ColorGameBackground", 1},
+                                                                      {"SkinSet", 0},
+                                                                      {"BoardPasi", 1},
+                                                                      {"TablePasi", 1},
+                                                                      {"PasiBackground", 1},
+                                                                      {"SkinSetPasi", 0},
+                                                                      {"RoletaWheel", 1}})
         EXPECT_EQ(SS::GetInt(key), value) << key;
     EXPECT_FALSE(UIManager::isSkinSetActive_ColorGame);
     EXPECT_FALSE(UIManager::isSkinSetActive_Pasi);

@@ -17,9 +17,9 @@
 #include "platform/settings_store.h"
 #include "platform/ui_gradient.h"
 #include "scenes/control_paths.h"
+#include "scenes/shop_screen.h"
 #include "session/escape_key.h"
 #include "session/script_runner.h"
-#include "scenes/shop_screen.h"
 #include "support/main_scene_fixture.h"
 
 using testing_support::MainSceneTest;

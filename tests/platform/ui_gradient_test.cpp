@@ -31,8 +31,11 @@ TEST(UIGradient, TheBlendRunsAcrossTheWholeImageAlongItsAngle) {
         // On the screen the half-way line of a 45-degree blend leaves the wide image's top edge
         // 50 units left of the centre; with the ratio ignored it runs corner to corner.
         {"45 degrees on the screen has its middle off the diagonal", 45, false, {250, 50}, 0.5f},
-        {"45 degrees in the image's own shape: its other diagonal is the middle", 45, true,
-         {100, 50}, 0.5f},
+        {"45 degrees in the image's own shape: its other diagonal is the middle",
+         45,
+         true,
+         {100, 50},
+         0.5f},
         {"a point beyond the image keeps the end colour", 0, false, {900, 100}, 1},
     };
     for (const Case& c : cases) {

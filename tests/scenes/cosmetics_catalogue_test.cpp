@@ -15,17 +15,32 @@ namespace {
 // Every key the game keeps in its store apart from the shop's, spelled as stored.
 std::set<std::string> OtherKeys() {
     std::set<std::string> k;
-    for (std::string_view v :
-         {keys::Money, keys::StarMoney, keys::IsFirstTime, keys::Board, keys::Table,
-          keys::ColorGameBackground, keys::SkinSet, keys::SkinSetActive, keys::BoardPasi,
-          keys::TablePasi, keys::PasiBackground, keys::SkinSetPasi, keys::SkinSetActivePasi,
-          keys::RoletaWheel, keys::RateGame, keys::SelectGame, keys::MusicVolume, keys::SFXVolume,
-          keys::CheckIsPlayOrNot, keys::StandingStakesColorGame, keys::StandingStakesRoleta,
-          keys::StandingStakesPasi})
+    for (std::string_view v : {keys::Money,
+                               keys::StarMoney,
+                               keys::IsFirstTime,
+                               keys::Board,
+                               keys::Table,
+                               keys::ColorGameBackground,
+                               keys::SkinSet,
+                               keys::SkinSetActive,
+                               keys::BoardPasi,
+                               keys::TablePasi,
+                               keys::PasiBackground,
+                               keys::SkinSetPasi,
+                               keys::SkinSetActivePasi,
+                               keys::RoletaWheel,
+                               keys::RateGame,
+                               keys::SelectGame,
+                               keys::MusicVolume,
+                               keys::SFXVolume,
+                               keys::CheckIsPlayOrNot,
+                               keys::StandingStakesColorGame,
+                               keys::StandingStakesRoleta,
+                               keys::StandingStakesPasi})
         k.insert(std::string(v));
     // Keys of the advertising, the graphics quality, the prize wheel and the timed gifts.
-    for (const char* v : {"AdCountDown", "FirsTime_QualitySettings", "Quality",
-                          "ShowConfirmationAdsroleta"})
+    for (const char* v :
+         {"AdCountDown", "FirsTime_QualitySettings", "Quality", "ShowConfirmationAdsroleta"})
         k.insert(v);
     return k;
 }
@@ -39,15 +54,15 @@ TEST(CosmeticsCatalogue, EachKindHasOneItemPerIdWithTheFirstFree) {
         int count;
         std::size_t looks;
     };
-    for (const Kind& k : {Kind{ShopType::ColorGame, ItemType::Board, 6, 2},
-                          Kind{ShopType::ColorGame, ItemType::Table, 8, 1},
-                          Kind{ShopType::ColorGame, ItemType::ColorGameBackground, 4, 3},
-                          Kind{ShopType::ColorGame, ItemType::SkinSet, 10, 1},
-                          Kind{ShopType::Pasi, ItemType::Board, 8, 2},
-                          Kind{ShopType::Pasi, ItemType::Table, 6, 1},
-                          Kind{ShopType::Pasi, ItemType::PasiGameBackground, 4, 3},
-                          Kind{ShopType::Pasi, ItemType::SkinSet, 6, 1},
-                          Kind{ShopType::Roleta, ItemType::RoletaWheel, 8, 3}}) {
+    for (const Kind& k :
+         {Kind{ShopType::ColorGame, ItemType::Board, 6, 2},
+          Kind{ShopType::ColorGame, ItemType::Table, 8, 1},
+          Kind{ShopType::ColorGame, ItemType::ColorGameBackground, 4, 3},
+          Kind{ShopType::ColorGame, ItemType::SkinSet, 10, 1},
+          Kind{ShopType::Pasi, ItemType::Board, 8, 2}, Kind{ShopType::Pasi, ItemType::Table, 6, 1},
+          Kind{ShopType::Pasi, ItemType::PasiGameBackground, 4, 3},
+          Kind{ShopType::Pasi, ItemType::SkinSet, 6, 1},
+          Kind{ShopType::Roleta, ItemType::RoletaWheel, 8, 3}}) {
         const auto items = scenes::ItemsOf(k.shop, k.type);
         ASSERT_EQ(items.size(), static_cast<std::size_t>(k.count));
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -106,7 +121,8 @@ TEST(CosmeticTextures, EachTextureIsPaintedEdgeToEdgeInGreysAndIsItsOwn) {
         // A pattern that reads, and never so dark that the colour is lost.
         EXPECT_GT(lightest - darkest, 0.15f) << name;
         EXPECT_GT(darkest, 0.45f) << name;
-        EXPECT_TRUE(distinct.insert(std::string(px.begin(), px.end())).second) << name << " repeats another texture";
+        EXPECT_TRUE(distinct.insert(std::string(px.begin(), px.end())).second)
+            << name << " repeats another texture";
     }
     EXPECT_FALSE(scenes::IsCosmeticTexture("coin"));
 }
