@@ -133,7 +133,8 @@ void BuyItem::BuyThisItem() {
 }
 
 void BuyItem::Yes() {
-    if (paymentType == PaymentType::None) return;
+    // An item is paid for once, however often its purchase is run.
+    if (paymentType == PaymentType::None || isBought) return;
     UIManager* ui = UIManager::instance;
     const bool stars = paymentType == PaymentType::Stars;
     int balance = 0;

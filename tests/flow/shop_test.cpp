@@ -146,6 +146,19 @@ TEST_F(ShopTest, AStarItemIsComparedWithAndPaidFromTheStarsOnly) {
     EXPECT_FALSE(audio.EventsFor("Cash").empty());
 }
 
+TEST_F(ShopTest, AnItemIsPaidForOnceEvenIfItsPurchaseRunsTwice) {
+    SetCoins(5000);
+    OpenShop(ShopType::ColorGame, ItemType::Board);
+    BuyItem& board2 = Entry(ShopType::ColorGame, ItemType::Board, 2);
+    // Two opens of the dialog in one frame leave two purchases on its button.
+    board2.BuyThisItem();
+    board2.BuyThisItem();
+    UIManager::instance->BtnBuy->onClick.Invoke();
+    board2.Yes();
+    EXPECT_EQ(Coins(), 5000 - 1500);
+    EXPECT_TRUE(board2.isBought);
+}
+
 TEST_F(ShopTest, TooFewCoinsSaysSoAndChangesNothing) {
     SetCoins(1499);
     OpenShop(ShopType::ColorGame, ItemType::Board);
