@@ -5,10 +5,13 @@
 
 #include "core/settings_keys.h"
 #include "platform/painter.h"
+#include "progression/progression_keys.h"
 #include "scenes/cosmetic_pictures.h"
 #include "scenes/cosmetics_catalogue.h"
 #include "scenes/game_pictures.h"
+#include "services/services_keys.h"
 #include "tables/table_keys.h"
+#include "wheels/wheels_keys.h"
 
 namespace {
 
@@ -38,10 +41,16 @@ std::set<std::string> OtherKeys() {
                                keys::StandingStakesRoleta,
                                keys::StandingStakesPasi})
         k.insert(std::string(v));
-    // Keys of the advertising, the graphics quality, the prize wheel and the timed gifts.
-    for (const char* v :
-         {"AdCountDown", "FirsTime_QualitySettings", "Quality", "ShowConfirmationAdsroleta"})
-        k.insert(v);
+    for (std::string_view v :
+         {keys::AdCountDown, keys::ShowConfirmationAdsroleta,
+          progression_keys::kNextRewardTimeCoinsRoleta,
+          progression_keys::kNextRewardTimeCoinsColorGame,
+          progression_keys::kNextRewardTimeCoinsPasi, progression_keys::kNextRewardTimeStarsRoleta,
+          progression_keys::kNextRewardTimeStarsColorGame,
+          progression_keys::kNextRewardTimeStarsPasi, progression_keys::kNextRewardTimeRandom})
+        k.insert(std::string(v));
+    // The graphics quality's keys.
+    for (const char* v : {"FirsTime_QualitySettings", "Quality"}) k.insert(v);
     return k;
 }
 
@@ -80,7 +89,9 @@ TEST(CosmeticsCatalogue, NamesAreUniqueAndNoneIsAnotherSettingsKey) {
     for (const scenes::CosmeticItem& item : scenes::CosmeticItems()) {
         EXPECT_TRUE(seen.insert(item.name).second) << item.name << " is used twice";
         EXPECT_EQ(others.count(item.name), 0u) << item.name << " is another key";
-        EXPECT_NE(item.name.rfind("ShowConfirmationAds", 0), 0u) << item.name;
+        // The timed gifts' flags are this text followed by a number.
+        EXPECT_NE(item.name.rfind(std::string(progression_keys::kShowConfirmationAds), 0), 0u)
+            << item.name;
     }
 }
 
