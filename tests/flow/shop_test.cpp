@@ -349,3 +349,25 @@ TEST_F(ShopTest, TheRunnerScriptBuysABoardAndAWheelColourAndReturnsToTheTables) 
     EXPECT_FALSE(Shown(Runtime().Find(shop_paths::kCanvas)));
     EXPECT_TRUE(Shown(ui.roletaCanvas));
 }
+
+TEST_F(ShopTest, ALookChosenDuringAThrowLeavesTheRoundAndItsPayoutAlone) {
+    SS::SetPlainBool("Emerald Stripes", true);
+    OpenTable(SelectGame::ColorGame);
+    Stake(SelectGame::ColorGame, "BtnRed", "100");
+    ASSERT_EQ(Coins(), 900);
+    Tap(control_paths::Control(SelectGame::ColorGame, control_paths::kSpin));
+    Frames(30);
+    // The shop opens over the throw; the board changes under the tumbling dice.
+    Tap(shop_paths::TableButton(CanvasOf(SelectGame::ColorGame)));
+    Frames(1);
+    Tap(shop_paths::Entry(ShopType::ColorGame, ItemType::Board, 3));
+    Tap(shop_paths::kClose);
+    for (int i = 0; i < 60 * 20 && UIManager::instance->GetGameState() != GameState::Complete; ++i)
+        Frames(1);
+    ASSERT_EQ(UIManager::instance->GetGameState(), GameState::Complete);
+    EXPECT_EQ(UIManager::instance->CurrentColorGameBoard_ID(), 3);
+    // What the red label says was paid is what the wallet gained over its 900.
+    const std::string paid =
+        Get<rt::Text>(control_paths::Control(SelectGame::ColorGame, "BtnRedBetText"))->text;
+    EXPECT_EQ(Coins(), 900 + (paid.empty() ? 0 : std::stoi(paid)));
+}
