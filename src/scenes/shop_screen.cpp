@@ -296,7 +296,7 @@ void BuildShopScreen(rt::Runtime& rt, MainScene& scene) {
             shopRoot->SetActive(true);
         };
     };
-    MakeButton(rt, *scene.menu, "BtnShop", {1650, 930, 240, 100}, palette::Gold, "SHOP", 44,
+    MakeButton(rt, *scene.menu, "BtnShop", {1728, 520, 176, 150}, palette::Gold, "SHOP", 44,
                opener(ShopType::ColorGame), palette::Ink);
     const std::array<std::pair<TableScreen*, ShopType>, 3> screens{
         {{&scene.colorGame, ShopType::ColorGame},
