@@ -122,8 +122,9 @@ TEST_F(ShopPicturesTest, AWheelColourChangesTheBackdropAndTheStandAndNotTheWheel
     auto same = [](Rgb a, Rgb b) {
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.03f;
     };
-    // The backdrop beside the wheel, and the stand's plinth, take the new colours.
-    EXPECT_FALSE(same(at(before.get(), 500, 200), at(after.get(), 500, 200)));
+    // The backdrop right of the wheel (the left holds the table's boards), and the stand's plinth,
+    // take the new colours.
+    EXPECT_FALSE(same(at(before.get(), 1420, 200), at(after.get(), 1420, 200)));
     EXPECT_FALSE(same(at(before.get(), 960, 831), at(after.get(), 960, 831)));
     // The big backdrop runs from its first colour at the top to its second at the foot.
     const UIManager& ui = *UIManager::instance;
@@ -131,8 +132,8 @@ TEST_F(ShopPicturesTest, AWheelColourChangesTheBackdropAndTheStandAndNotTheWheel
         return std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b);
     };
     const rt::Color first = ui.wheelGradients[3].m_color1, second = ui.wheelGradients[3].m_color2;
-    EXPECT_LT(dist(at(after.get(), 500, 135), first), 0.2f);
-    const Rgb low = at(after.get(), 500, 640);
+    EXPECT_LT(dist(at(after.get(), 1420, 140), first), 0.2f);
+    const Rgb low = at(after.get(), 1420, 640);
     EXPECT_LT(dist(low, second), dist(low, first));
     EXPECT_GT(dist(low, first), 0.5f);
     // The wheel's sectors, the option buttons and the top bar stay as they were.
