@@ -13,6 +13,11 @@ SurfaceLook L(unsigned hex, const char* texture) {
     return {C::Hex(hex), texture};
 }
 
+// No surface at all: the fair's night shows through.
+SurfaceLook Clear() {
+    return {C{1, 1, 1, 0}, ""};
+}
+
 CosmeticItem Item(ShopType shop, ItemType type, int id, const char* name, PaymentType payment,
                   int cost, std::vector<SurfaceLook> looks) {
     return {shop, type, id, name, payment, cost, id == 1, std::move(looks)};

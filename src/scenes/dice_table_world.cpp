@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/audio_manager.h"
 #include "flow/ui_manager.h"
 #include "platform/scene_object.h"
 #include "scenes/ad_overlay.h"
 #include "scenes/control_paths.h"
+#include "scenes/table_view.h"
 #include "scenes/ui_builders.h"
 #include "tables/dice_rules.h"
 #include "tables/dice_sound.h"
@@ -87,9 +89,13 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
           look.railColor, surface);
     Block(rt, world, "RailRight", {outerX, railY, 0}, {kRailThickness, kRailHeight, kMatHalfZ * 2},
           look.railColor, surface);
-    Block(rt, world, "RailNear", {0, railY, -outerZ},
-          {kMatHalfX * 2 + 2 * kRailThickness, kRailHeight, kRailThickness}, look.railColor,
-          surface);
+    // The near rail is clear, a pane the players look through: nothing on the near row of
+    // the mat hides behind it.
+    rt::SceneObject& nearRail = Block(
+        rt, world, "RailNear", {0, railY, -outerZ},
+        {kMatHalfX * 2 + 2 * kRailThickness, kRailHeight, kRailThickness}, look.railColor, surface);
+    if (auto* pane = nearRail.GetComponent<rt::MeshRenderer>())
+        pane->material->color = rt::Color::Hex(0xbfe3ff, 0.22f);
     // Beside the shelf the far rail closes the mat; in front of it the shelf's face does.
     const float farWidth = kMatHalfX - kShelfHalfX + kRailThickness;
     const float farX = kShelfHalfX + farWidth * 0.5f;
@@ -145,15 +151,21 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
     rt::SceneObject& floor =
         Block(rt, world, "Floor", {0, -2.5f, 4}, {60, 1.0f, 60}, rt::Color::Hex(0x0b1020), surface);
     floor.SetTag("Ground");
+    // The ground catches dice but is not drawn: the table stands against the night backdrop.
+    if (auto* ground = floor.GetComponent<rt::MeshRenderer>()) ground->visible = false;
 
-    // The room round the set: a wall beyond the shelf, and a rug that divides the table's
-    // ground from the floor. Seen only, never touched.
+    // The room round the set, which the shop's backgrounds dress: a wall beyond the shelf, a
+    // floor, and a rug that divides the table's ground from the floor. Seen only, never
+    // touched; the first background leaves wall and floor clear, the fair's night behind.
     rt::SceneObject& wall = rt.Create("Wall", &world);
     wall.localPosition = {0, 6.0f, 9.3f};
-    AddMesh(wall, {60, 17.0f, 0.2f}, rt::Color::Hex(0x1a2450));
+    AddMesh(wall, {60, 17.0f, 0.2f}, rt::Color{1, 1, 1, 0});
+    rt::SceneObject& room = rt.Create("RoomFloor", &world);
+    room.localPosition = {0, -2.05f, 4};
+    AddMesh(room, {60, 0.1f, 60}, rt::Color{1, 1, 1, 0});
     rt::SceneObject& divider = rt.Create("Divider", &world);
     divider.localPosition = {0, -1.95f, 1.5f};
-    AddMesh(divider, {17.0f, 0.1f, 15.0f}, palette::Gold);
+    AddMesh(divider, {17.0f, 0.1f, 15.0f}, palette::Violet);
 }
 
 void BuildShelf(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& look,
@@ -245,7 +257,7 @@ DiceTableSurfaces SurfacesOf(const rt::SceneObject& world) {
         add(out.table, n);
     for (const char* n : {"Holder1", "Holder2", "Holder3"}) add(out.diceHolders, n);
     out.wall = mesh("Wall");
-    out.floor = mesh("Floor");
+    out.floor = mesh("RoomFloor");
     out.divider = mesh("Divider");
     return out;
 }
@@ -382,12 +394,25 @@ std::array<rt::SceneObject*, 6> BuildWinEffects(rt::Runtime& rt,
 }
 
 void PlaceDiceTableCamera(rt::Camera& camera, const rt::SceneObject& world) {
-    // Higher and steeper than the screen's default: the flat of the mat fills the middle of the
-    // view above the option row, the chute and the holders the band under the top bar, and the
-    // dice show the faces they rest on.
-    camera.Object().localPosition = world.localPosition + rt::Vec3{0, 17.25f, -11.25f};
-    camera.Object().localRotation = rt::Quat::Euler(55, 0, 0);
-    camera.fieldOfView = 45;
+    // The whole set framed in the free part of the screen: the mat inside its rails, the shelf
+    // with its holders and the arm over them at the top of its swing. About 35 degrees down,
+    // which makes the dice largest (about a twelfth of the view's height) while their top
+    // faces still read; the near row of squares shows through the clear front rail.
+    const float railX = kMatHalfX + kRailThickness, railZ = kMatHalfZ + kRailThickness;
+    const float shelfX = kShelfHalfX + 0.3f;
+    const float armTop = kPivotY + 0.3f;
+    std::vector<rt::Vec3> points;
+    for (float x : {-railX, railX}) {
+        for (float y : {0.0f, kRailHeight}) {
+            points.push_back({x, y, -railZ});
+            points.push_back({x, y, railZ});
+        }
+    }
+    for (float x : {-shelfX, shelfX}) {
+        points.push_back({x, armTop, kShelfBackZ});
+        points.push_back({x, armTop, kShelfFrontZ});
+        points.push_back({x, kShelfTop + 1.0f, kShelfBackZ});
+    }
+    FrameTable(camera, world, points, 35, 28);
 }
-
 }  // namespace scenes

@@ -23,6 +23,8 @@ constexpr float kGridX = 75, kGridY = 380, kGapX = 22, kGapY = 24;
 // A swatch: the texture tinted by the colour, the way the material shows in the 3D view.
 rt::Image& Swatch(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name, rt::Rect r,
                   const SurfaceLook& look) {
+    // A clear surface is the fair's night itself.
+    if (look.color.a <= 0.003f) return MakeIcon(rt, parent, name, r, "backdrop");
     rt::Image& img = MakeIcon(rt, parent, name, r, look.texture, look.color);
     if (look.texture.empty()) img.cornerRadius = 16;
     return img;
