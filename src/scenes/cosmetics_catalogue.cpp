@@ -53,9 +53,8 @@ std::vector<CosmeticItem> Author() {
     v.push_back(Item(cg, T::Table, 8, "Golden Rays", kStars, 400, {L(0xffc83d, "tex_rays")}));
 
     // Rivod Ozoz backgrounds: wall, floor, divider.
-    v.push_back(
-        Item(cg, T::ColorGameBackground, 1, "Fair At Night", kCoin, 0,
-             {L(0x1a2450, "tex_brick"), L(0x0b1020, "tex_planks"), L(0x3b2a6b, "tex_felt")}));
+    v.push_back(Item(cg, T::ColorGameBackground, 1, "Fair At Night", kCoin, 0,
+                     {Clear(), Clear(), L(0x3b2a6b, "tex_felt")}));
     v.push_back(
         Item(cg, T::ColorGameBackground, 2, "Circus Tent", kCoin, 2000,
              {L(0xc0262c, "tex_stripes"), L(0x6e4a2a, "tex_planks"), L(0xf4f4f4, "tex_felt")}));
@@ -114,9 +113,8 @@ std::vector<CosmeticItem> Author() {
     v.push_back(
         Item(pasi, T::Table, 6, "Pasi Night Stars", kStars, 300, {L(0x1c2260, "tex_stars")}));
 
-    v.push_back(
-        Item(pasi, T::PasiGameBackground, 1, "Pasi Fair At Night", kCoin, 0,
-             {L(0x1a2450, "tex_brick"), L(0x0b1020, "tex_planks"), L(0x3b2a6b, "tex_felt")}));
+    v.push_back(Item(pasi, T::PasiGameBackground, 1, "Pasi Fair At Night", kCoin, 0,
+                     {Clear(), Clear(), L(0x3b2a6b, "tex_felt")}));
     v.push_back(
         Item(pasi, T::PasiGameBackground, 2, "Pasi Beach Hut", kCoin, 2000,
              {L(0x3ab0d8, "tex_planks"), L(0xe8d2a0, "tex_felt"), L(0xffffff, "tex_wood")}));

@@ -24,7 +24,7 @@ void BuildWheelBackdrop(rt::Runtime& rt, MainScene& scene) {
         &MakeIcon(rt, holder, "SmallBackdrop", {582, 118, 756, 756}, "circle");
     // The stand's plinth is drawn over the wheel's foot, on the table's own canvas.
     rt::Image& foot =
-        MakePanel(rt, *scene.roleta.canvas, "WheelFoot", {720, 800, 480, 62}, palette::Gold, 24);
+        MakePanel(rt, *scene.roleta.canvas, "WheelFoot", {700, 832, 520, 34}, palette::Gold, 16);
     ui.wheelFootImage = &foot;
 }
 

@@ -298,7 +298,7 @@ void BuildShopScreen(rt::Runtime& rt, MainScene& scene) {
             shopRoot->SetActive(true);
         };
     };
-    MakeButton(rt, *scene.menu, "BtnShop", {1728, 520, 176, 150}, palette::Gold, "SHOP", 44,
+    MakeButton(rt, *scene.menu, "BtnShop", {1722, 700, 182, 120}, palette::Gold, "SHOP", 44,
                opener(ShopType::ColorGame), palette::Ink);
     const std::array<std::pair<TableScreen*, ShopType>, 3> screens{
         {{&scene.colorGame, ShopType::ColorGame},

@@ -125,7 +125,7 @@ TEST_F(ShopPicturesTest, AWheelColourChangesTheBackdropAndTheStandAndNotTheWheel
     // The backdrop right of the wheel (the left holds the table's boards), and the stand's plinth,
     // take the new colours.
     EXPECT_FALSE(same(at(before.get(), 1420, 200), at(after.get(), 1420, 200)));
-    EXPECT_FALSE(same(at(before.get(), 960, 831), at(after.get(), 960, 831)));
+    EXPECT_FALSE(same(at(before.get(), 960, 849), at(after.get(), 960, 849)));
     // The big backdrop runs from its first colour at the top to its second at the foot.
     const UIManager& ui = *UIManager::instance;
     auto dist = [](Rgb p, rt::Color c) {
