@@ -339,7 +339,7 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
     // the round won or lost), the restart button where spin and move were, so that none hides
     // the dice on the mat.
     rt::Image& panel =
-        MakePanel(rt, canvas, "RewardPanel", {660, 412, 600, 118}, palette::NightPanel, 30, true);
+        MakePanel(rt, canvas, "RewardPanel", {20, 430, 600, 118}, palette::NightPanel, 30, true);
     MakeLabel(rt, panel.Object(), "Hint", {0, 6, 600, 40}, "Your winnings are on the options below",
               28, palette::PaleStar);
     rt::Button& ad = MakeButton(rt, panel.Object(), "BtnWatchStarAd", {90, 50, 420, 60},
