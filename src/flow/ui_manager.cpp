@@ -15,6 +15,7 @@
 #include "platform/settings_store.h"
 #include "platform/time.h"
 #include "platform/url_opener.h"
+#include "services/ad_manager.h"
 #include "tables/check_idle_color_game.h"
 #include "tables/check_idle_pasi_game.h"
 #include "tables/color_game_manager.h"
@@ -145,7 +146,7 @@ void UIManager::BtnPractice() {
 }
 
 void UIManager::Restart() {
-    // A full-screen advertisement is counted here once advertising is part of the game.
+    if (AdManager::Instance) AdManager::Instance->ShowFullscreenAd();
     IsRestart = true;
     const SelectGame table = GetSelectGame();
     const GameMode mode = GetGameMode();

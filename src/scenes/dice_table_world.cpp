@@ -6,6 +6,7 @@
 #include "core/audio_manager.h"
 #include "flow/ui_manager.h"
 #include "platform/scene_object.h"
+#include "scenes/ad_overlay.h"
 #include "scenes/control_paths.h"
 #include "scenes/ui_builders.h"
 #include "tables/dice_rules.h"
@@ -303,7 +304,7 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
               "Your winnings are on the options below", 32, palette::PaleStar);
     rt::Button& ad = MakeButton(rt, panel.Object(), "BtnWatchStarAd", {100, 220, 400, 80},
                                 palette::Cyan, "WATCH AD FOR STARS", 32, click({}), palette::Ink);
-    // The advertisement offer is bound here once advertising is part of the game.
+    AddStarAdOffer(ad, 1);
     ad.Object().SetActive(false);
     out.btnWatchStarAd = &ad.Object();
     out.rewardPanel = &panel.Object();

@@ -10,6 +10,7 @@
 #include "scenes/roleta_table.h"
 #include "scenes/sound_list.h"
 #include "scenes/ui_builders.h"
+#include "services/ad_manager.h"
 
 namespace scenes {
 namespace {
@@ -35,6 +36,8 @@ void BuildMainScene(rt::Runtime& rt) {
     rt.Create("StarMoneyManager").AddComponent<Quorvalen::StarMoneyManager>();
     auto& audio = rt.Create("AudioManager").AddComponent<AudioManager>();
     audio.sounds = AuthoredSounds();
+    // The advertising controller belongs to the scene: rebuilt with it, like the flow controller.
+    rt.Create("AdManager").AddComponent<AdManager>();
 
     // The flow controller is made before the table controllers, which set the round state
     // from their own creation.
@@ -51,6 +54,8 @@ void BuildMainScene(rt::Runtime& rt) {
     BuildModePanels(rt, scene);
     BuildTrophiesScreen(rt, scene);
     BuildTrophiesEntry(rt, scene);
+    BuildMissionsScreen(rt, scene);
+    BuildMissionsEntry(rt, scene);
     BuildRoletaTable(rt, scene);
     BuildColorGameTable(rt, scene);
     BuildPasiTable(rt, scene);

@@ -10,6 +10,8 @@
 
 namespace scenes {
 
+class MissionsDock;
+
 /// What the shared table screen gives each table: the controls its controller drives.
 struct TableScreen {
     rt::SceneObject* canvas = nullptr;
@@ -30,6 +32,7 @@ struct MainScene {
     TableScreen roleta;
     TableScreen pasi;
     rt::SceneObject* trophiesCanvas = nullptr;
+    MissionsDock* missionsDock = nullptr;
 };
 
 void BuildMainScene(rt::Runtime& runtime);
@@ -38,6 +41,10 @@ void BuildMainScene(rt::Runtime& runtime);
 void BuildMenu(rt::Runtime& runtime, MainScene& scene);
 /// The Play / Practice choice of each table; needs the tables' screens.
 void BuildModePanels(rt::Runtime& runtime, MainScene& scene);
+/// The missions board and its controller; needs the menu and the tables' screens.
+void BuildMissionsScreen(rt::Runtime& runtime, MainScene& scene);
+/// The menu's button that opens the missions screen; needs that screen.
+void BuildMissionsEntry(rt::Runtime& runtime, MainScene& scene);
 /// The trophies screen and its controller; needs the menu.
 void BuildTrophiesScreen(rt::Runtime& runtime, MainScene& scene);
 /// The menu's button that opens the trophies screen; needs that screen.

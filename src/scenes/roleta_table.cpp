@@ -23,6 +23,7 @@
 
 #include "core/audio_manager.h"
 #include "platform/render.h"
+#include "scenes/ad_overlay.h"
 #include "scenes/table_record.h"
 #include "scenes/ui_builders.h"
 #include "wheels/roleta_manager.h"
@@ -207,7 +208,7 @@ void BuildRoletaTable(rt::Runtime& rt, MainScene& scene) {
     rt::Button& ad = MakeButton(
         rt, p, "BtnWatchStarAd", {100, 310, 500, 86}, palette::Cyan, "WATCH AD FOR STARS", 34,
         [] { AudioManager::Play("ButtonPress"); }, palette::Ink);
-    // The advertisement offer is bound here once advertising is part of the game.
+    AddStarAdOffer(ad, 2);
     ad.Object().SetActive(false);
     m.btnWatchStarAd = &ad.Object();
     m.rewardPanel = &p;

@@ -174,6 +174,8 @@ public:
         s.seed = options.seed;
         s.inMemoryStore = true;
         s.logToFile = false;
+        // Every fourth restart would put an advertisement over the table.
+        s.localAds = false;
         session_ = std::make_unique<GameSession>(s);
         dataDir_ = s.dataDir;
     }

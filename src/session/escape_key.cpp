@@ -3,6 +3,7 @@
 #include "flow/ui_manager.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scenes/ad_overlay.h"
 
 namespace app {
 namespace {
@@ -20,6 +21,8 @@ bool Press(rt::SceneObject* parent, const char* child) {
 }  // namespace
 
 bool HandleEscape(rt::Runtime& runtime) {
+    // An advertisement on the screen takes the key, as a phone's back key goes to it.
+    if (scenes::AdOverlayEscape(runtime)) return true;
     UIManager* ui = UIManager::instance;
     if (!ui) return false;
     if (ui->isOpen) {

@@ -2,11 +2,13 @@
 
 #include <chrono>
 
+#include "platform/ads_local.h"
 #include "platform/app_config.h"
 #include "platform/data_files.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/ui.h"
+#include "scenes/ad_overlay.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -14,6 +16,9 @@ namespace app {
 GameSession::GameSession(const SessionOptions& options)
     : dataDir_(options.dataDir.empty() ? rt::SettingsStore::DefaultDataDirectory()
                                        : options.dataDir) {
+    // A store that cannot be opened says so in the log before the log file, the runner or
+    // the window exist; these lines are kept for them.
+    rt::Log::Capture starting;
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (options.logToFile && !ec) {
@@ -41,12 +46,18 @@ GameSession::GameSession(const SessionOptions& options)
                          : static_cast<std::uint64_t>(
                                std::chrono::steady_clock::now().time_since_epoch().count());
     rt::Random::Seed(seed_);
+    if (options.localAds)
+        rt::Ads::Install(std::make_unique<rt::LocalAds>(scenes::PresentAd));
+    else
+        rt::Ads::Install(nullptr);
     firstScene_ = scenes::RegisterAll(*runtime_);
     if (options.loadFirstScene) runtime_->LoadSceneNow(firstScene_);
+    startLog_ = starting.Lines();
 }
 
 GameSession::~GameSession() {
     runtime_.reset();
+    rt::Ads::Install(nullptr);
     // The game is quitting: what it kept is made safe from a power loss too.
     if (store_) store_->Commit();
     rt::UIInput::Reset();

@@ -11,6 +11,7 @@
 #include "flow/ui_manager.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "services/ad_manager.h"
 
 namespace app {
 namespace {
@@ -92,8 +93,9 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     if (command == "wait") {
         std::string value;
         float seconds = 0;
-        if (!(words >> value) || !rest().empty() || !ParseFloat(value, seconds) || seconds < 0)
-            return malformed("wait takes SECONDS (0 or more)");
+        if (!(words >> value) || !rest().empty() || !ParseFloat(value, seconds) || seconds < 0 ||
+            seconds > kMostSeconds)
+            return malformed("wait takes SECONDS from 0 to " + std::to_string(kMostSeconds));
         const int frames = static_cast<int>(std::lround(seconds / kFrame));
         for (int i = 0; i < frames; ++i) runtime_.Step(kFrame);
         return true;
@@ -101,8 +103,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     if (command == "frames") {
         std::string value;
         int n = 0;
-        if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0)
-            return malformed("frames takes N (0 or more)");
+        if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0 || n > kMostFrames)
+            return malformed("frames takes N from 0 to " + std::to_string(kMostFrames));
         for (int i = 0; i < n; ++i) runtime_.Step(kFrame);
         return true;
     }
@@ -113,11 +115,28 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     }
     if (command == "log") {
         if (!rest().empty()) return malformed("log takes nothing");
-        const auto& lines = capture_->Lines();
-        for (; logShown_ < lines.size(); ++logShown_) {
-            const auto& l = lines[logShown_];
+        auto print = [this](const rt::LogLine& l) {
             out_ << (l.level == rt::LogLevel::Warning ? "[warning] " : "[info] ") << l.text << '\n';
+        };
+        for (const auto& l : earlier_) print(l);
+        earlier_.clear();
+        const auto& lines = capture_->Lines();
+        for (; logShown_ < lines.size(); ++logShown_) print(lines[logShown_]);
+        return true;
+    }
+    if (command == "advert") {
+        // Asks the advertising controller for what a gift or the prize wheel would ask for.
+        const std::string kind = rest();
+        if (kind != "rewarded" && kind != "banner")
+            return malformed("advert takes rewarded or banner");
+        if (!AdManager::Instance) {
+            err_ << "advert: no advertising controller in this scene\n";
+            return true;
         }
+        if (kind == "rewarded")
+            AdManager::Instance->ShowRewardedAd();
+        else
+            AdManager::Instance->ShowBannerAd();
         return true;
     }
     return malformed("unknown command '" + command + "'");
@@ -197,6 +216,10 @@ nlohmann::json ScriptRunner::Dump() const {
         j["selectGame"] = std::string(ToString(ui->GetSelectGame()));
         j["gameMode"] = std::string(ToString(ui->GetGameMode()));
         j["gameState"] = std::string(ToString(ui->GetGameState()));
+    }
+    if (AdManager* ads = AdManager::Instance) {
+        j["rewardAdReady"] = ads->IsRewardAdReady();
+        j["adCountDown"] = ads->adCountDown;
     }
     nlohmann::json texts = nlohmann::json::object();
     nlohmann::json buttons = nlohmann::json::object();

@@ -46,6 +46,8 @@ WheelAudit AuditWheel(int spins, std::uint64_t seed) {
     options.seed = seed;
     options.inMemoryStore = true;
     options.logToFile = false;
+    // Every fourth restart would put an advertisement over the table.
+    options.localAds = false;
     GameSession session(options);
     rt::Runtime& runtime = session.Runtime();
     NullBuffer nothing;

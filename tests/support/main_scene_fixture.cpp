@@ -1,5 +1,6 @@
 #include "support/main_scene_fixture.h"
 
+#include "platform/ads_scripted.h"
 #include "scenes/control_paths.h"
 
 namespace testing_support {
@@ -20,10 +21,16 @@ void MainSceneTest::StartSession() {
     options.dataDir = dataDir_.Path();
     options.seed = 20261222;
     options.logToFile = false;
+    // The scripted advertising library: nothing is ready until a test says so.
+    options.localAds = false;
     session_ = std::make_unique<app::GameSession>(options);
     runner_ = std::make_unique<app::ScriptRunner>(session_->Runtime(), out_, errors_);
     // The first frame runs Start of the scene's components.
     Frames(1);
+}
+
+rt::ScriptedAds& MainSceneTest::Ads() {
+    return static_cast<rt::ScriptedAds&>(rt::Ads::Current());
 }
 
 void MainSceneTest::RestartProgram() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/game_types.h"
+#include "platform/ads_scripted.h"
 #include "session/game_session.h"
 #include "session/script_runner.h"
 #include "support/headless.h"
@@ -42,6 +43,8 @@ protected:
     /// A stake as the player places it: the option's button, the board sliding up, the amount
     /// typed (nothing typed when empty), confirm, the board sliding away.
     void Stake(SelectGame table, const std::string& optionButton, const std::string& amount);
+    /// The scripted advertising library the session runs with (nothing ready until set).
+    rt::ScriptedAds& Ads();
     /// Restarts the game as a new run of the program on the same data directory.
     void RestartProgram();
     /// Ends the run of the program (its store closed); RestartProgram starts the next one.
