@@ -256,7 +256,7 @@ void BuildMissionsScreen(rt::Runtime& rt, MainScene& scene) {
 void BuildMissionsEntry(rt::Runtime& rt, MainScene& scene) {
     MissionsDock* dock = scene.missionsDock;
     rt::SceneObject* menu = scene.menu;
-    rt::Button& b = MakeButton(rt, *scene.menu, "BtnMissions", {1260, 50, 300, 100},
+    rt::Button& b = MakeButton(rt, *scene.menu, "BtnMissions", {1580, 40, 300, 100},
                                palette::Violet, "", 0, [dock, menu] {
                                    AudioManager::Play("ButtonPress");
                                    dock->openFromMenu = true;
