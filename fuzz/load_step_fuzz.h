@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/data_files.h"
+#include "progression/mission_scriptable_object.h"
 #include "progression/save_files.h"
 #include "progression/trophies_scriptable_object.h"
 
@@ -34,6 +35,17 @@ inline bool Playable(const TrophiesScriptableObject& set) {
         for (const auto& tier : t.trophiesCount)
             if (tier.trophiesGoalNum <= 0) return false;
     }
+    return true;
+}
+
+/// The missions controller deals the list into sets of three and shows the set in progress:
+/// that set must be one of them, and every goal positive.
+inline bool Playable(const MissionScriptableObject& set) {
+    const auto sets = static_cast<std::int32_t>((set.missions.size() + 2) / 3);
+    if (set.currentMissionPanelID < 0 || (sets > 0 && set.currentMissionPanelID >= sets))
+        return false;
+    for (const auto& m : set.missions)
+        if (m.missionGoalNum <= 0 || m.missionCurrentNum < 0) return false;
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "../../fuzz/load_step_fuzz.h"
 #include "platform/log.h"
+#include "progression/mission_manager.h"
 #include "progression/trophies_manager.h"
 #include "support/headless.h"
 
@@ -25,22 +26,34 @@ std::vector<std::filesystem::path> Inputs(const std::string& target) {
     return files;
 }
 
-TEST(FuzzRegressions, TrophyFileInputsLoadToPlayableRecordSets) {
+// Every kept input of `target` through the load step of `T` at `resourcePath`.
+template <class T>
+void Replay(const std::string& target, std::string_view resourcePath, std::string_view key) {
     TempDir data;
     rt::PersistentData::SetDirectory(data.Path());
-    const auto inputs = Inputs("trophies_load_fuzz");
-    ASSERT_FALSE(inputs.empty());
+    const auto inputs = Inputs(target);
+    ASSERT_FALSE(inputs.empty()) << target;
     for (const auto& input : inputs) {
         std::ifstream in(input, std::ios::binary);
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                               std::istreambuf_iterator<char>());
         rt::Log::Capture quiet;
-        EXPECT_TRUE(fuzzing::LoadStep<TrophiesScriptableObject>(TrophiesManager::kResourcePath,
-                                                                TrophiesManager::JSON_ENCRPYTED_KEY,
-                                                                bytes.data(), bytes.size()))
-            << input.filename();
+        EXPECT_TRUE(fuzzing::LoadStep<T>(resourcePath, key, bytes.data(), bytes.size()))
+            << target << ": " << input.filename();
     }
     rt::PersistentData::SetDirectory({});
+}
+
+TEST(FuzzRegressions, TrophyFileInputsLoadToPlayableRecordSets) {
+    Replay<TrophiesScriptableObject>("trophies_load_fuzz", TrophiesManager::kResourcePath,
+                                     TrophiesManager::JSON_ENCRPYTED_KEY);
+}
+
+TEST(FuzzRegressions, MissionFileInputsLoadToPlayableRecordSets) {
+    for (const std::string_view path :
+         {MissionManager::kRoletaPath, MissionManager::kColorGamePath, MissionManager::kPasiPath})
+        Replay<MissionScriptableObject>("missions_load_fuzz", path,
+                                        MissionManager::JSON_ENCRPYTED_KEY);
 }
 
 }  // namespace
