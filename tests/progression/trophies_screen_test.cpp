@@ -102,12 +102,16 @@ TEST_F(TrophiesScreenTest, AWinShowsOnItsRowAndOutlivesARestart) {
     table_hooks::Call(table_hooks::pasiTrophy, SelectGame::Pasi, NumberNameWin::Dos_Win, 1);
     EXPECT_EQ(RowTitled("Red Roller")->trophiesProgressText->text, "30%");
     EXPECT_EQ(RowTitled("Red Spinner")->trophiesProgressText->text, "0%");
+    table_hooks::Call(table_hooks::colorTrophy, SelectGame::Roleta, ColorNameWin::Red_Win, 1);
+    EXPECT_EQ(RowTitled("Red Spinner")->trophiesProgressText->text, "10%");
+    EXPECT_EQ(RowTitled("Red Roller")->trophiesProgressText->text, "30%");
     EXPECT_EQ(RowTitled("Dos Caller")->trophiesProgressText->text, "10%");
     EXPECT_TRUE(std::filesystem::exists(DataDir() / "Trophies Object.dat"));
     EXPECT_EQ(Quorvalen::StarMoneyManager::Instance->StarMoney(), stars);
 
     RestartProgram();
     EXPECT_EQ(RowTitled("Red Roller")->trophiesProgressText->text, "30%");
+    EXPECT_EQ(RowTitled("Red Spinner")->trophiesProgressText->text, "10%");
     EXPECT_EQ(RowTitled("Dos Caller")->trophiesProgressText->text, "10%");
 }
 
