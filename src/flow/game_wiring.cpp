@@ -1,6 +1,9 @@
 #include "flow/game_wiring.h"
 
 #include "flow/ui_manager.h"
+#include "progression/daily_reward_items.h"
+#include "progression/gift_hooks.h"
+#include "services/ad_hooks.h"
 #include "tables/table_hooks.h"
 
 namespace game_wiring {
@@ -9,6 +12,24 @@ void Install() {
     table_hooks::showOrHideBetBoard = [] {
         if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
     };
+
+    // The advertising controller reaches the timed gifts.
+    ad_hooks::dailyRewardItemsPresent = [] { return DailyRewardItems::Instance != nullptr; };
+    ad_hooks::dailyRewardItemsLoadRewardedAd = [](bool isAdReady) {
+        if (DailyRewardItems::Instance) DailyRewardItems::Instance->LoadRewardedAd(isAdReady);
+    };
+    ad_hooks::dailyRewardItemsCallReward = [] {
+        if (DailyRewardItems* items = DailyRewardItems::Instance)
+            items->StartRoutine(items->CallReward());
+    };
+
+    // The timed gifts open the flow controller's reward screen.
+    gift_hooks::showRewardCanvases = [] {
+        if (!UIManager::instance) return;
+        for (rt::SceneObject* o : {UIManager::instance->CanvasReward, UIManager::instance->CanvasGift})
+            if (o) o->SetActive(true);
+    };
+
     // Each subsystem's hooks follow, one block per subsystem, each call through the live
     // controller's instance reference (absent in a scene that has none).
 }

@@ -4,8 +4,10 @@
 #include "scenes/scenes.h"
 
 #include "core/money_manager.h"
+#include "platform/dialog.h"
 #include "core/star_money_manager.h"
 #include "scenes/color_game_table.h"
+#include "scenes/gifts.h"
 #include "scenes/pasi_table.h"
 #include "scenes/roleta_table.h"
 #include "scenes/sound_list.h"
@@ -68,10 +70,15 @@ void BuildMainScene(rt::Runtime& rt) {
     ui.pasiGameInfoCanvas = scene.pasi.infoCanvas;
     ui.Canvas_Menu = scene.menu;
     ui.CanvasReward = &BuildRewardCanvas(rt, "CanvasReward");
-    ui.CanvasGift = &BuildRewardCanvas(rt, "CanvasGift");
+    ui.CanvasGift = &BuildGiftCanvas(rt);
+    BuildGifts(rt, scene);
 }
 
 int RegisterAll(rt::Runtime& runtime) {
+    // The confirmation dialog in the fair's colours.
+    rt::PanelDialog::style = {rt::Color::Hex(0x000000, 0.6f), palette::NightPanel, palette::Gold,
+                              palette::White,  palette::Gold,  palette::Ink,
+                              palette::ButtonDark, palette::White};
     runtime.RegisterScene(kMainScene, "Main", BuildMainScene);
     // The game opens on the main scene until the splash and loading screens are authored.
     return kMainScene;

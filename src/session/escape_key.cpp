@@ -1,6 +1,7 @@
 #include "session/escape_key.h"
 
 #include "flow/ui_manager.h"
+#include "platform/dialog.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "scenes/ad_overlay.h"
@@ -23,6 +24,8 @@ bool Press(rt::SceneObject* parent, const char* child) {
 bool HandleEscape(rt::Runtime& runtime) {
     // An advertisement on the screen takes the key, as a phone's back key goes to it.
     if (scenes::AdOverlayEscape(runtime)) return true;
+    // A question on the screen is declined, as its No button does.
+    if (Press(runtime.Find(rt::PanelDialog::kCanvasName), "Card/BtnNo")) return true;
     UIManager* ui = UIManager::instance;
     if (!ui) return false;
     if (ui->isOpen) {

@@ -7,6 +7,7 @@
 //   slide PATH VALUE    sets the slider at PATH
 //   wait SECONDS        runs frames of 1/60 s for that long
 //   frames N            runs N frames
+//   clock SECONDS       moves the date and time on (the timed gifts' clock), not game time
 //   dump                prints the state as one JSON object on a line
 //   log                 prints the log lines since the last `log`
 // Blank lines and lines starting with '#' are skipped.

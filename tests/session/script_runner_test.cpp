@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/local_clock.h"
+#include "platform/time.h"
 #include "session/game_session.h"
 #include "session/script_runner.h"
 #include "support/headless.h"
@@ -137,4 +139,23 @@ TEST(ScriptRunner, TheProgramRunsAScriptFromStandardInputAndExitsWithItsCode) {
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST(ScriptRunner, ClockMovesTheDateOnButNotGameTime) {
+    struct Restore {
+        ~Restore() { rt::LocalClock::UseSystem(); }
+    } restore;
+    rt::LocalClock::SetFixedUtc(rt::DateTime::FromCivil(2026, 12, 24, 1, 0, 0));
+    const RunResult r = RunScript(
+        "clock 21600\n"
+        "clock 0.5\n"
+        "clock -5\n"
+        "clock later\n"
+        "clock 1 2\n");
+    EXPECT_EQ(r.code, 1);
+    for (const char* line : {"line 3:", "line 4:", "line 5:"})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+    EXPECT_EQ(r.err.find("line 1:"), std::string::npos) << r.err;
+    EXPECT_EQ(rt::LocalClock::UtcNow(), rt::DateTime::FromCivil(2026, 12, 24, 7, 0, 0).AddSeconds(0.5));
+    EXPECT_EQ(rt::Time::FrameCount(), 1) << "no frame ran";
 }
