@@ -169,8 +169,8 @@ bool LocalAds::Show(AdFormat format) {
     const std::uint64_t serial = ++s.show;
     AdPresentation p;
     p.format = format;
-    p.seconds = format == AdFormat::Rewarded ? s.timing.rewardedSeconds
-                                             : s.timing.interstitialLockSeconds;
+    p.seconds =
+        format == AdFormat::Rewarded ? s.timing.rewardedSeconds : s.timing.interstitialLockSeconds;
     std::weak_ptr<State> weak = state_;
     p.finish = [weak, serial, format](bool watchedToEnd) {
         auto state = weak.lock();

@@ -71,7 +71,8 @@ private:
 enum class BannerPosition { Top, Bottom };
 
 /// Arguments of the end events: the network that served the advertisement and its placement.
-using AdEndEvent = CrossThreadEvent<const std::string& /*network*/, const std::string& /*placement*/>;
+using AdEndEvent =
+    CrossThreadEvent<const std::string& /*network*/, const std::string& /*placement*/>;
 
 class Ads {
 public:

@@ -1,5 +1,6 @@
 #include "scenes/ad_overlay.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -127,10 +128,10 @@ void AdOverlay::Refresh() {
     if (presentation.format == rt::AdFormat::Rewarded) {
         note->text = rewardLine + ": " + std::to_string(whole) + " s";
     } else if (AdManager::starRewardDue > 0) {
-        note->text = left > 0 ? "Your " + std::to_string(AdManager::starRewardDue) +
-                                    " stars come when you can close this"
-                              : "Close it for your " + std::to_string(AdManager::starRewardDue) +
-                                    " stars";
+        note->text =
+            left > 0 ? "Your " + std::to_string(AdManager::starRewardDue) +
+                           " stars come when this closes"
+                     : "Close it for your " + std::to_string(AdManager::starRewardDue) + " stars";
     } else {
         note->text = left > 0 ? "Back to the fair in a moment" : "Close it to go back to the fair";
     }
@@ -162,12 +163,11 @@ bool PresentAd(const rt::AdPresentation& presentation) {
     rt::Canvas& canvas = MakeCanvas(rt, kOverlayName, kOverlaySortOrder);
     rt::SceneObject& o = canvas.Object();
     // The whole screen takes the taps while the advertisement is up.
-    rt::Image& backdrop = MakeIcon(rt, o, "Backdrop", {0, 0, rt::kReferenceWidth,
-                                                        rt::kReferenceHeight}, "backdrop");
+    rt::Image& backdrop =
+        MakeIcon(rt, o, "Backdrop", {0, 0, rt::kReferenceWidth, rt::kReferenceHeight}, "backdrop");
     backdrop.raycastTarget = true;
-    MakeLabel(rt, o, "Badge", {60, 40, 700, 70},
-              rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT", 40, palette::PaleStar,
-              rt::TextAlign::Left, true);
+    MakeLabel(rt, o, "Badge", {60, 40, 700, 70}, rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT", 40,
+              palette::PaleStar, rt::TextAlign::Left, true);
     BuildHouseCard(rt, o, kHouseCards[nextCard++ % kHouseCards.size()]);
     rt::Text& note = MakeLabel(rt, *o.FindChild("Card"), "Earns", {40, 620, 1240, 80}, "", 46,
                                palette::PaleStar, rt::TextAlign::Center, true);
@@ -210,7 +210,10 @@ void AddStarAdOffer(rt::Button& button, int id, int stars) {
     offer.stars = stars;
     offer.caption = CaptionOf(button);
     // The caption advertises what the offer pays, from the same authored value.
-    if (offer.caption) offer.caption->text = "WATCH AD FOR " + std::to_string(stars) + " STARS";
+    if (offer.caption) {
+        offer.caption->text = "WATCH AD: +" + std::to_string(stars) + " STARS";
+        offer.caption->fontSize = std::min(offer.caption->fontSize, 28.0f);
+    }
     button.onClick.AddPersistentListener([&offer] { offer.WatchStarAd(); });
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/component.h"
 #include "platform/event.h"
+#include "services/services_keys.h"
 
 class AdManager : public rt::Component {
 public:
@@ -21,7 +22,7 @@ public:
     /// Raised when IsRewardAdReady changes, with the new value.
     static inline rt::Event<bool> OnRewardAdReady;
     /// Settings key of adCountDown (an integer, 0 when absent).
-    static constexpr std::string_view AD_COUNT_DOWN = "AdCountDown";
+    static constexpr std::string_view AD_COUNT_DOWN = keys::AdCountDown;
 
     /// Stars the star offer's interstitial pays when it closes; 0 when no offer is pending.
     /// App-wide, so a pending offer is paid even if the scene is rebuilt meanwhile.

@@ -50,9 +50,9 @@ GameSession::GameSession(const SessionOptions& options)
 
 GameSession::~GameSession() {
     runtime_.reset();
-    rt::Ads::Install(nullptr);
     // The game is quitting: what it kept is made safe from a power loss too.
     if (store_) store_->Commit();
+    rt::Ads::Install(nullptr);
     rt::UIInput::Reset();
     rt::SettingsStore::Install(nullptr);
     store_.reset();

@@ -12,6 +12,7 @@
 #include "platform/local_clock.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "services/ad_manager.h"
 
 namespace app {
 namespace {
@@ -136,6 +137,21 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
         }
         return true;
     }
+    if (command == "advert") {
+        // Asks the advertising controller for what a gift or the prize wheel would ask for.
+        const std::string kind = rest();
+        if (kind != "rewarded" && kind != "banner")
+            return malformed("advert takes rewarded or banner");
+        if (!AdManager::Instance) {
+            err_ << "advert: no advertising controller in this scene\n";
+            return true;
+        }
+        if (kind == "rewarded")
+            AdManager::Instance->ShowRewardedAd();
+        else
+            AdManager::Instance->ShowBannerAd();
+        return true;
+    }
     return malformed("unknown command '" + command + "'");
 }
 
@@ -213,6 +229,10 @@ nlohmann::json ScriptRunner::Dump() const {
         j["selectGame"] = std::string(ToString(ui->GetSelectGame()));
         j["gameMode"] = std::string(ToString(ui->GetGameMode()));
         j["gameState"] = std::string(ToString(ui->GetGameState()));
+    }
+    if (AdManager* ads = AdManager::Instance) {
+        j["rewardAdReady"] = ads->IsRewardAdReady();
+        j["adCountDown"] = ads->adCountDown;
     }
     nlohmann::json texts = nlohmann::json::object();
     nlohmann::json buttons = nlohmann::json::object();

@@ -10,6 +10,8 @@
 //   clock SECONDS       moves the date and time on (the timed gifts' clock), not game time
 //   dump                prints the state as one JSON object on a line
 //   log                 prints the log lines since the last `log`
+//   advert rewarded     asks for a rewarded advertisement, as a gift or the prize wheel does
+//   advert banner       asks for the banner at the bottom of the screen
 // Blank lines and lines starting with '#' are skipped.
 #pragma once
 

@@ -159,6 +159,25 @@ TEST_F(UIManagerTest, BetBoardTogglesForTheSelectedTable) {
     EXPECT_FALSE(ui.pasiAnimBetBoard->GetBool("isOpen"));
 }
 
+TEST_F(UIManagerTest, ClosingTheBoardGivesTheOptionsBackOnlyWhileAStakeCanBePlaced) {
+    struct Case {
+        const char* name;
+        bool play;
+        bool afterTheThrow;
+    };
+    for (const Case c : {Case{"in Practice", false, false}, Case{"after the throw", true, true}}) {
+        RestartProgram();
+        OpenTable(SelectGame::ColorGame, c.play);
+        UIManager& ui = *UIManager::instance;
+        if (c.afterTheThrow) ui.round.stakesFixed = true;
+        ui.ShowOrHideBetBoard();
+        ui.ShowOrHideBetBoard();
+        EXPECT_FALSE(ui.isOpen) << c.name;
+        EXPECT_FALSE(GameManager::instance->colorGame_btnGreen->interactable)
+            << c.name << ": a closed board re-enabled the options";
+    }
+}
+
 TEST_F(UIManagerTest, BetBoardWithNoTableOnlyFlipsTheFlag) {
     UIManager& ui = *UIManager::instance;
     ui.ShowOrHideBetBoard();

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "session/game_session.h"
+#include "session/script_runner.h"
+#include "support/headless.h"
+
+// The documented script plays the program's own advertisements as the README tells.
+TEST(AdScript, TheDocumentedScriptWatchesClosesAndSkipsAsItSays) {
+    std::ifstream script(std::string(SARAVENTO_SOURCE_DIR) + "/docs/scripts/ads.txt");
+    ASSERT_TRUE(script.good());
+    testing_support::TempDir dir;
+    app::SessionOptions options;
+    options.dataDir = dir.Path();
+    options.seed = 4;  // the seed the script's header gives
+    options.logToFile = false;
+    app::GameSession session(options);
+    session.Runtime().Step(app::ScriptRunner::kFrame);
+    std::ostringstream out, err;
+    app::ScriptRunner runner(session.Runtime(), out, err);
+    ASSERT_EQ(runner.Run(script), 0) << err.str();
+    EXPECT_EQ(err.str(), "") << "every tap of the script reached its control";
+
+    std::vector<nlohmann::json> dumps;
+    std::vector<std::string> logLines;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] == '{')
+            dumps.push_back(nlohmann::json::parse(line));
+        else if (line.find(" ad ") != std::string::npos ||
+                 line.find("Star offer") != std::string::npos)
+            logLines.push_back(line.substr(line.find("] ") + 2));
+    }
+    ASSERT_EQ(dumps.size(), 3u);
+    const auto& watching = dumps[0];
+    EXPECT_EQ(watching["texts"]["AdOverlay/CountDown/Seconds"], "4");
+    EXPECT_EQ(watching["buttons"]["AdOverlay/BtnClose"]["interactable"], false);
+    const int starsBefore = watching["stars"];
+    const auto& closed = dumps[1];
+    EXPECT_FALSE(closed["texts"].contains("AdOverlay/Card/Title"));
+    EXPECT_EQ(closed["stars"], starsBefore + 10);
+    EXPECT_EQ(dumps[2]["stars"], starsBefore + 10) << "a skipped video earns nothing";
+    EXPECT_EQ(logLines, (std::vector<std::string>{
+                            "Interstitial ad has been closed.",
+                            "Star offer: 10 stars for the advertisement.",
+                            "Rewarded ad has completed. The user should be rewarded now.",
+                            "Rewarded ad was skipped. The user should NOT be rewarded.",
+                        }));
+}
