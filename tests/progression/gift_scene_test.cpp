@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -243,6 +244,50 @@ TEST_F(GiftScene, EscapeDeclinesTheQuestionAndClaimsNothing) {
     EXPECT_EQ(Ads().ShownCount("rewarded"), 0);
     EXPECT_EQ(RoundState::current->drc_ID, 0);
     EXPECT_TRUE(Runtime().Find("PasiCanvas")->ActiveInHierarchy()) << "still at the table";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GiftScene, SevenGiftsWithTheirOwnIdsKeysAndPresentations) {
+    DailyRewardItems* items = DailyRewardItems::Instance;
+    ASSERT_NE(items, nullptr);
+    struct Row {
+        DailyRewardController* DailyRewardItems::*slot;
+        int id;
+        RewardType type;
+    };
+    const Row rows[] = {
+        {&DailyRewardItems::drc_watchAdsForCoinsRoleta, 1, RewardType::CoinReward},
+        {&DailyRewardItems::drc_watchAdsForCoinsColorGame, 2, RewardType::CoinReward},
+        {&DailyRewardItems::drc_watchAdsForCoinsPasi, 3, RewardType::CoinReward},
+        {&DailyRewardItems::drc_watchAdsForRandom, 4, RewardType::RandomReward},
+        {&DailyRewardItems::drc_watchAdsForStarsRoleta, 5, RewardType::StarsReward},
+        {&DailyRewardItems::drc_watchAdsForStarsColorGame, 6, RewardType::StarsReward},
+        {&DailyRewardItems::drc_watchAdsForStarsPasi, 7, RewardType::StarsReward},
+    };
+    std::set<std::string> keys;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        DailyRewardController* g = items->*r.slot;
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->drc_ID, r.id);
+        EXPECT_EQ(g->rewardType, r.type);
+        auto* show = g->Object().GetComponent<RewardUIController>();
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(show->rewardType, r.type) << "the presentation's kind is the gift's";
+        EXPECT_NE(g->buttonGameObject, nullptr);
+        EXPECT_NE(g->dailyRewardText, nullptr);
+        keys.insert(g->NextRewardTimePPK);
+        // Paid amounts reach the count-up for coins; star ranges stay small.
+        if (r.type != RewardType::StarsReward) {
+            EXPECT_GE(g->minCoinRewardValue, 500);
+        }
+    }
+    EXPECT_EQ(keys.size(), 7u) << "each gift keeps its own next time";
+    for (const char* taken : {"MONEY", "STARMONEY", "SelectGame", "AdCountDown", "RateGame"})
+        EXPECT_EQ(keys.count(taken), 0u) << taken;
 }
 
 }  // namespace
