@@ -26,7 +26,8 @@ void Install() {
     // The timed gifts open the flow controller's reward screen.
     gift_hooks::showRewardCanvases = [] {
         if (!UIManager::instance) return;
-        for (rt::SceneObject* o : {UIManager::instance->CanvasReward, UIManager::instance->CanvasGift})
+        for (rt::SceneObject* o :
+             {UIManager::instance->CanvasReward, UIManager::instance->CanvasGift})
             if (o) o->SetActive(true);
     };
 

@@ -65,7 +65,8 @@ inline std::string BetBoard(SelectGame table, const std::string& name) {
 // The timed gifts.
 namespace control_paths {
 
-/// A table's coin gift button (claimed through an advertisement): "ColorGameCanvas/CoinGift/BtnGift".
+/// A table's coin gift button (claimed through an advertisement):
+/// "ColorGameCanvas/CoinGift/BtnGift".
 inline std::string CoinGift(SelectGame table) {
     return Control(table, "CoinGift/BtnGift");
 }

@@ -18,20 +18,32 @@ namespace {
 
 namespace keys = progression_keys;
 
+// One gift's authored values.
+struct GiftRecord {
+    const char* object;  // the gift's scene object under "DailyRewards"
+    int id;
+    RewardType type;
+    int hours;
+    int minCoins, maxCoins, minStars, maxStars;
+    bool confirm;
+    const char* title;
+    const char* message;
+    const char* key;
+};
+
 constexpr const char* kCoinTitle = "FREE COINS";
 constexpr const char* kCoinMessage = "Watch a short video to earn free coins?";
 
 // Coins from 500 up, so a claim always shows its count-up; stars are a smaller treat.
 constexpr std::array<GiftRecord, 7> kGifts{{
-    {"CoinsRoleta", 1, RewardType::CoinReward, 6, 500, 800, 20, 50, true, kCoinTitle,
-     kCoinMessage, keys::kNextRewardTimeCoinsRoleta.data()},
+    {"CoinsRoleta", 1, RewardType::CoinReward, 6, 500, 800, 20, 50, true, kCoinTitle, kCoinMessage,
+     keys::kNextRewardTimeCoinsRoleta.data()},
     {"CoinsColorGame", 2, RewardType::CoinReward, 6, 500, 800, 20, 50, true, kCoinTitle,
      kCoinMessage, keys::kNextRewardTimeCoinsColorGame.data()},
-    {"CoinsPasi", 3, RewardType::CoinReward, 6, 500, 800, 20, 50, true, kCoinTitle,
-     kCoinMessage, keys::kNextRewardTimeCoinsPasi.data()},
+    {"CoinsPasi", 3, RewardType::CoinReward, 6, 500, 800, 20, 50, true, kCoinTitle, kCoinMessage,
+     keys::kNextRewardTimeCoinsPasi.data()},
     {"Random", 4, RewardType::RandomReward, 12, 500, 1500, 20, 50, true, "MYSTERY GIFT",
-     "Watch a short video to open a gift of coins or stars?",
-     keys::kNextRewardTimeRandom.data()},
+     "Watch a short video to open a gift of coins or stars?", keys::kNextRewardTimeRandom.data()},
     // The star gifts are taken with a tap; their ids are not among those a watched
     // advertisement pays.
     {"StarsRoleta", 5, RewardType::StarsReward, 8, 0, 0, 20, 50, false, "", "",
@@ -110,8 +122,8 @@ DailyRewardController& MakeGift(rt::Runtime& rt, rt::SceneObject& root, const Gi
     show.congratsText = screen.congrats;
     show.btnDone = screen.done;
     show.rewardImage = screen.picture;
-    show.giftColors = {palette::Red, palette::Blue, palette::Green, palette::Yellow,
-                       palette::Pink, palette::Gold};
+    show.giftColors = {palette::Red,    palette::Blue, palette::Green,
+                       palette::Yellow, palette::Pink, palette::Gold};
     gift.Enum_OnRewardTypeChange();
     auto& sh = o.AddComponent<ShowAndHideGameObjects>();
     sh.panelShowToHide = {canvasReward, canvasGift};
@@ -137,8 +149,8 @@ rt::SceneObject& BuildGiftCanvas(rt::Runtime& rt) {
         MakePanel(rt, o, "RewardPanel", {560, 200, 800, 680}, palette::NightPanel, 40, true);
     rt::SceneObject& p = panel.Object();
     rt::SceneObject& picture = MakeIcon(rt, p, "RewardImage", {330, 40, 140, 140}, "coin").Object();
-    MakeLabel(rt, p, "RewardText", {0, 190, 800, 120}, "", 96, palette::Gold,
-              rt::TextAlign::Center, true);
+    MakeLabel(rt, p, "RewardText", {0, 190, 800, 120}, "", 96, palette::Gold, rt::TextAlign::Center,
+              true);
     MakeLabel(rt, p, "CongratsText", {40, 320, 720, 200}, "", 46, palette::White,
               rt::TextAlign::Center, true);
     MakeButton(
@@ -146,7 +158,8 @@ rt::SceneObject& BuildGiftCanvas(rt::Runtime& rt) {
         [] { AudioManager::Play("ButtonPress"); }, palette::Ink);
     // The coin or star pops when the amount is credited.
     auto& anim = p.AddComponent<rt::Animator>();
-    anim.AddState({"Idle", 0.01f, false, [&picture](float) { picture.localScale = rt::Vec3::One(); }});
+    anim.AddState(
+        {"Idle", 0.01f, false, [&picture](float) { picture.localScale = rt::Vec3::One(); }});
     anim.AddState({"Reward", 0.4f, false, [&picture](float t) {
                        const float s = 1 + 0.35f * std::sin(t * 3.14159265f);
                        picture.localScale = {s, s, 1};

@@ -9,19 +9,6 @@
 
 namespace scenes {
 
-/// The gifts' authored values, for the tests that check them.
-struct GiftRecord {
-    const char* object;  // the gift's scene object under "DailyRewards"
-    int id;
-    RewardType type;
-    int hours;
-    int minCoins, maxCoins, minStars, maxStars;
-    bool confirm;
-    const char* title;
-    const char* message;
-    const char* key;
-};
-
 /// The gift canvas, shown over the reward canvas's dim while a gift is presented.
 rt::SceneObject& BuildGiftCanvas(rt::Runtime& runtime);
 /// The gifts and their buttons; needs the tables' screens, the menu and both reward canvases.

@@ -4,8 +4,8 @@
 #include "scenes/scenes.h"
 
 #include "core/money_manager.h"
-#include "platform/dialog.h"
 #include "core/star_money_manager.h"
+#include "platform/dialog.h"
 #include "scenes/color_game_table.h"
 #include "scenes/gifts.h"
 #include "scenes/pasi_table.h"
@@ -76,9 +76,14 @@ void BuildMainScene(rt::Runtime& rt) {
 
 int RegisterAll(rt::Runtime& runtime) {
     // The confirmation dialog in the fair's colours.
-    rt::PanelDialog::style = {rt::Color::Hex(0x000000, 0.6f), palette::NightPanel, palette::Gold,
-                              palette::White,  palette::Gold,  palette::Ink,
-                              palette::ButtonDark, palette::White};
+    rt::PanelDialog::style = {.dim = rt::Color::Hex(0x000000, 0.6f),
+                              .card = palette::NightPanel,
+                              .title = palette::Gold,
+                              .message = palette::White,
+                              .yes = palette::Gold,
+                              .yesCaption = palette::Ink,
+                              .no = palette::ButtonDark,
+                              .noCaption = palette::White};
     runtime.RegisterScene(kMainScene, "Main", BuildMainScene);
     // The game opens on the main scene until the splash and loading screens are authored.
     return kMainScene;

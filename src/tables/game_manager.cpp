@@ -102,10 +102,20 @@ namespace {
 rt::SceneObject* CoinGiftGroup(SelectGame game) {
     DailyRewardItems* items = DailyRewardItems::Instance;
     if (!items) return nullptr;
-    DailyRewardController* gift = game == SelectGame::Roleta      ? items->drc_watchAdsForCoinsRoleta
-                                  : game == SelectGame::ColorGame ? items->drc_watchAdsForCoinsColorGame
-                                  : game == SelectGame::Pasi      ? items->drc_watchAdsForCoinsPasi
-                                                                  : nullptr;
+    DailyRewardController* gift = nullptr;
+    switch (game) {
+        case SelectGame::Roleta:
+            gift = items->drc_watchAdsForCoinsRoleta;
+            break;
+        case SelectGame::ColorGame:
+            gift = items->drc_watchAdsForCoinsColorGame;
+            break;
+        case SelectGame::Pasi:
+            gift = items->drc_watchAdsForCoinsPasi;
+            break;
+        default:
+            break;
+    }
     return gift && gift->buttonGameObject ? gift->buttonGameObject->Parent() : nullptr;
 }
 

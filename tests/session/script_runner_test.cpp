@@ -156,6 +156,7 @@ TEST(ScriptRunner, ClockMovesTheDateOnButNotGameTime) {
     for (const char* line : {"line 3:", "line 4:", "line 5:"})
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
     EXPECT_EQ(r.err.find("line 1:"), std::string::npos) << r.err;
-    EXPECT_EQ(rt::LocalClock::UtcNow(), rt::DateTime::FromCivil(2026, 12, 24, 7, 0, 0).AddSeconds(0.5));
+    EXPECT_EQ(rt::LocalClock::UtcNow(),
+              rt::DateTime::FromCivil(2026, 12, 24, 7, 0, 0).AddSeconds(0.5));
     EXPECT_EQ(rt::Time::FrameCount(), 1) << "no frame ran";
 }
