@@ -82,14 +82,22 @@ struct GiftButton {
     rt::Text* label = nullptr;
 };
 
+// A wide button has its icon at the left of the label; a tile has it above.
 GiftButton MakeGiftButton(rt::Runtime& rt, rt::SceneObject& parent, const std::string& group,
                           rt::Rect rect, rt::Color color, const char* icon, const char* text) {
     rt::SceneObject& g = rt.Create(group, &parent);
     g.AddComponent<rt::UIElement>().rect = rect;
     rt::Button& b = MakeButton(rt, g, "BtnGift", {0, 0, rect.w, rect.h}, color, "", 0);
-    MakeIcon(rt, g, "Icon", {18, (rect.h - 100) / 2, 100, 100}, icon);
-    rt::Text& label = MakeLabel(rt, g, "GiftText", {124, 0, rect.w - 134, rect.h}, text, 32,
-                                palette::White, rt::TextAlign::Center, true);
+    const bool tile = rect.h > rect.w * 0.6f;
+    const float iconSize = tile ? 80 : 100;
+    MakeIcon(rt, g, "Icon",
+             tile ? rt::Rect{(rect.w - iconSize) / 2, 14, iconSize, iconSize}
+                  : rt::Rect{18, (rect.h - iconSize) / 2, iconSize, iconSize},
+             icon);
+    const rt::Rect labelRect =
+        tile ? rt::Rect{6, 100, rect.w - 12, rect.h - 106} : rt::Rect{124, 0, rect.w - 134, rect.h};
+    rt::Text& label = MakeLabel(rt, g, "GiftText", labelRect, text, tile ? 28 : 32, palette::White,
+                                rt::TextAlign::Center, true);
     return {&b.Object(), &label};
 }
 
@@ -190,9 +198,10 @@ void BuildGifts(rt::Runtime& rt, MainScene& scene) {
 
     auto table = [&](const TableScreen& t, const GiftRecord& coins, const GiftRecord& stars,
                      DailyRewardController*& coinSlot, DailyRewardController*& starSlot) {
-        const GiftButton c = MakeGiftButton(rt, *t.canvas, "CoinGift", {50, 400, 460, 150},
+        // Tiles between the table and its power column, clear of the missions board.
+        const GiftButton c = MakeGiftButton(rt, *t.canvas, "CoinGift", {1390, 250, 240, 190},
                                             palette::Amber, "coin", "MORE COINS!");
-        const GiftButton s = MakeGiftButton(rt, *t.canvas, "StarGift", {50, 580, 460, 150},
+        const GiftButton s = MakeGiftButton(rt, *t.canvas, "StarGift", {1390, 465, 240, 190},
                                             palette::Violet, "star", "FREE STARS!");
         coinSlot = &MakeGift(rt, root, coins, screen, canvasReward, canvasGift, c);
         starSlot = &MakeGift(rt, root, stars, screen, canvasReward, canvasGift, s);
@@ -203,7 +212,7 @@ void BuildGifts(rt::Runtime& rt, MainScene& scene) {
           items.drc_watchAdsForStarsColorGame);
     table(scene.pasi, kGifts[2], kGifts[6], items.drc_watchAdsForCoinsPasi,
           items.drc_watchAdsForStarsPasi);
-    const GiftButton random = MakeGiftButton(rt, *scene.menu, "RandomGift", {1480, 40, 410, 150},
+    const GiftButton random = MakeGiftButton(rt, *scene.menu, "RandomGift", {1480, 168, 400, 118},
                                              palette::Pink, "gift", "MORE GIFTS!");
     items.drc_watchAdsForRandom =
         &MakeGift(rt, root, kGifts[3], screen, canvasReward, canvasGift, random);

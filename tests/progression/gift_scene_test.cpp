@@ -18,6 +18,7 @@
 #include "platform/dialog.h"
 #include "platform/local_clock.h"
 #include "progression/daily_reward_items.h"
+#include "progression/mission_object.h"
 #include "progression/reward_ui_controller.h"
 #include "scenes/control_paths.h"
 #include "services/ad_manager.h"
@@ -288,6 +289,31 @@ TEST_F(GiftScene, SevenGiftsWithTheirOwnIdsKeysAndPresentations) {
     EXPECT_EQ(keys.size(), 7u) << "each gift keeps its own next time";
     for (const char* taken : {"MONEY", "STARMONEY", "SelectGame", "AdCountDown", "RateGame"})
         EXPECT_EQ(keys.count(taken), 0u) << taken;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GiftScene, AWatchedAdvertisementFinishesTheMissionCardThatAskedForIt) {
+    OpenTable(SelectGame::ColorGame);
+    Frames(2);
+    MissionObject* card = nullptr;
+    for (MissionObject* m : Runtime().FindAll<MissionObject>())
+        if (!card && m->missionType == MissionType::WatchAds && m->Object().ActiveInHierarchy())
+            card = m;
+    ASSERT_NE(card, nullptr);
+    AdReady();
+    const int coins = Money();
+    card->WatchVideoAd();
+    ASSERT_EQ(RoundState::current->rewardAd_ID, 1);
+    Ads().CompleteRewarded();
+    Frames(2);
+    EXPECT_TRUE(card->IsFinish());
+    EXPECT_EQ(RoundState::current->rewardAd_ID, 0);
+    EXPECT_EQ(RoundState::current->missionObject, nullptr);
+    RunShows();
+    EXPECT_EQ(Money(), coins) << "no gift was registered, so none is paid";
 }
 
 }  // namespace
