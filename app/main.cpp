@@ -4,10 +4,15 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "session/dice_audit.h"
@@ -29,18 +34,36 @@
 
 namespace {
 
+// Said once on standard error in every mode, since the log file sits where the store could
+// not be kept either.
+void SayStoreProblem(const app::GameSession& session) {
+    const std::string problem = session.StoreProblem();
+    if (!problem.empty())
+        std::cerr << "saravento: progress is not being saved: " << problem << '\n';
+}
+
+// A folder opens as a stream too, and then reads as an empty script.
+bool OpenScript(const std::string& path, std::ifstream& in) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec)) {
+        in.open(path);
+        if (in) return true;
+    }
+    std::cerr << "saravento: cannot read the script " << path << '\n';
+    return false;
+}
+
 int RunHeadless(const app::SessionOptions& options, const std::string& script) {
     rt::Log::SetEchoToStderr(false);
     app::GameSession session(options);
+    SayStoreProblem(session);
     app::ScriptRunner runner(session.Runtime(), std::cout, std::cerr);
+    runner.ShowFirstInLog(session.StartLog());
     // One frame so the scene has started before the first command.
     session.Runtime().Step(app::ScriptRunner::kFrame);
     if (script == "-") return runner.Run(std::cin);
-    std::ifstream in(script);
-    if (!in) {
-        std::cerr << "saravento: cannot read the script " << script << '\n';
-        return 2;
-    }
+    std::ifstream in;
+    if (!OpenScript(script, in)) return 2;
     return runner.Run(in);
 }
 
@@ -62,16 +85,15 @@ int RunScreenshot(const app::SessionOptions& options, const std::string& script,
                   const std::string& png, int width, int height) {
     rt::Log::SetEchoToStderr(false);
     app::GameSession session(options);
+    SayStoreProblem(session);
     rt::Runtime& runtime = session.Runtime();
     runtime.Step(app::ScriptRunner::kFrame);
     int code = 0;
     if (!script.empty()) {
         app::ScriptRunner runner(runtime, std::cout, std::cerr);
-        std::ifstream in(script);
-        if (!in) {
-            std::cerr << "saravento: cannot read the script " << script << '\n';
-            return 2;
-        }
+        runner.ShowFirstInLog(session.StartLog());
+        std::ifstream in;
+        if (!OpenScript(script, in)) return 2;
         code = runner.Run(in);
     }
     while (rt::Time::RealTime() + 1e-4f < atSeconds) runtime.Step(app::ScriptRunner::kFrame);
@@ -114,6 +136,7 @@ int RunGame(const app::SessionOptions& options, int width, int height) {
         return 1;
     }
     app::GameSession session(options);
+    SayStoreProblem(session);
     rt::UrlOpener::Install(std::make_unique<rt::SystemUrlOpener>());
     if (auto device = OpenSoundDeviceQuietly()) rt::AudioBackend::Install(std::move(device));
     app::WindowOptions window;
@@ -121,9 +144,55 @@ int RunGame(const app::SessionOptions& options, int width, int height) {
     window.height = height;
     rt::Runtime& runtime = session.Runtime();
     window.onEscape = [&runtime] { app::HandleEscape(runtime); };
+    window.notice = [&session] {
+        const std::string problem = session.StoreProblem();
+        return problem.empty() ? problem : "Progress is not being saved: " + problem;
+    };
     const int code = app::RunWindow(runtime, window);
     rt::AudioBackend::Install(nullptr);
     return code;
+}
+
+// Numbers on the command line are checked as text before they are converted, so a negative
+// seed cannot wrap round and "nan" is no time.
+std::string NumberProblem(const std::string& text, const std::string& wanted) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    const bool numeric =
+        stop == end && (error == std::errc() || error == std::errc::result_out_of_range);
+    if (text.empty() || !numeric || std::isnan(value)) return "not a number";
+    return "must be " + wanted;
+}
+
+CLI::Validator WholeNumber(std::uint64_t least, std::uint64_t most) {
+    const std::string range =
+        "a whole number from " + std::to_string(least) + " to " + std::to_string(most);
+    return CLI::Validator(
+        [least, most, range](std::string& text) -> std::string {
+            std::uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (!text.empty() && stop == end && error == std::errc() && value >= least &&
+                value <= most)
+                return {};
+            return NumberProblem(text, range);
+        },
+        "[" + std::to_string(least) + " - " + std::to_string(most) + "]");
+}
+
+CLI::Validator Seconds(double most) {
+    const std::string range = "from 0 to " + std::to_string(static_cast<int>(most)) + " seconds";
+    return CLI::Validator(
+        [most, range](std::string& text) -> std::string {
+            double value = 0;
+            const char* end = text.data() + text.size();
+            auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (!text.empty() && stop == end && error == std::errc() && value >= 0 && value <= most)
+                return {};
+            return NumberProblem(text, range);
+        },
+        "[0 - " + std::to_string(static_cast<int>(most)) + "]");
 }
 
 }  // namespace
@@ -138,7 +207,9 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     cli.add_flag("--headless", headless, "Run with no window and no sound (needs --script)");
     cli.add_option("--script", script, "Play-test script to run, '-' for standard input");
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the run's random generator");
+    constexpr auto kAnySeed = std::numeric_limits<std::uint64_t>::max();
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the run's random generator")
+                           ->check(WholeNumber(0, kAnySeed));
     cli.add_option("--data-dir", dataDir, "Where the settings and the log are kept");
     std::string windowed = "1280x720";
     cli.add_option("--windowed", windowed, "Window size WxH (F11 switches to full screen)");
@@ -147,15 +218,16 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot,
                    "Save the frame as a PNG file and exit (no display needed)");
     cli.add_option("--at", at, "Game seconds from the start at which --screenshot is taken")
-        ->check(CLI::NonNegativeNumber);
+        ->check(Seconds(app::ScriptRunner::kMostSeconds));
 
     auto* wheelAudit = cli.add_subcommand(
         "audit-wheel", "Spin the Roleta many times headless and report the colours' shares");
     int spins = 10000;
     std::uint64_t auditSeed = 1;
     bool auditJson = false;
-    wheelAudit->add_option("--spins", spins, "How many spins")->check(CLI::PositiveNumber);
-    wheelAudit->add_option("--seed", auditSeed, "Seed of the audit's generator");
+    wheelAudit->add_option("--spins", spins, "How many spins")->check(WholeNumber(1, INT_MAX));
+    wheelAudit->add_option("--seed", auditSeed, "Seed of the audit's generator")
+        ->check(WholeNumber(0, kAnySeed));
     wheelAudit->add_flag("--json", auditJson, "One JSON object instead of a table");
 
     auto* diceAudit = cli.add_subcommand(
@@ -163,8 +235,10 @@ int main(int argc, char** argv) {
     app::DiceAuditOptions dice;
     diceAudit->add_option("--table", dice.table, "rivod (colour dice) or pasi (number dice)")
         ->check(CLI::IsMember({"rivod", "pasi"}));
-    diceAudit->add_option("--throws", dice.throws, "How many rounds")->check(CLI::PositiveNumber);
-    diceAudit->add_option("--seed", dice.seed, "Seed of the audit's generator");
+    diceAudit->add_option("--throws", dice.throws, "How many rounds")
+        ->check(WholeNumber(1, INT_MAX));
+    diceAudit->add_option("--seed", dice.seed, "Seed of the audit's generator")
+        ->check(WholeNumber(0, kAnySeed));
     diceAudit->add_flag("--json", dice.json, "One JSON object instead of a summary");
     CLI11_PARSE(cli, argc, argv);
 

@@ -909,7 +909,7 @@ void Renderer::DrawCanvases(rt::Runtime& runtime) {
                  r.h * shrink};
         }
         const SDL_FRect px = layout_.ToPixels(r);
-        const float sizeScale = std::abs(e->Object().localScale.y) * shrink;
+        const float sizeScale = std::abs(e->ScreenScale().y) * shrink;
 
         if (auto* image = dynamic_cast<rt::Image*>(e)) {
             Color c = image->color;

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/display_settings.h"
 #include "platform/log.h"
@@ -36,6 +39,88 @@ rt::Vec2 FingerToReference(SDL_Renderer* sdl, float nx, float ny) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines of at most `maxWidth` pixels, broken at spaces and after each '/' so that a long folder
+// name wraps too; two at most, the last ending in "..." when the words go on.
+std::vector<std::string> NoticeLines(Font& font, const std::string& text, int size, int maxWidth) {
+    std::vector<std::string> pieces;  // each ends with the place it may break after
+    std::string piece;
+    for (char c : text) {
+        piece += c;
+        if (c == ' ' || c == '/') {
+            pieces.push_back(piece);
+            piece.clear();
+        }
+    }
+    if (!piece.empty()) pieces.push_back(piece);
+    constexpr std::size_t kMostLines = 2;
+    std::vector<std::string> lines;
+    std::string line;
+    for (const auto& p : pieces) {
+        if (!line.empty() && font.Measure(line + p, size, false) > maxWidth) {
+            if (lines.size() + 1 == kMostLines) {
+                line += "...";
+                break;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        line += p;
+    }
+    lines.push_back(line);
+    for (auto& l : lines)
+        while (!l.empty() && l.back() == ' ') l.pop_back();
+    return lines;
+}
+
+}  // namespace
+
+void DrawNotice(SDL_Renderer* sdl, Renderer& renderer, const std::string& text) {
+    if (text.empty()) return;
+    Font& font = renderer.GetFont();
+    const Letterbox layout = renderer.Layout();
+    const SDL_Rect area = layout.Area();
+    const int size = std::max(10, static_cast<int>(std::lround(20 * layout.scale)));
+    const int pad = std::max(4, size / 2);
+    const int maxWidth = area.w * 3 / 4;
+    // Drawn every frame; the lines change only with the words or the window's size.
+    static std::string wrappedText;
+    static int wrappedSize = 0;
+    static std::vector<std::string> lines;
+    if (text != wrappedText || size != wrappedSize) {
+        lines = NoticeLines(font, text, size, maxWidth);
+        wrappedText = text;
+        wrappedSize = size;
+    }
+    const int skip = font.LineSkip(size, false);
+    int width = 0;
+    for (const auto& line : lines) width = std::max(width, font.Measure(line, size, false));
+    width = std::min(width, area.w - 2 * pad);
+    const int height = skip * static_cast<int>(lines.size());
+    const SDL_Rect box{area.x + (area.w - width) / 2 - pad, area.y + area.h - height - 2 * pad,
+                       width + 2 * pad, height + pad};
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 16, 26, 51, 255);  // the night blue of the backdrop
+    SDL_RenderFillRect(sdl, &box);
+    SDL_SetRenderDrawColor(sdl, 232, 38, 44, 255);  // the red of errors, as a rule on top
+    const int ruleHeight = std::max(2, pad / 4);
+    const SDL_Rect rule{box.x, box.y, box.w, ruleHeight};
+    SDL_RenderFillRect(sdl, &rule);
+    // Words that still do not fit are cut at the strip's edges rather than spill past them.
+    SDL_RenderSetClipRect(sdl, &box);
+    int y = box.y + pad / 2 + ruleHeight / 2;
+    for (const auto& line : lines) {
+        if (const Font::Line* shown = font.Render(line, size, false, {255, 200, 61, 255})) {
+            const SDL_Rect dst{box.x + pad + (width - shown->width) / 2, y, shown->width,
+                               shown->textureHeight};
+            SDL_RenderCopy(sdl, shown->texture, nullptr, &dst);
+        }
+        y += skip;
+    }
+    SDL_RenderSetClipRect(sdl, nullptr);
+}
 
 int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
     // Only the subsystems the window needs: the sound backend opens and closes its own.
@@ -76,7 +161,10 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         Uint32 textureFormat = SDL_GetWindowPixelFormat(window);
         if (!SDL_ISPIXELFORMAT_ALPHA(textureFormat)) textureFormat = SDL_PIXELFORMAT_ARGB8888;
         Renderer renderer(sdl, textureFormat);
-        runtime.SetDrawHook([&] { renderer.DrawFrame(runtime); });
+        runtime.SetDrawHook([&] {
+            renderer.DrawFrame(runtime);
+            if (options.notice) DrawNotice(sdl, renderer, options.notice());
+        });
         SDL_StopTextInput();
         bool typing = false;
         bool running = true;

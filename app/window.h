@@ -7,6 +7,8 @@
 
 #include "platform/runtime.h"
 
+struct SDL_Renderer;
+
 namespace app {
 
 struct WindowOptions {
@@ -21,7 +23,16 @@ struct WindowOptions {
     int maxFrames = 0;
     /// Called after every frame has been shown, with the frame's number from 1.
     std::function<void(int frame)> afterFrame;
+    /// A line the window keeps showing over the game while it is not empty (asked each frame).
+    std::function<std::string()> notice;
 };
+
+class Renderer;
+
+/// Draws `text` (nothing when it is empty) as a small strip at the foot of the layout the
+/// renderer last drew, over the game. The window draws it every frame while the notice lasts:
+/// it is not in a scene, so it takes no taps and no scene load takes it away.
+void DrawNotice(SDL_Renderer* sdl, Renderer& renderer, const std::string& text);
 
 /// Runs the game in a window until it is closed; returns 0, or 1 when no window could open.
 int RunWindow(rt::Runtime& runtime, const WindowOptions& options = {});

@@ -1,6 +1,10 @@
 #include "flow/game_wiring.h"
 
 #include "flow/ui_manager.h"
+#include "progression/gift_hooks.h"
+#include "progression/mission_manager.h"
+#include "progression/mission_object.h"
+#include "progression/trophies_manager.h"
 #include "tables/table_hooks.h"
 
 namespace game_wiring {
@@ -11,6 +15,33 @@ void Install() {
     };
     // Each subsystem's hooks follow, one block per subsystem, each call through the live
     // controller's instance reference (absent in a scene that has none).
+
+    // Missions: every win of a table's payment step, before its trophies.
+    table_hooks::colorMission = [](SelectGame sg, ColorNameWin colour, int multiplier) {
+        if (MissionManager::Instance)
+            MissionManager::Instance->ColorGameMission_FireMethod(sg, colour, multiplier);
+    };
+    table_hooks::pasiMission = [](SelectGame sg, NumberNameWin number, int multiplier) {
+        if (MissionManager::Instance)
+            MissionManager::Instance->Pasi_FireMethod(sg, number, multiplier);
+    };
+
+    // A watched advertisement finishes the mission card that asked for it.
+    gift_hooks::finishMissionCard = [](MissionObject& card) {
+        if (card.selectGame == SelectGame::ColorGame || card.selectGame == SelectGame::Roleta ||
+            card.selectGame == SelectGame::Pasi)
+            card.SetIsFinish(true);
+    };
+
+    // Trophies: every win of a table's payment step.
+    table_hooks::colorTrophy = [](SelectGame sg, ColorNameWin colour, int multiplier) {
+        if (TrophiesManager::Instance)
+            TrophiesManager::Instance->SetProgressOfTheTrophiesColorGame(sg, colour, multiplier);
+    };
+    table_hooks::pasiTrophy = [](SelectGame sg, NumberNameWin number, int multiplier) {
+        if (TrophiesManager::Instance)
+            TrophiesManager::Instance->SetProgressOfTheTrophiesPasi(sg, number, multiplier);
+    };
 }
 
 }  // namespace game_wiring

@@ -53,19 +53,74 @@ int DateTime::Day() const {
     return d;
 }
 
+namespace {
+
+constexpr std::int64_t kTicksPerDay = DateTime::kTicksPerSecond * 86400;
+// 1970-01-01 00:00 in ticks since 0001-01-01.
+constexpr std::int64_t kUnixEpochTicks = 719162 * kTicksPerDay;
+// The last tick of 9999-12-31.
+constexpr std::int64_t kMaxTicks = 3155378975999999999;
+constexpr std::uint64_t kLocalKind = 0x8000000000000000ull;
+constexpr std::uint64_t kUtcKind = 0x4000000000000000ull;
+constexpr std::uint64_t kTicksMask = 0x3FFFFFFFFFFFFFFFull;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+}  // namespace
+
+DateTime LocalClock::UtcNow() {
+    if (fixedUtc_) return *fixedUtc_;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+    return {kUnixEpochTicks + micros * 10 + shift_.ticks};
+}
+
 DateTime LocalClock::Now() {
-    if (fixed_) return *fixed_;
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    return ToLocal(UtcNow());
+}
+
+DateTime LocalClock::ToLocal(DateTime utc) {
+    if (zoneOffset_) return utc.AddSeconds(*zoneOffset_);
+    const std::int64_t sinceEpoch = utc.ticks - kUnixEpochTicks;
+    const std::time_t t = static_cast<std::time_t>(FloorDiv(sinceEpoch, DateTime::kTicksPerSecond));
     std::tm local{};
     localtime_r(&t, &local);
-    const auto sub = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch() %
-                                                                           std::chrono::seconds(1))
-                         .count();
     DateTime dt = DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                                       local.tm_hour, local.tm_min, local.tm_sec);
-    dt.ticks += sub * 10;
+    dt.ticks += sinceEpoch - static_cast<std::int64_t>(t) * DateTime::kTicksPerSecond;
     return dt;
+}
+
+DateTime LocalClock::ToUtc(DateTime local) {
+    if (zoneOffset_) return local.AddSeconds(-*zoneOffset_);
+    const std::int64_t wholeSeconds = FloorDiv(local.ticks, DateTime::kTicksPerSecond);
+    const std::int64_t sub = local.ticks - wholeSeconds * DateTime::kTicksPerSecond;
+    std::tm tm{};
+    tm.tm_year = local.Year() - 1900;
+    tm.tm_mon = local.Month() - 1;
+    tm.tm_mday = local.Day();
+    tm.tm_hour = local.Hour();
+    tm.tm_min = local.Minute();
+    tm.tm_sec = local.Second();
+    tm.tm_isdst = -1;
+    const std::time_t t = mktime(&tm);
+    return {kUnixEpochTicks + static_cast<std::int64_t>(t) * DateTime::kTicksPerSecond + sub};
+}
+
+std::int64_t ToBinaryLocal(DateTime utc) {
+    const auto ticks = static_cast<std::uint64_t>(utc.ticks) & kTicksMask;
+    return static_cast<std::int64_t>(ticks | kLocalKind);
+}
+
+std::optional<DateTime> FromBinary(std::int64_t value) {
+    const auto bits = static_cast<std::uint64_t>(value);
+    const auto ticks = static_cast<std::int64_t>(bits & kTicksMask);
+    if (ticks > kMaxTicks) return std::nullopt;
+    if (bits & kLocalKind) return DateTime{ticks};
+    if (bits & kUtcKind) return DateTime{ticks};
+    return LocalClock::ToUtc(DateTime{ticks});
 }
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/main_thread_queue.h"
 #include "platform/time.h"
+#include "platform/tween.h"
 
 namespace rt {
 namespace {
@@ -40,10 +41,13 @@ Runtime::Runtime() {
     current = this;
     Time::ResetForNewRun();
     MainThreadQueue::Clear();
+    Tweens::Restart();
     for (auto& reset : NewRunResets()) reset();
 }
 
 Runtime::~Runtime() {
+    // The tweening library goes first, so what is disabled on the way out finds it shut down.
+    if (current == this) Tweens::Shutdown();
     std::vector<SceneObject*> all;
     for (auto& r : roots_) all.push_back(r.get());
     for (SceneObject* o : all) DestroyNow(*o);
@@ -317,6 +321,7 @@ void Runtime::Step(float realSeconds) {
 
     MainThreadQueue::RunPending();
     RunUpdates();
+    Tweens::Step(Time::DeltaTime());
     RunRoutines(false);
     if (drawHook_) drawHook_();
     inEndOfFramePhase_ = true;

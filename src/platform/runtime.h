@@ -5,7 +5,7 @@
 //   2. Start of components that became live since the last frame;
 //   3. fixed physics steps for the frame's game time, then their trigger calls;
 //   4. work queued from other threads (MainThreadQueue);
-//   5. Update of every live component;
+//   5. Update of every live component, then the tweens (platform/tween.h);
 //   6. routines whose wait is over (seconds and next-frame waits);
 //   7. drawing;
 //   8. end-of-frame routines;

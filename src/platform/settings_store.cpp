@@ -262,6 +262,8 @@ struct SettingsDatabase::Impl {
     std::map<std::string, ProtectedSlot, std::less<>> protectedEntries;
     std::map<std::string, std::optional<std::int32_t>, std::less<>> plainEntries;
     bool writeFailing = false;
+    std::string openProblem;   // why the file could not be used; the store then lives in memory
+    std::string writeProblem;  // the set that failed last, while sets are failing
     /// How deep the open groups of writes are; 0 when every write commits on its own.
     int groupDepth = 0;
     bool initialised = false;
@@ -276,7 +278,17 @@ struct SettingsDatabase::Impl {
         std::error_code ec;
         std::filesystem::create_directories(directory, ec);
         if (ec) {
-            reason = "the folder cannot be created: " + ec.message();
+            // Name the file that stands in the way, if one does.
+            std::filesystem::path blocker = directory;
+            std::error_code kind;
+            while (!blocker.empty() && !std::filesystem::exists(blocker, kind) &&
+                   blocker.has_relative_path())
+                blocker = blocker.parent_path();
+            if (std::filesystem::exists(blocker, kind) &&
+                !std::filesystem::is_directory(blocker, kind))
+                reason = blocker.string() + " is a file, not a folder";
+            else
+                reason = "the folder cannot be created: " + ec.message();
             return false;
         }
         const auto status = std::filesystem::status(file, ec);
@@ -397,8 +409,10 @@ struct SettingsDatabase::Impl {
         // clears it.
         if (ok) {
             writeFailing = false;
+            writeProblem.clear();
             return;
         }
+        writeProblem = "cannot save to " + file.string() + " (" + why + ")";
         if (!writeFailing) {
             Log::Warning("Settings: cannot save " + Quoted(keyName) + " to " + file.string() +
                          " (" + why + "); changes are kept in memory for this run");
@@ -555,7 +569,10 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::
     }
     Log::Warning("Settings: cannot use " + (folder / kFileName).string() + " (" + reason +
                  "); progress will not be kept this run, settings are held in memory only");
-    return InMemory(secret);
+    auto memory = InMemory(secret);
+    memory->impl_->openProblem =
+        "cannot use " + (folder / kFileName).string() + " (" + reason + ")";
+    return memory;
 }
 
 std::unique_ptr<SettingsDatabase> SettingsDatabase::InMemory(std::string_view secret) {
@@ -566,6 +583,10 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::InMemory(std::string_view se
 
 bool SettingsDatabase::IsPersistent() const {
     return impl_->db != nullptr;
+}
+
+std::string SettingsDatabase::Problem() const {
+    return impl_->openProblem.empty() ? impl_->writeProblem : impl_->openProblem;
 }
 
 std::int32_t SettingsDatabase::GetInt(std::string_view key, std::int32_t defaultValue) const {

@@ -37,6 +37,10 @@ public:
 
     /// True when values written here survive the end of the run.
     bool IsPersistent() const;
+    /// Why progress is not being kept, in a few words for the player: the file that could
+    /// not be opened, or the write that is failing now. Empty while all is well, and for a
+    /// store made to live in memory.
+    std::string Problem() const;
 
     /// The protected integer under `key`, or `defaultValue` when absent or unreadable.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;

@@ -8,25 +8,40 @@
 
 namespace rt {
 
-Rect UIElement::ScreenRect() const {
-    Rect base = rect;
-    for (SceneObject* p = Object().Parent(); p; p = p->Parent()) {
+namespace {
+
+// Where an element's own frame lands on the screen: screen = origin + scale * local, with
+// local measured from the element's unscaled top left corner. Each element scales about its
+// centre, and its children inherit that scale along with their parents'.
+struct ScreenFrame {
+    Vec2 origin{0, 0};
+    Vec2 scale{1, 1};
+};
+
+ScreenFrame FrameOf(const UIElement& e) {
+    ScreenFrame outer;
+    for (SceneObject* p = e.Object().Parent(); p; p = p->Parent()) {
         if (auto* parent = p->GetComponent<UIElement>()) {
-            const Rect pr = parent->ScreenRect();
-            base.x += pr.x;
-            base.y += pr.y;
+            outer = FrameOf(*parent);
             break;
         }
     }
-    const Vec3 s = Object().localScale;
-    if (s.x != 1 || s.y != 1) {
-        const Vec2 c = base.Center();
-        base.w *= s.x;
-        base.h *= s.y;
-        base.x = c.x - base.w * 0.5f;
-        base.y = c.y - base.h * 0.5f;
-    }
-    return base;
+    const Vec3 s = e.Object().localScale;
+    const Rect& r = e.rect;
+    const Vec2 corner{r.x + r.w * 0.5f * (1 - s.x), r.y + r.h * 0.5f * (1 - s.y)};
+    return {{outer.origin.x + outer.scale.x * corner.x, outer.origin.y + outer.scale.y * corner.y},
+            {outer.scale.x * s.x, outer.scale.y * s.y}};
+}
+
+}  // namespace
+
+Rect UIElement::ScreenRect() const {
+    const ScreenFrame f = FrameOf(*this);
+    return {f.origin.x, f.origin.y, rect.w * f.scale.x, rect.h * f.scale.y};
+}
+
+Vec2 UIElement::ScreenScale() const {
+    return FrameOf(*this).scale;
 }
 
 bool Selectable::AcceptsInput() const {

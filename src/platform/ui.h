@@ -2,9 +2,9 @@
 // landscape reference resolution of 1920 x 1080 (x right, y down, origin at the top left).
 //
 // An element's rect is relative to the rect of the nearest ancestor element; its object's
-// local scale scales it about its centre. Canvases are drawn in their sort order, and inside
-// a canvas in tree order, so a later element is on top. The window scales the reference
-// layout to its size; input routing works in reference units.
+// local scale scales it, and everything under it, about its centre. Canvases are drawn in their
+// sort order, and inside a canvas in tree order, so a later element is on top. The window scales
+// the reference layout to its size; input routing works in reference units.
 #pragma once
 
 #include <string>
@@ -36,8 +36,11 @@ public:
     /// Whether a tap stops here (and at a control above it) instead of passing through.
     bool raycastTarget = false;
 
-    /// The rect on the screen in reference units, after parents' offsets and scales.
+    /// The rect on the screen in reference units, after the offsets and scales of this
+    /// element and of every element above it.
     Rect ScreenRect() const;
+    /// The scale this element is drawn at: its own times every parent element's.
+    Vec2 ScreenScale() const;
 };
 
 /// The root of a user-interface tree; covers the whole reference screen.

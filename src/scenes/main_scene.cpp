@@ -52,6 +52,10 @@ void BuildMainScene(rt::Runtime& rt) {
     scene.roleta = BuildTableScreen(rt, scene, SelectGame::Roleta);
     scene.pasi = BuildTableScreen(rt, scene, SelectGame::Pasi);
     BuildModePanels(rt, scene);
+    BuildTrophiesScreen(rt, scene);
+    BuildTrophiesEntry(rt, scene);
+    BuildMissionsScreen(rt, scene);
+    BuildMissionsEntry(rt, scene);
     BuildRoletaTable(rt, scene);
     BuildColorGameTable(rt, scene);
     BuildPasiTable(rt, scene);

@@ -10,6 +10,8 @@
 
 namespace scenes {
 
+class MissionsDock;
+
 /// What the shared table screen gives each table: the controls its controller drives.
 struct TableScreen {
     rt::SceneObject* canvas = nullptr;
@@ -29,6 +31,8 @@ struct MainScene {
     TableScreen colorGame;
     TableScreen roleta;
     TableScreen pasi;
+    rt::SceneObject* trophiesCanvas = nullptr;
+    MissionsDock* missionsDock = nullptr;
 };
 
 void BuildMainScene(rt::Runtime& runtime);
@@ -37,6 +41,14 @@ void BuildMainScene(rt::Runtime& runtime);
 void BuildMenu(rt::Runtime& runtime, MainScene& scene);
 /// The Play / Practice choice of each table; needs the tables' screens.
 void BuildModePanels(rt::Runtime& runtime, MainScene& scene);
+/// The missions board and its controller; needs the menu and the tables' screens.
+void BuildMissionsScreen(rt::Runtime& runtime, MainScene& scene);
+/// The menu's button that opens the missions screen; needs that screen.
+void BuildMissionsEntry(rt::Runtime& runtime, MainScene& scene);
+/// The trophies screen and its controller; needs the menu.
+void BuildTrophiesScreen(rt::Runtime& runtime, MainScene& scene);
+/// The menu's button that opens the trophies screen; needs that screen.
+void BuildTrophiesEntry(rt::Runtime& runtime, MainScene& scene);
 /// The screen every table shares: top bar, option row, bet board, back and info.
 TableScreen BuildTableScreen(rt::Runtime& runtime, MainScene& scene, SelectGame table);
 

@@ -138,6 +138,18 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
     });
 }
 
+void BuildTrophiesEntry(rt::Runtime& rt, MainScene& scene) {
+    rt::Button& b = MakeButton(rt, *scene.menu, "BtnTrophies", {1580, 50, 300, 100},
+                               palette::Violet, "", 0, [] { AudioManager::Play("ButtonPress"); });
+    MakeIcon(rt, b.Object(), "Icon", {20, 15, 70, 70}, "trophy");
+    MakeLabel(rt, b.Object(), "Label", {90, 0, 200, 100}, "TROPHIES", 36, palette::White,
+              rt::TextAlign::Center, true);
+    auto& sh = b.Object().AddComponent<ShowAndHideGameObjects>();
+    sh.panelHideToShow = {scene.menu};
+    sh.panelShowToHide = {scene.trophiesCanvas};
+    b.onClick.AddPersistentListener([&sh] { sh.ButtonPressShow(); });
+}
+
 void BuildModePanels(rt::Runtime& rt, MainScene& scene) {
     for (const TableRecord* card : {&ColorGameRecord(), &RoletaRecord(), &PasiRecord()})
         BuildModePanel(rt, scene, *card);

@@ -4,6 +4,7 @@
 
 #include "platform/ads_local.h"
 #include "platform/app_config.h"
+#include "platform/data_files.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/ui.h"
@@ -15,6 +16,9 @@ namespace app {
 GameSession::GameSession(const SessionOptions& options)
     : dataDir_(options.dataDir.empty() ? rt::SettingsStore::DefaultDataDirectory()
                                        : options.dataDir) {
+    // A store that cannot be opened says so in the log before the log file, the runner or
+    // the window exist; these lines are kept for them.
+    rt::Log::Capture starting;
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (options.logToFile && !ec) {
@@ -33,6 +37,8 @@ GameSession::GameSession(const SessionOptions& options)
     store_ = options.inMemoryStore ? rt::SettingsDatabase::InMemory(secret)
                                    : rt::SettingsDatabase::Open(dataDir_, secret);
     rt::SettingsStore::Install(store_.get());
+    // The save files of missions and trophies lie beside the store.
+    rt::PersistentData::SetDirectory(dataDir_);
 
     runtime_ = std::make_unique<rt::Runtime>();
     rt::UIInput::Reset();
@@ -46,15 +52,17 @@ GameSession::GameSession(const SessionOptions& options)
         rt::Ads::Install(nullptr);
     firstScene_ = scenes::RegisterAll(*runtime_);
     if (options.loadFirstScene) runtime_->LoadSceneNow(firstScene_);
+    startLog_ = starting.Lines();
 }
 
 GameSession::~GameSession() {
     runtime_.reset();
+    rt::Ads::Install(nullptr);
     // The game is quitting: what it kept is made safe from a power loss too.
     if (store_) store_->Commit();
-    rt::Ads::Install(nullptr);
     rt::UIInput::Reset();
     rt::SettingsStore::Install(nullptr);
+    rt::PersistentData::SetDirectory({});
     store_.reset();
     rt::Log::SetFile({});
 }

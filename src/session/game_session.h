@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
 
@@ -41,6 +44,12 @@ public:
     const std::filesystem::path& DataDir() const { return dataDir_; }
     std::uint64_t Seed() const { return seed_; }
     int FirstScene() const { return firstScene_; }
+    /// Why the player's progress is not being kept (see SettingsDatabase::Problem); empty
+    /// while it is, and for a session asked to keep its store in memory.
+    std::string StoreProblem() const { return store_->Problem(); }
+    /// The lines logged while the session started, before anyone could listen (the runner's
+    /// `log` shows them first).
+    const std::vector<rt::LogLine>& StartLog() const { return startLog_; }
 
 private:
     std::filesystem::path dataDir_;
@@ -48,6 +57,7 @@ private:
     std::unique_ptr<rt::Runtime> runtime_;
     std::uint64_t seed_ = 0;
     int firstScene_ = 0;
+    std::vector<rt::LogLine> startLog_;
 };
 
 }  // namespace app

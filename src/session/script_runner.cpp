@@ -93,8 +93,9 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     if (command == "wait") {
         std::string value;
         float seconds = 0;
-        if (!(words >> value) || !rest().empty() || !ParseFloat(value, seconds) || seconds < 0)
-            return malformed("wait takes SECONDS (0 or more)");
+        if (!(words >> value) || !rest().empty() || !ParseFloat(value, seconds) || seconds < 0 ||
+            seconds > kMostSeconds)
+            return malformed("wait takes SECONDS from 0 to " + std::to_string(kMostSeconds));
         const int frames = static_cast<int>(std::lround(seconds / kFrame));
         for (int i = 0; i < frames; ++i) runtime_.Step(kFrame);
         return true;
@@ -102,8 +103,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     if (command == "frames") {
         std::string value;
         int n = 0;
-        if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0)
-            return malformed("frames takes N (0 or more)");
+        if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0 || n > kMostFrames)
+            return malformed("frames takes N from 0 to " + std::to_string(kMostFrames));
         for (int i = 0; i < n; ++i) runtime_.Step(kFrame);
         return true;
     }
@@ -114,11 +115,13 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     }
     if (command == "log") {
         if (!rest().empty()) return malformed("log takes nothing");
-        const auto& lines = capture_->Lines();
-        for (; logShown_ < lines.size(); ++logShown_) {
-            const auto& l = lines[logShown_];
+        auto print = [this](const rt::LogLine& l) {
             out_ << (l.level == rt::LogLevel::Warning ? "[warning] " : "[info] ") << l.text << '\n';
-        }
+        };
+        for (const auto& l : earlier_) print(l);
+        earlier_.clear();
+        const auto& lines = capture_->Lines();
+        for (; logShown_ < lines.size(); ++logShown_) print(lines[logShown_]);
         return true;
     }
     if (command == "advert") {

@@ -5,10 +5,11 @@
 //   type PATH TEXT      focuses the field at PATH and types TEXT
 //   submit PATH         ends the edit of the field at PATH (Enter)
 //   slide PATH VALUE    sets the slider at PATH
-//   wait SECONDS        runs frames of 1/60 s for that long
-//   frames N            runs N frames
+//   wait SECONDS        runs frames of 1/60 s for that long (one hour at most)
+//   frames N            runs N frames (one hour of them at most: 216000)
 //   dump                prints the state as one JSON object on a line
-//   log                 prints the log lines since the last `log`
+//   log                 prints the log lines since the last `log` (the first also those
+//                       written while the game started)
 //   advert rewarded     asks for a rewarded advertisement, as a gift or the prize wheel does
 //   advert banner       asks for the banner at the bottom of the screen
 // Blank lines and lines starting with '#' are skipped.
@@ -17,6 +18,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +38,11 @@ public:
     /// The state that `dump` prints.
     nlohmann::json Dump() const;
     static constexpr float kFrame = 1.0f / 60.0f;
+    /// The most one `wait` or `frames` runs: an hour of game time.
+    static constexpr int kMostSeconds = 3600;
+    static constexpr int kMostFrames = kMostSeconds * 60;
+    /// Lines logged before the runner existed (the session's start), shown by the first `log`.
+    void ShowFirstInLog(std::vector<rt::LogLine> lines) { earlier_ = std::move(lines); }
 
     // The input commands; each returns false after reporting why it did nothing.
     bool Tap(const std::string& path);
@@ -53,6 +60,7 @@ private:
     std::ostream& err_;
     std::unique_ptr<rt::Log::Capture> capture_;
     std::size_t logShown_ = 0;
+    std::vector<rt::LogLine> earlier_;
 };
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #include "platform/settings_store.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -479,23 +481,39 @@ TEST(SettingsDatabase, UnusableFileWarnsOnceAndWorksInMemory) {
     const struct {
         const char* name;
         std::function<fs::path(const fs::path&)> prepare;  // returns the folder to open
+        const char* reason;  // the store's problem after the file's name; %s is the test's folder
     } cases[] = {
         {"folder where the file should be",
          [](const fs::path& dir) {
              fs::create_directories(dir / "settings.db");
              return dir;
-         }},
+         },
+         "it exists but is not a regular file"},
         {"file that is not a database",
          [](const fs::path& dir) {
              std::ofstream(dir / "settings.db", std::ios::binary)
                  << "these are not the settings you are looking for, nor any database at all";
              return dir;
-         }},
+         },
+         "file is not a database"},
         {"file where the folder should be",
          [](const fs::path& dir) {
              std::ofstream(dir / "data") << "a file";
              return dir / "data";
-         }},
+         },
+         "%s/data is a file, not a folder"},
+        {"file above the folder",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "data") << "a file";
+             return dir / "data" / "saravento";
+         },
+         "%s/data is a file, not a folder"},
+        {"file two folders above",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "data") << "a file";
+             return dir / "data" / "games" / "saravento";
+         },
+         "%s/data is a file, not a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,37 +527,115 @@ TEST(SettingsDatabase, UnusableFileWarnsOnceAndWorksInMemory) {
         ExpectWorksInMemory(*db);
         EXPECT_EQ(WarningCount(capture), 1) << AllWarnings(capture);
         EXPECT_EQ(ReadWholeFile(folder / "settings.db"), before) << "the file is left alone";
+        std::string reason = c.reason;
+        if (const auto at = reason.find("%s"); at != std::string::npos)
+            reason.replace(at, 2, dir.Path().string());
+        EXPECT_EQ(db->Problem(),
+                  "cannot use " + (folder / "settings.db").string() + " (" + reason + ")");
     }
 }
 
-TEST(SettingsDatabase, ReadOnlyPlacesWarnOnceAndWorkInMemory) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser can write where others cannot";
-    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec;
-    const struct {
-        const char* name;
-        bool existingFile;
-        bool folderReadOnly;
-        bool fileReadOnly;
-    } cases[] = {
-        {"read-only folder, no file yet", false, true, false},
-        {"read-only folder, existing file", true, true, false},
-        {"read-only file", true, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        if (c.existingFile) {
-            auto db = SettingsDatabase::Open(dir.Path(), kSecret);
-            ASSERT_TRUE(db->IsPersistent());
-            db->SetInt("MONEY", 5);
-        }
-        if (c.fileReadOnly) fs::permissions(dir.File(), fs::perms::owner_read);
-        if (c.folderReadOnly) fs::permissions(dir.Path(), readOnly);
-        Log::Capture capture;
-        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
-        ExpectOneClearWarning(capture, dir.File());
-        ExpectWorksInMemory(*db);
+TEST(SettingsDatabase, AStoreThatKeepsItsValuesHasNoProblem) {
+    TempDir dir;
+    for (const auto& kind : StoreKinds()) {
+        SCOPED_TRACE(kind.name);
+        auto db = kind.make(dir.Path());
+        db->SetInt("MONEY", 12);
+        db->Commit();
+        EXPECT_EQ(db->Problem(), "") << "a store made to live in memory is no problem either";
     }
+}
+
+TEST(SettingsDatabase, AFailingWriteIsTheProblemUntilAWriteSucceedsAgain) {
+    TempDir dir;
+    // The file size limit stops writes for the superuser too; it is set in a child so the
+    // test program keeps its own.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing
+        {
+            auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+            EXPECT_TRUE(db->IsPersistent());
+            db->SetInt("MONEY", 1);
+            db->Commit();
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit tight{64 * 1024, limit.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &tight);
+            Log::Capture capture;
+            db->SetString("Big", std::string(256 * 1024, 'x'));
+            EXPECT_EQ(db->Problem().rfind("cannot save to " + dir.File().string() + " (", 0), 0u)
+                << db->Problem();
+            EXPECT_EQ(db->GetString("Big").size(), 256u * 1024) << "kept in memory meanwhile";
+            EXPECT_TRUE(capture.ContainsFragment("cannot save")) << AllWarnings(capture);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            db->SetInt("MONEY", 2);
+            EXPECT_EQ(db->Problem(), "") << "the disk has room again";
+        }
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+}
+
+// Runs `body` in a child process as a user who cannot write where the permissions say no:
+// the superuser (how CI runs the tests) writes anywhere, so a child of the superuser first
+// becomes the unprivileged user "nobody". The child's failures are printed as they happen;
+// the test fails when the child reports any.
+void AsAnUnprivilegedUser(const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // The child never returns into the test framework: it ends with _exit.
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(3);
+        body();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    ASSERT_NE(WEXITSTATUS(status), 3) << "the child could not become the user nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+}
+
+TEST(SettingsDatabase, ReadOnlyPlacesWarnOnceAndWorkInMemory) {
+    AsAnUnprivilegedUser([] {
+        EXPECT_NE(::geteuid(), 0u) << "the permissions below would not hold";
+        const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+        const struct {
+            const char* name;
+            bool existingFile;
+            bool folderReadOnly;
+            bool fileReadOnly;
+        } cases[] = {
+            {"read-only folder, no file yet", false, true, false},
+            {"read-only folder, existing file", true, true, false},
+            {"read-only file", true, false, true},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            TempDir dir;
+            if (c.existingFile) {
+                auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+                ASSERT_TRUE(db->IsPersistent());
+                db->SetInt("MONEY", 5);
+            }
+            if (c.fileReadOnly) fs::permissions(dir.File(), fs::perms::owner_read);
+            if (c.folderReadOnly) fs::permissions(dir.Path(), readOnly);
+            Log::Capture capture;
+            auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+            ExpectOneClearWarning(capture, dir.File());
+            ExpectWorksInMemory(*db);
+            EXPECT_NE(db->Problem().find("cannot use " + dir.File().string()), std::string::npos)
+                << db->Problem();
+        }
+    });
 }
 
 TEST(SettingsDatabase, SetsSurviveTheProcessBeingKilled) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/time.h"
 #include "session/game_session.h"
 #include "session/script_runner.h"
 #include "support/headless.h"
@@ -137,4 +138,37 @@ TEST(ScriptRunner, TheProgramRunsAScriptFromStandardInputAndExitsWithItsCode) {
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST(ScriptRunner, WaitsAndFrameCountsBeyondAnHourAreRefusedByLine) {
+    // An empty runtime steps quickly, so even the longest wait is cheap here.
+    rt::Runtime runtime;
+    std::ostringstream out, err;
+    app::ScriptRunner runner(runtime, out, err);
+    const struct {
+        const char* line;
+        bool taken;
+        std::int64_t frames;  // frames it runs when taken
+    } cases[] = {
+        {"wait 4e7", false, 0},   {"wait 2e7", false, 0},      {"wait 3600.01", false, 0},
+        {"wait inf", false, 0},   {"frames 216001", false, 0}, {"frames 4294967296", false, 0},
+        {"frames 1e3", false, 0}, {"wait 3600", true, 216000}, {"frames 216000", true, 216000},
+        {"wait 0.5", true, 30},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        err.str("");
+        const std::int64_t before = rt::Time::FrameCount();
+        EXPECT_EQ(runner.RunLine(c.line, ++number), c.taken);
+        EXPECT_EQ(rt::Time::FrameCount() - before, c.frames);
+        if (!c.taken) {
+            const std::string command =
+                std::string(c.line).substr(0, std::string(c.line).find(' '));
+            const std::string limit =
+                command == "wait" ? "SECONDS from 0 to 3600" : "N from 0 to 216000";
+            EXPECT_EQ(err.str(), "line " + std::to_string(number) + ": " + command + " takes " +
+                                     limit + ": " + c.line + "\n");
+        }
+    }
 }

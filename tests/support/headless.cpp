@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <atomic>
 
+#include "platform/data_files.h"
 #include "platform/random.h"
 
 namespace testing_support {
@@ -22,10 +23,12 @@ TempDir::~TempDir() {
 
 HeadlessTest::HeadlessTest() : runtime_(std::make_unique<rt::Runtime>()) {
     rt::Random::Seed(12345);
+    rt::PersistentData::SetDirectory(dataDir_.Path());
 }
 
 HeadlessTest::~HeadlessTest() {
     runtime_.reset();
+    rt::PersistentData::SetDirectory({});
 }
 
 void HeadlessTest::Frames(int n) {

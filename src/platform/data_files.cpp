@@ -1,0 +1,125 @@
+#include "platform/data_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/settings_store.h"
+
+namespace rt {
+namespace {
+
+std::filesystem::path& DirectorySetting() {
+    static std::filesystem::path directory;
+    return directory;
+}
+
+std::string Reason(std::string_view step, const std::filesystem::path& path, int error) {
+    return std::string(step) + " " + path.string() + ": " + std::strerror(error);
+}
+
+// Closes a descriptor when the step that opened it ends, whichever way.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    /// Closes now and says whether the close succeeded (a failed close can mean lost data).
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void PersistentData::SetDirectory(const std::filesystem::path& directory) {
+    DirectorySetting() = directory;
+}
+
+std::filesystem::path PersistentData::Directory() {
+    const auto& directory = DirectorySetting();
+    return directory.empty() ? SettingsStore::DefaultDataDirectory() : directory;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                       std::string& error) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) return error = Reason("cannot open", path, errno), std::nullopt;
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0)
+        return error = Reason("cannot read", path, errno), std::nullopt;
+    if (!S_ISREG(info.st_mode)) return error = "not a file: " + path.string(), std::nullopt;
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadBytes)
+        return error = "too large to be read: " + path.string(), std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return error = Reason("cannot read", path, errno), std::nullopt;
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > kMaxReadBytes)
+            return error = "too large to be read: " + path.string(), std::nullopt;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    return bytes;
+}
+
+bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                 std::string& error) {
+    // One temporary name per file: a copy left behind by a crash is simply overwritten by the
+    // next save, so they never pile up.
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    const std::filesystem::path directory =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    {
+        Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (fd.Get() < 0) return error = Reason("cannot create", temporary, errno), false;
+        if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
+            error = Reason("cannot write", temporary, errno);
+            ::unlink(temporary.c_str());
+            return false;
+        }
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = Reason("cannot replace", path, errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename is in the directory; syncing it makes the new name survive a power loss.
+    Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0 || ::fsync(dir.Get()) != 0)
+        return error = Reason("cannot sync the folder", directory, errno), false;
+    return true;
+}
+
+}  // namespace rt

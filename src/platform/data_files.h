@@ -1,0 +1,37 @@
+// The app's persistent data directory and whole-file access within it: reading a file at
+// once, and replacing one so that a crash or a power loss at any moment leaves either the old
+// bytes or the new ones, never a mix, a truncated file or none.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class PersistentData {
+public:
+    /// Makes `directory` the persistent data directory (the session sets it at start-up).
+    static void SetDirectory(const std::filesystem::path& directory);
+    /// The persistent data directory; the player's default one when none was set.
+    static std::filesystem::path Directory();
+};
+
+/// Files larger than this are not read: nothing the game keeps comes near it.
+inline constexpr std::uintmax_t kMaxReadBytes = 16u << 20;
+
+/// The whole file at `path`; nullopt when it cannot be read (or is larger than
+/// kMaxReadBytes), with the reason in `error`.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                       std::string& error);
+
+/// Replaces the file at `path` with `bytes`: they go to a temporary file beside it, which is
+/// flushed to the disk and renamed over the old file, and the directory is synced so the new
+/// name lasts. False with the reason in `error` when any step fails; the old file then stays.
+bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                 std::string& error);
+
+}  // namespace rt
