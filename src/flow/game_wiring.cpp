@@ -8,6 +8,7 @@
 #include "progression/trophies_manager.h"
 #include "services/ad_hooks.h"
 #include "tables/table_hooks.h"
+#include "wheels/lucky_roleta_manager.h"
 
 namespace game_wiring {
 
@@ -34,6 +35,14 @@ void Install() {
             if (o) o->SetActive(true);
     };
 
+    // The prize wheel follows the rewarded advertisement: its readiness, and its end.
+    ad_hooks::luckyRoletaManagerPresent = [] { return LuckyRoletaManager::Instance != nullptr; };
+    ad_hooks::luckyRoletaManagerPlayButton = [](bool isAdReady) {
+        if (LuckyRoletaManager::Instance) LuckyRoletaManager::Instance->PlayButton(isAdReady);
+    };
+    ad_hooks::luckyRoletaManagerCallReward = [] {
+        if (LuckyRoletaManager* m = LuckyRoletaManager::Instance) m->StartRoutine(m->CallReward());
+    };
     // Each subsystem's hooks follow, one block per subsystem, each call through the live
     // controller's instance reference (absent in a scene that has none).
 

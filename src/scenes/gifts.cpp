@@ -212,7 +212,7 @@ void BuildGifts(rt::Runtime& rt, MainScene& scene) {
           items.drc_watchAdsForStarsColorGame);
     table(scene.pasi, kGifts[2], kGifts[6], items.drc_watchAdsForCoinsPasi,
           items.drc_watchAdsForStarsPasi);
-    const GiftButton random = MakeGiftButton(rt, *scene.menu, "RandomGift", {1480, 168, 400, 118},
+    const GiftButton random = MakeGiftButton(rt, *scene.menu, "RandomGift", {20, 890, 250, 170},
                                              palette::Pink, "gift", "MORE GIFTS!");
     items.drc_watchAdsForRandom =
         &MakeGift(rt, root, kGifts[3], screen, canvasReward, canvasGift, random);

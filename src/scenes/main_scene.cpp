@@ -9,6 +9,7 @@
 #include "scenes/color_game_table.h"
 #include "scenes/gifts.h"
 #include "scenes/pasi_table.h"
+#include "scenes/prize_wheel_scene.h"
 #include "scenes/roleta_table.h"
 #include "scenes/sound_list.h"
 #include "scenes/ui_builders.h"
@@ -89,6 +90,7 @@ int RegisterAll(rt::Runtime& runtime) {
                               .no = palette::ButtonDark,
                               .noCaption = palette::White};
     runtime.RegisterScene(kMainScene, "Main", BuildMainScene);
+    runtime.RegisterScene(kPrizeWheelScene, "Dader Edived", BuildPrizeWheelScene);
     // The game opens on the main scene until the splash and loading screens are authored.
     return kMainScene;
 }
