@@ -1,5 +1,6 @@
 #include "scenes/gifts.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -89,13 +90,13 @@ GiftButton MakeGiftButton(rt::Runtime& rt, rt::SceneObject& parent, const std::s
     g.AddComponent<rt::UIElement>().rect = rect;
     rt::Button& b = MakeButton(rt, g, "BtnGift", {0, 0, rect.w, rect.h}, color, "", 0);
     const bool tile = rect.h > rect.w * 0.6f;
-    const float iconSize = tile ? 80 : 100;
+    const float iconSize = tile ? 80 : std::min(100.0f, rect.h - 12);
     MakeIcon(rt, g, "Icon",
              tile ? rt::Rect{(rect.w - iconSize) / 2, 14, iconSize, iconSize}
                   : rt::Rect{18, (rect.h - iconSize) / 2, iconSize, iconSize},
              icon);
-    const rt::Rect labelRect =
-        tile ? rt::Rect{6, 100, rect.w - 12, rect.h - 106} : rt::Rect{124, 0, rect.w - 134, rect.h};
+    const rt::Rect labelRect = tile ? rt::Rect{6, 100, rect.w - 12, rect.h - 106}
+                                    : rt::Rect{iconSize + 28, 0, rect.w - iconSize - 38, rect.h};
     rt::Text& label = MakeLabel(rt, g, "GiftText", labelRect, text, tile ? 28 : 32, palette::White,
                                 rt::TextAlign::Center, true);
     return {&b.Object(), &label};
@@ -212,7 +213,7 @@ void BuildGifts(rt::Runtime& rt, MainScene& scene) {
           items.drc_watchAdsForStarsColorGame);
     table(scene.pasi, kGifts[2], kGifts[6], items.drc_watchAdsForCoinsPasi,
           items.drc_watchAdsForStarsPasi);
-    const GiftButton random = MakeGiftButton(rt, *scene.menu, "RandomGift", {20, 890, 250, 170},
+    const GiftButton random = MakeGiftButton(rt, *scene.menu, "RandomGift", {740, 830, 440, 92},
                                              palette::Pink, "gift", "MORE GIFTS!");
     items.drc_watchAdsForRandom =
         &MakeGift(rt, root, kGifts[3], screen, canvasReward, canvasGift, random);

@@ -21,6 +21,7 @@
 #include "progression/mission_object.h"
 #include "progression/reward_ui_controller.h"
 #include "scenes/control_paths.h"
+#include "scenes/scenes.h"
 #include "services/ad_manager.h"
 #include "session/escape_key.h"
 #include "session/game_session.h"
@@ -181,20 +182,30 @@ TEST_F(GiftScene, LeavingTheTableDuringTheShowStillCreditsTheGift) {
     EXPECT_GT(Stars(), stars);
 }
 
-TEST_F(GiftScene, ARestartDuringTheCountUpCreditsTheGiftAtOnce) {
-    OpenTable(SelectGame::ColorGame);
-    AdReady();
-    Tap(paths::CoinGift(SelectGame::ColorGame));
-    Tap("ConfirmationDialog/Card/BtnYes");
-    const int before = Money();
-    Ads().CompleteRewarded();
-    Seconds(3);  // into the count-up, nothing credited yet
-    ASSERT_EQ(Money(), before);
-    UIManager::instance->Restart();
-    Frames(2);
-    EXPECT_GT(Money(), before) << "the next time already moved on, so the gift is paid";
-    RestartProgram();
-    EXPECT_GT(Money(), before) << "and stored";
+TEST_F(GiftScene, AReloadOrAQuitDuringTheCountUpCreditsTheGiftAtOnce) {
+    for (bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "the program quits" : "the main scene reloads");
+        OpenTable(SelectGame::ColorGame);
+        AdReady();
+        Tap(paths::CoinGift(SelectGame::ColorGame));
+        if (rt::PanelDialog::IsOpen()) Tap("ConfirmationDialog/Card/BtnYes");
+        const int before = Money();
+        Ads().CompleteRewarded();
+        Seconds(3);  // into the count-up, nothing credited yet
+        ASSERT_TRUE(Showing());
+        ASSERT_EQ(Money(), before);
+        if (quit) {
+            RestartProgram();
+        } else {
+            Runtime().LoadScene(scenes::kMainScene);  // what a restart ends with
+            Frames(2);
+        }
+        EXPECT_GT(Money(), before) << "the next time already moved on, so the gift is paid";
+        RestartProgram();
+        EXPECT_GT(Money(), before) << "and stored";
+        // The next round of the loop claims the gift again, six hours on.
+        rt::LocalClock::Advance(6 * 3600);
+    }
 }
 
 TEST(GiftRunnerScript, ClaimsACoinGiftAndSixHoursLaterItIsDueAgain) {

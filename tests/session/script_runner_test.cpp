@@ -146,19 +146,30 @@ TEST(ScriptRunner, ClockMovesTheDateOnButNotGameTime) {
         ~Restore() { rt::LocalClock::UseSystem(); }
     } restore;
     rt::LocalClock::SetFixedUtc(rt::DateTime::FromCivil(2026, 12, 24, 1, 0, 0));
-    const RunResult r = RunScript(
-        "clock 21600\n"
-        "clock 0.5\n"
-        "clock -5\n"
-        "clock later\n"
-        "clock 1 2\n");
-    EXPECT_EQ(r.code, 1);
-    for (const char* line : {"line 3:", "line 4:", "line 5:"})
-        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
-    EXPECT_EQ(r.err.find("line 1:"), std::string::npos) << r.err;
+    rt::Runtime runtime;
+    std::ostringstream out, err;
+    app::ScriptRunner runner(runtime, out, err);
+    const std::int64_t frames = rt::Time::FrameCount();
+    const double gameTime = rt::Time::NowPrecise();
+    const struct {
+        const char* line;
+        bool taken;
+    } cases[] = {{"clock 21600", true},  {"clock 0.5", true},  {"clock -5", false},
+                 {"clock later", false}, {"clock 1 2", false}, {"clock", false}};
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        err.str("");
+        EXPECT_EQ(runner.RunLine(c.line, ++number), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(err.str(), "line " + std::to_string(number) +
+                                     ": clock takes SECONDS (0 or more): " + c.line + "\n");
+        }
+    }
     EXPECT_EQ(rt::LocalClock::UtcNow(),
               rt::DateTime::FromCivil(2026, 12, 24, 7, 0, 0).AddSeconds(0.5));
-    EXPECT_EQ(rt::Time::FrameCount(), 1) << "no frame ran";
+    EXPECT_EQ(rt::Time::FrameCount(), frames) << "no frame ran";
+    EXPECT_EQ(rt::Time::NowPrecise(), gameTime);
 }
 
 TEST(ScriptRunner, WaitsAndFrameCountsBeyondAnHourAreRefusedByLine) {
