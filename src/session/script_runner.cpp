@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "scenes/scenes.h"
 #include "services/ad_manager.h"
+#include "session/key_router.h"
 
 namespace app {
 namespace {
@@ -149,6 +150,21 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
             return malformed("clock takes SECONDS (0 or more)");
         // The date and time move on; game time does not, so nothing else happens meanwhile.
         rt::LocalClock::Advance(seconds);
+        return true;
+    }
+    if (command == "key") {
+        // A key as the window gives it: a digit, enter, space or r.
+        const std::string name = rest();
+        char key = 0;
+        if (name.size() == 1 && ((name[0] >= '0' && name[0] <= '9') || name[0] == 'r'))
+            key = name[0];
+        else if (name == "enter")
+            key = '\n';
+        else if (name == "space")
+            key = ' ';
+        else
+            return malformed("key takes a digit, enter, space or r");
+        HandleKey(runtime_, key);
         return true;
     }
     if (command == "dump") {

@@ -207,6 +207,7 @@ void GameManager::SetTimer(rt::Text* label) {
         if (MoneyManager::Instance) MoneyManager::Instance->AddMoney(100);
         AudioManager::Play("TickReward");
         isCoinTransitionEffect = true;
+        BonusCredited.Raise(Selected(), 100);
     }
 }
 
@@ -269,6 +270,7 @@ void GameManager::SetBet() {
     if (!table->field || table->field->GetText().empty()) {
         AudioManager::Play("ButtonPress");
         table_hooks::Call(table_hooks::showOrHideBetBoard);
+        NothingStaked.Raise(table->game);
         return;
     }
     if (!BettingOpen()) {
