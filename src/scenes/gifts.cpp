@@ -97,7 +97,7 @@ GiftButton MakeGiftButton(rt::Runtime& rt, rt::SceneObject& parent, const std::s
              icon);
     const rt::Rect labelRect = tile ? rt::Rect{6, 100, rect.w - 12, rect.h - 106}
                                     : rt::Rect{iconSize + 28, 0, rect.w - iconSize - 38, rect.h};
-    rt::Text& label = MakeLabel(rt, g, "GiftText", labelRect, text, tile ? 28 : 32, palette::White,
+    rt::Text& label = MakeLabel(rt, g, "GiftText", labelRect, text, tile ? 24 : 32, palette::White,
                                 rt::TextAlign::Center, true);
     return {&b.Object(), &label};
 }
@@ -199,10 +199,10 @@ void BuildGifts(rt::Runtime& rt, MainScene& scene) {
 
     auto table = [&](const TableScreen& t, const GiftRecord& coins, const GiftRecord& stars,
                      DailyRewardController*& coinSlot, DailyRewardController*& starSlot) {
-        // Tiles between the table and its power column, clear of the missions board.
-        const GiftButton c = MakeGiftButton(rt, *t.canvas, "CoinGift", {1390, 250, 240, 190},
+        // Tiles between the table and its power column, clear of the wheel at every window shape.
+        const GiftButton c = MakeGiftButton(rt, *t.canvas, "CoinGift", {1445, 250, 180, 190},
                                             palette::Amber, "coin", "MORE COINS!");
-        const GiftButton s = MakeGiftButton(rt, *t.canvas, "StarGift", {1390, 465, 240, 190},
+        const GiftButton s = MakeGiftButton(rt, *t.canvas, "StarGift", {1445, 465, 180, 190},
                                             palette::Violet, "star", "FREE STARS!");
         coinSlot = &MakeGift(rt, root, coins, screen, canvasReward, canvasGift, c);
         starSlot = &MakeGift(rt, root, stars, screen, canvasReward, canvasGift, s);
