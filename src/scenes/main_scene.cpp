@@ -10,10 +10,12 @@
 #include "scenes/color_game_table.h"
 #include "scenes/colour_symbols.h"
 #include "scenes/control_paths.h"
+#include "scenes/cosmetics_catalogue.h"
 #include "scenes/gifts.h"
 #include "scenes/pasi_table.h"
 #include "scenes/prize_wheel_scene.h"
 #include "scenes/roleta_table.h"
+#include "scenes/shop_screen.h"
 #include "scenes/sound_list.h"
 #include "scenes/start_scenes.h"
 #include "scenes/ui_builders.h"
@@ -96,6 +98,11 @@ void BuildMainScene(rt::Runtime& rt) {
     ui.CanvasReward = &BuildRewardCanvas(rt, "CanvasReward");
     ui.CanvasGift = &BuildGiftCanvas(rt);
     BuildGifts(rt, scene);
+
+    // The looks the shop sells and the shop itself; the flow controller restores the chosen
+    // looks when it first runs.
+    BuildCosmeticSurfaces(rt, scene);
+    BuildShopScreen(rt, scene);
 }
 
 int RegisterAll(rt::Runtime& runtime) {
