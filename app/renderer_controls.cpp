@@ -292,7 +292,13 @@ void Renderer::DrawImage(const rt::Image& image, const SDL_FRect& px, Color colo
     if (amount <= 0) return;
     const int n = SpriteCache::kSpriteSize;
     if (amount >= 1) {
-        SDL_RenderCopyF(sdl_, tex, nullptr, &dst);
+        // A picture turned about the screen's axis (a shaking gift box) is drawn turned.
+        const rt::Vec3 right = image.Object().localRotation * rt::Vec3::Right();
+        const double angle = -std::atan2(right.y, right.x) * 57.29577951308232;
+        if (std::abs(angle) > 0.01)
+            SDL_RenderCopyExF(sdl_, tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+        else
+            SDL_RenderCopyF(sdl_, tex, nullptr, &dst);
     } else if (image.fillMethod == rt::FillMethod::Horizontal) {
         const SDL_Rect src{0, 0, std::max(1, RoundI(static_cast<float>(n) * amount)), n};
         const SDL_FRect d{dst.x, dst.y, dst.w * amount, dst.h};

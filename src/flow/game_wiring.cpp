@@ -1,6 +1,7 @@
 #include "flow/game_wiring.h"
 
 #include "flow/ui_manager.h"
+#include "progression/daily_reward_items.h"
 #include "progression/gift_hooks.h"
 #include "progression/mission_manager.h"
 #include "progression/mission_object.h"
@@ -15,6 +16,25 @@ void Install() {
     table_hooks::showOrHideBetBoard = [] {
         if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
     };
+
+    // The advertising controller reaches the timed gifts.
+    ad_hooks::dailyRewardItemsPresent = [] { return DailyRewardItems::Instance != nullptr; };
+    ad_hooks::dailyRewardItemsLoadRewardedAd = [](bool isAdReady) {
+        if (DailyRewardItems::Instance) DailyRewardItems::Instance->LoadRewardedAd(isAdReady);
+    };
+    ad_hooks::dailyRewardItemsCallReward = [] {
+        if (DailyRewardItems* items = DailyRewardItems::Instance)
+            items->StartRoutine(items->CallReward());
+    };
+
+    // The timed gifts open the flow controller's reward screen.
+    gift_hooks::showRewardCanvases = [] {
+        if (!UIManager::instance) return;
+        for (rt::SceneObject* o :
+             {UIManager::instance->CanvasReward, UIManager::instance->CanvasGift})
+            if (o) o->SetActive(true);
+    };
+
     // The prize wheel follows the rewarded advertisement: its readiness, and its end.
     ad_hooks::luckyRoletaManagerPresent = [] { return LuckyRoletaManager::Instance != nullptr; };
     ad_hooks::luckyRoletaManagerPlayButton = [](bool isAdReady) {

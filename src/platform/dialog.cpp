@@ -92,8 +92,8 @@ void PanelDialog::Show(DialogRequest request) {
     cardImage.cornerRadius = 40;
     cardImage.raycastTarget = true;
     AddText(rt, card, "Title", {40, 40, kCard.w - 80, 90}, request.title, 60, style.title, true);
-    AddText(rt, card, "Message", {60, 150, kCard.w - 120, 160}, request.message, 38,
-            style.message, false);
+    AddText(rt, card, "Message", {60, 150, kCard.w - 120, 160}, request.message, 38, style.message,
+            false);
 
     auto action = std::make_shared<std::function<void()>>(std::move(request.onPositive));
     SceneObject* self = &root;

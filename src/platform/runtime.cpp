@@ -50,6 +50,10 @@ Runtime::~Runtime() {
     if (current == this) Tweens::Shutdown();
     std::vector<SceneObject*> all;
     for (auto& r : roots_) all.push_back(r.get());
+    // Everything is disabled before anything is destroyed, so what an OnDisable settles on the
+    // way out (a gift's show credited to the wallet) still finds the rest of the game there.
+    for (SceneObject* o : all)
+        if (!o->destroyed_) DisableForDestroy(*o);
     for (SceneObject* o : all) DestroyNow(*o);
     FlushDestroyed();
     if (current == this) current = nullptr;

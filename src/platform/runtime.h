@@ -56,6 +56,7 @@ struct SceneLoad {
 class Runtime {
 public:
     Runtime();
+    /// Ends the run: every object is disabled (OnDisable) before any is destroyed (OnDestroy).
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;

@@ -21,13 +21,14 @@ void DailyRewardItems::LoadRewardedAd(bool isAdReady) {
         if (!g || !g->CanRewardNow()) continue;
         if (g->dailyRewardText) {
             g->dailyRewardText->text =
-                !isAdReady ? "CHECKING WIFI . . . . . ."
-                           : (g->rewardType == RewardType::RandomReward ? "MORE GIFTS!"
-                                                                        : "MORE COINS!");
+                !isAdReady
+                    ? "CHECKING WIFI . . . . . ."
+                    : (g->rewardType == RewardType::RandomReward ? "MORE GIFTS!" : "MORE COINS!");
             g->dailyRewardText->color = isAdReady ? kReady : kWaitingForAd;
         }
         if (g->buttonGameObject)
-            if (auto* b = g->buttonGameObject->GetComponent<rt::Button>()) b->interactable = isAdReady;
+            if (auto* b = g->buttonGameObject->GetComponent<rt::Button>())
+                b->interactable = isAdReady;
     }
 }
 

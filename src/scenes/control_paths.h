@@ -61,3 +61,28 @@ inline std::string BetBoard(SelectGame table, const std::string& name) {
 }
 
 }  // namespace control_paths
+
+// The timed gifts.
+namespace control_paths {
+
+/// A table's coin gift button (claimed through an advertisement):
+/// "ColorGameCanvas/CoinGift/BtnGift".
+inline std::string CoinGift(SelectGame table) {
+    return Control(table, "CoinGift/BtnGift");
+}
+/// A table's star gift button (taken with a tap).
+inline std::string StarGift(SelectGame table) {
+    return Control(table, "StarGift/BtnGift");
+}
+/// The menu's random gift of coins or stars.
+inline constexpr const char* kRandomGift = "Canvas_Menu/RandomGift/BtnGift";
+/// The label under a gift button: CoinGift(table) with "GiftText" for "BtnGift".
+inline std::string GiftLabel(const std::string& button) {
+    return button.substr(0, button.rfind('/')) + "/GiftText";
+}
+/// The reward screen's done button and texts.
+inline constexpr const char* kGiftDone = "CanvasGift/RewardPanel/BtnDone";
+inline constexpr const char* kGiftRewardText = "CanvasGift/RewardPanel/RewardText";
+inline constexpr const char* kGiftCongrats = "CanvasGift/RewardPanel/CongratsText";
+
+}  // namespace control_paths

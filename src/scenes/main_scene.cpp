@@ -6,11 +6,13 @@
 
 #include "core/money_manager.h"
 #include "core/star_money_manager.h"
+#include "platform/dialog.h"
 #include "scenes/coin_flight.h"
 #include "scenes/color_game_table.h"
 #include "scenes/colour_symbols.h"
 #include "scenes/control_paths.h"
 #include "scenes/cosmetics_catalogue.h"
+#include "scenes/gifts.h"
 #include "scenes/pasi_table.h"
 #include "scenes/prize_wheel_scene.h"
 #include "scenes/roleta_table.h"
@@ -95,7 +97,8 @@ void BuildMainScene(rt::Runtime& rt) {
     ui.pasiGameInfoCanvas = scene.pasi.infoCanvas;
     ui.Canvas_Menu = scene.menu;
     ui.CanvasReward = &BuildRewardCanvas(rt, "CanvasReward");
-    ui.CanvasGift = &BuildRewardCanvas(rt, "CanvasGift");
+    ui.CanvasGift = &BuildGiftCanvas(rt);
+    BuildGifts(rt, scene);
 
     // The looks the shop sells and the shop itself; the flow controller restores the chosen
     // looks when it first runs.
@@ -105,6 +108,15 @@ void BuildMainScene(rt::Runtime& rt) {
 
 int RegisterAll(rt::Runtime& runtime) {
     ApplyProjectPhysics(runtime);
+    // The confirmation dialog in the fair's colours.
+    rt::PanelDialog::style = {.dim = rt::Color::Hex(0x000000, 0.6f),
+                              .card = palette::NightPanel,
+                              .title = palette::Gold,
+                              .message = palette::White,
+                              .yes = palette::Gold,
+                              .yesCaption = palette::Ink,
+                              .no = palette::ButtonDark,
+                              .noCaption = palette::White};
     runtime.RegisterScene(kSplashScene, "Splash", BuildSplashScene);
     runtime.RegisterScene(kLoadingScene, "Loading", BuildLoadingScene);
     runtime.RegisterScene(kMainScene, "Main", BuildMainScene);

@@ -9,6 +9,7 @@
 #include "core/money_manager.h"
 #include "core/star_money_manager.h"
 #include "flow/ui_manager.h"
+#include "platform/local_clock.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "scenes/scenes.h"
@@ -134,6 +135,21 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
         if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0 || n > kMostFrames)
             return malformed("frames takes N from 0 to " + std::to_string(kMostFrames));
         for (int i = 0; i < n; ++i) runtime_.Step(kFrame);
+        return true;
+    }
+    if (command == "clock") {
+        std::string value;
+        double seconds = 0;
+        const char* end = nullptr;
+        if (words >> value) {
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+            end = ec == std::errc() ? p : nullptr;
+        }
+        if (!end || end != value.data() + value.size() || !rest().empty() ||
+            !std::isfinite(seconds) || seconds < 0)
+            return malformed("clock takes SECONDS (0 or more)");
+        // The date and time move on; game time does not, so nothing else happens meanwhile.
+        rt::LocalClock::Advance(seconds);
         return true;
     }
     if (command == "key") {

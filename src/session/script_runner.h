@@ -9,6 +9,7 @@
 //   scene N             runs frames until scene N is active (at most a minute of game time)
 //   wait SECONDS        runs frames of 1/60 s for that long (one hour at most)
 //   frames N            runs N frames (one hour of them at most: 216000)
+//   clock SECONDS       moves the date and time on (the timed gifts' clock), not game time
 //   dump                prints the state as one JSON object on a line
 //   log                 prints the log lines since the last `log` (the first also those
 //                       written while the game started)

@@ -5,10 +5,10 @@ void ButtonAnimTween::Start() {
     tween1 = rt::Tweens::ScaleTo(*buttonTransform, {1.1f, 1.1f, 1.1f}, 0.3f)
                  .SetEase(ease)
                  .SetLoops(-1, loopType);
-    tween2 = rt::Tweens::RotateTo(*buttonTransform, {0, 0, 360}, 5.0f,
-                                  rt::RotateMode::FastBeyond360)
-                 .SetEase(rt::Ease::Linear)
-                 .SetLoops(-1, rt::LoopType::Restart);
+    tween2 =
+        rt::Tweens::RotateTo(*buttonTransform, {0, 0, 360}, 5.0f, rt::RotateMode::FastBeyond360)
+            .SetEase(rt::Ease::Linear)
+            .SetLoops(-1, rt::LoopType::Restart);
 }
 
 void ButtonAnimTween::OnDisable() {

@@ -10,7 +10,8 @@ namespace {
 
 rt::Image* ImageOf(rt::Button* button) {
     if (!button) return nullptr;
-    return button->targetGraphic ? button->targetGraphic : button->Object().GetComponent<rt::Image>();
+    return button->targetGraphic ? button->targetGraphic
+                                 : button->Object().GetComponent<rt::Image>();
 }
 
 void SetScale(rt::Button* button, float s) {

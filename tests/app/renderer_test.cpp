@@ -457,3 +457,19 @@ TEST(SpritePictureTest, CoinIsGoldAtItsCentreAndDiceShowTheirPipCount) {
 }
 
 }  // namespace
+
+TEST_F(RendererTest, APictureTurnedAboutTheScreenAxisIsDrawnTurned) {
+    rt::SceneObject& o = runtime_.Create("Box", &CanvasObject());
+    auto& image = o.AddComponent<rt::Image>();
+    image.rect = {810, 390, 300, 300};
+    image.sprite = rt::Sprite{"rounded"};
+    image.color = {1, 1, 1, 1};
+    // 40 units in from the top-left corner: inside the square, outside it turned by 45 degrees.
+    const int x = 810 + 40, y = 390 + 40;
+    Surface rest = Render(1920, 1080);
+    EXPECT_LT(Distance(PixelAt(rest.get(), x, y), {1, 1, 1, 1}), 0.05f);
+    o.SetLocalEuler({0, 0, 45});
+    Surface turned = Render(1920, 1080);
+    EXPECT_GT(Distance(PixelAt(turned.get(), x, y), {1, 1, 1, 1}), 0.5f);
+    EXPECT_LT(Distance(PixelAt(turned.get(), 960, 540), {1, 1, 1, 1}), 0.05f) << "still drawn";
+}

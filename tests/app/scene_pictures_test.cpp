@@ -12,6 +12,7 @@
 #include "flow/ui_manager.h"
 #include "platform/render.h"
 #include "platform/scene_object.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 #include "renderer.h"
 #include "scenes/colour_symbols.h"
@@ -467,6 +468,15 @@ namespace {
 // change a player could see must change it, and an idle screen must keep it.
 TEST_F(ScenePicturesTest, AFramesFingerprintHoldsWhileIdleAndChangesWithWhatIsSeen) {
     Seconds(3);  // past the menu's opening fade
+    // The mystery gift's pulse is the menu's one motion by design, and a player sees it: it
+    // changes the fingerprint. Held, the rest of the menu is checked for standing still.
+    rt::SceneObject* gift = Runtime().Find(control_paths::kRandomGift);
+    ASSERT_NE(gift, nullptr);
+    const auto pulsing = app::FrameSignature(Runtime(), kW, kH);
+    Frames(10);
+    EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), pulsing) << "the gift's pulse is drawn";
+    ASSERT_EQ(rt::Tweens::Pause(*gift), 1);
+    Frames(1);
     const auto idle = app::FrameSignature(Runtime(), kW, kH);
     Frames(30);
     EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), idle) << "the idle menu keeps redrawing";

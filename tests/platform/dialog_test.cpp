@@ -52,9 +52,8 @@ TEST_F(PanelDialogTest, ShowsTitleAndMessageOverEverythingAndBlocksWhatIsUnder) 
     EXPECT_EQ(text("ConfirmationDialog/Card/Message"), "Watch a short video?");
     rt::UIInput::Tap(Runtime(), {20, 20});  // outside the card, on the dim
     EXPECT_EQ(behind, 0);
-    EXPECT_EQ(rt::UIInput::HitTest(Runtime(), ButtonAt("ConfirmationDialog/Card/BtnYes")
-                                                  ->ScreenRect()
-                                                  .Center()),
+    EXPECT_EQ(rt::UIInput::HitTest(
+                  Runtime(), ButtonAt("ConfirmationDialog/Card/BtnYes")->ScreenRect().Center()),
               ButtonAt("ConfirmationDialog/Card/BtnYes"));
 }
 

@@ -579,3 +579,33 @@ TEST_F(FrameOrder, OneFrameRunsItsPhasesInTheStatedOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records, in its OnDisable, whether another component was already destroyed.
+class Watcher : public rt::Component {
+public:
+    Watcher(const rt::Component*& other, bool& otherDestroyedAtDisable)
+        : other_(other), seen_(otherDestroyedAtDisable) {}
+    void OnDisable() override { seen_ = other_ && other_->IsDestroyed(); }
+
+private:
+    const rt::Component*& other_;
+    bool& seen_;
+};
+
+class Plain : public rt::Component {};
+
+}  // namespace
+
+TEST(RuntimeEnd, EveryObjectIsDisabledBeforeAnyIsDestroyed) {
+    const rt::Component* first = nullptr;
+    bool destroyedFirst = true;
+    {
+        rt::Runtime runtime;
+        first = &runtime.Create("First").AddComponent<Plain>();
+        runtime.Create("Second").AddComponent<Watcher>(first, destroyedFirst);
+        runtime.Step(1.0f / 60.0f);
+    }
+    EXPECT_FALSE(destroyedFirst) << "the later root's OnDisable ran after the first was destroyed";
+}

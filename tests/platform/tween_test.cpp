@@ -35,8 +35,8 @@ TEST(Ease, EachCurveStartsAtZeroEndsAtOneAndHasItsShapeHalfway) {
         float half;  // the share covered at half time
     };
     const Row rows[] = {
-        {"linear", Ease::Linear, 0.5f},        {"in quad", Ease::InQuad, 0.25f},
-        {"out quad", Ease::OutQuad, 0.75f},    {"in out quad", Ease::InOutQuad, 0.5f},
+        {"linear", Ease::Linear, 0.5f},         {"in quad", Ease::InQuad, 0.25f},
+        {"out quad", Ease::OutQuad, 0.75f},     {"in out quad", Ease::InOutQuad, 0.5f},
         {"in out sine", Ease::InOutSine, 0.5f}, {"out back", Ease::OutBack, 1.0876975f},
     };
     for (const Row& r : rows) {

@@ -55,15 +55,15 @@ TEST_F(RewardPresentation, TheCoinCountStartsFromTheFirstNumberOfItsBand) {
     struct Row {
         int amount, first;
     };
-    const Row rows[] = {{699, 500}, {700, 700}, {999, 700}, {1000, 1000},
+    const Row rows[] = {{699, 500},   {700, 700},   {999, 700},   {1000, 1000},
                         {1200, 1000}, {1499, 1000}, {1500, 1500}, {2000, 1500}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.amount);
         audio.ClearEvents();
         const int before = Money();
         Start(RewardType::CoinReward, r.amount);
-        ASSERT_TRUE(FramesUntil([&] { return rewardText->text == "P. " + std::to_string(r.first); },
-                                3));
+        ASSERT_TRUE(
+            FramesUntil([&] { return rewardText->text == "P. " + std::to_string(r.first); }, 3));
         RunShow();
         EXPECT_EQ(presentation->RewardStartNum(), r.first);
         EXPECT_EQ(Played("TickReward"), static_cast<std::size_t>(r.amount - r.first + 1));

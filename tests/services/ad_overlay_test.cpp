@@ -98,3 +98,19 @@ TEST_F(AdOverlayTest, TheRestartsInterstitialStaysOverTheNewSceneAndClosesAfterF
     EXPECT_FALSE(app::HandleEscape(Runtime()))
         << "with the advertisement gone Escape is the game's";
 }
+
+TEST_F(AdOverlayTest, TheBannerIsOneStripAtTheBottomThatStaysThroughReloads) {
+    AdManager::Instance->ShowBannerAd();
+    AdManager::Instance->ShowBannerAd();
+    int banners = 0;
+    for (auto& root : Runtime().Roots()) banners += root->Name() == "AdBanner" ? 1 : 0;
+    EXPECT_EQ(banners, 1);
+    auto* strip = Get<rt::Image>("AdBanner/Strip");
+    ASSERT_NE(strip, nullptr);
+    const rt::Rect r = strip->ScreenRect();
+    EXPECT_FLOAT_EQ(r.y + r.h, rt::kReferenceHeight);
+    EXPECT_FLOAT_EQ(r.w, rt::kReferenceWidth);
+    RestartRound();
+    ASSERT_NE(Get<rt::Image>("AdBanner/Strip"), nullptr);
+    EXPECT_TRUE(Get<rt::Image>("AdBanner/Strip")->IsLive());
+}

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/local_clock.h"
 #include "platform/time.h"
 #include "session/game_session.h"
 #include "session/script_runner.h"
@@ -138,6 +139,37 @@ TEST(ScriptRunner, TheProgramRunsAScriptFromStandardInputAndExitsWithItsCode) {
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST(ScriptRunner, ClockMovesTheDateOnButNotGameTime) {
+    struct Restore {
+        ~Restore() { rt::LocalClock::UseSystem(); }
+    } restore;
+    rt::LocalClock::SetFixedUtc(rt::DateTime::FromCivil(2026, 12, 24, 1, 0, 0));
+    rt::Runtime runtime;
+    std::ostringstream out, err;
+    app::ScriptRunner runner(runtime, out, err);
+    const std::int64_t frames = rt::Time::FrameCount();
+    const double gameTime = rt::Time::NowPrecise();
+    const struct {
+        const char* line;
+        bool taken;
+    } cases[] = {{"clock 21600", true},  {"clock 0.5", true},  {"clock -5", false},
+                 {"clock later", false}, {"clock 1 2", false}, {"clock", false}};
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        err.str("");
+        EXPECT_EQ(runner.RunLine(c.line, ++number), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(err.str(), "line " + std::to_string(number) +
+                                     ": clock takes SECONDS (0 or more): " + c.line + "\n");
+        }
+    }
+    EXPECT_EQ(rt::LocalClock::UtcNow(),
+              rt::DateTime::FromCivil(2026, 12, 24, 7, 0, 0).AddSeconds(0.5));
+    EXPECT_EQ(rt::Time::FrameCount(), frames) << "no frame ran";
+    EXPECT_EQ(rt::Time::NowPrecise(), gameTime);
 }
 
 TEST(ScriptRunner, WaitsAndFrameCountsBeyondAnHourAreRefusedByLine) {
