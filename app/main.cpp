@@ -18,6 +18,7 @@
 #include "session/dice_audit.h"
 #include "session/escape_key.h"
 #include "session/game_session.h"
+#include "session/prize_wheel_audit.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -229,6 +230,12 @@ int main(int argc, char** argv) {
     wheelAudit->add_option("--seed", auditSeed, "Seed of the audit's generator")
         ->check(WholeNumber(0, kAnySeed));
     wheelAudit->add_flag("--json", auditJson, "One JSON object instead of a table");
+    std::string auditedWheel = "roleta";
+    app::PrizeWheelAuditOptions prize;
+    wheelAudit
+        ->add_option("--wheel", auditedWheel, "roleta (the colour wheel) or prize (Dader Edived)")
+        ->check(CLI::IsMember({"roleta", "prize"}));
+    wheelAudit->add_option("--cheat", prize.cheat, "Prize wheel: draw from this chance table");
 
     auto* diceAudit = cli.add_subcommand(
         "audit-dice", "Throw the dice of a table many times headless and report their fairness");
@@ -240,6 +247,9 @@ int main(int argc, char** argv) {
     diceAudit->add_option("--seed", dice.seed, "Seed of the audit's generator")
         ->check(WholeNumber(0, kAnySeed));
     diceAudit->add_flag("--json", dice.json, "One JSON object instead of a summary");
+    int wheelJobs = 1;
+    wheelAudit->add_option("--jobs", wheelJobs, "Worker processes the spins are split across")
+        ->check(CLI::Range(1, 64));
     CLI11_PARSE(cli, argc, argv);
 
     if (*diceAudit) {
@@ -249,6 +259,17 @@ int main(int argc, char** argv) {
 
     if (*wheelAudit) {
         rt::Log::SetEchoToStderr(false);
+        if (auditedWheel != "prize" && !prize.cheat.empty()) {
+            std::cerr << "saravento: --cheat is for --wheel prize\n";
+            return 2;
+        }
+        if (auditedWheel == "prize") {
+            prize.seed = auditSeed;
+            prize.json = auditJson;
+            prize.spins = spins;
+            prize.jobs = wheelJobs;
+            return app::RunPrizeWheelAudit(prize, std::cout);
+        }
         return app::RunWheelAudit(spins, auditSeed, auditJson, std::cout);
     }
 

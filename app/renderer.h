@@ -21,6 +21,11 @@
 
 namespace app {
 
+namespace render {
+struct Solid;
+struct Face;
+}  // namespace render
+
 /// Where the reference layout sits on an output of a given pixel size.
 struct Letterbox {
     /// Output pixels per reference unit.
@@ -70,16 +75,17 @@ public:
     Font& GetFont() { return font_; }
 
 private:
-    struct Solid;
-    struct Face;
+    using Solid = render::Solid;
+    using Face = render::Face;
 
-    // Cameras and meshes.
+    // Cameras and meshes (renderer.cpp, renderer_solids.cpp, renderer_shadows.cpp).
     void DrawCamera(rt::Runtime& runtime, const rt::Camera& camera);
     void DrawBackdrop(const SDL_Rect& area, rt::Color base, bool bulbs);
     void BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::vector<Solid>& out);
     void DrawSolids(std::vector<Solid>& solids);
+    void DrawShadowFace(const std::vector<SDL_FPoint>& screen, float alpha);
 
-    // Canvases.
+    // Canvases (renderer_controls.cpp).
     void DrawCanvases(rt::Runtime& runtime);
     void DrawImage(const rt::Image& image, const SDL_FRect& px, rt::Color color);
     void DrawText(const rt::Text& text, const SDL_FRect& px, float sizeScale, rt::Color color);

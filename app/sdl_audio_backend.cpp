@@ -45,6 +45,7 @@ void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
 std::vector<std::int16_t> Resampled(const rt::AudioClip& clip, double rate) {
     const int ch = std::max(1, clip.channels);
     const std::size_t frames = clip.Frames();
+    const std::vector<std::int16_t>& samples = clip.Samples();
     const std::size_t outFrames = std::max<std::size_t>(
         1, static_cast<std::size_t>(std::floor(static_cast<double>(frames) / rate)));
     std::vector<std::int16_t> out(outFrames * static_cast<std::size_t>(ch));
@@ -54,8 +55,8 @@ std::vector<std::int16_t> Resampled(const rt::AudioClip& clip, double rate) {
         const std::size_t b = std::min(frames - 1, a + 1);
         const double t = pos - static_cast<double>(a);
         for (int c = 0; c < ch; ++c) {
-            const double va = clip.samples[a * ch + c];
-            const double vb = clip.samples[b * ch + c];
+            const double va = samples[a * ch + c];
+            const double vb = samples[b * ch + c];
             out[i * ch + c] = static_cast<std::int16_t>(std::lround(va + (vb - va) * t));
         }
     }
@@ -126,10 +127,11 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const rt::ClipRef& clip, float pitch) {
     const int key = PitchKey(pitch);
     for (const CachedChunk& c : chunks_)
         if (c.clip.get() == clip.get() && c.pitchKey == key) return c.chunk;
-    if (clip->samples.empty()) return nullptr;
+    // A deferred clip is made here, the first time it is really heard.
+    if (clip->Samples().empty()) return nullptr;
 
     const std::vector<std::uint8_t> wav =
-        key == 1000 ? WavFile(clip->samples, clip->channels, clip->sampleRate)
+        key == 1000 ? WavFile(clip->Samples(), clip->channels, clip->sampleRate)
                     : WavFile(Resampled(*clip, key / 1000.0), clip->channels, clip->sampleRate);
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;

@@ -5,13 +5,23 @@
 #include "progression/mission_manager.h"
 #include "progression/mission_object.h"
 #include "progression/trophies_manager.h"
+#include "services/ad_hooks.h"
 #include "tables/table_hooks.h"
+#include "wheels/lucky_roleta_manager.h"
 
 namespace game_wiring {
 
 void Install() {
     table_hooks::showOrHideBetBoard = [] {
         if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
+    };
+    // The prize wheel follows the rewarded advertisement: its readiness, and its end.
+    ad_hooks::luckyRoletaManagerPresent = [] { return LuckyRoletaManager::Instance != nullptr; };
+    ad_hooks::luckyRoletaManagerPlayButton = [](bool isAdReady) {
+        if (LuckyRoletaManager::Instance) LuckyRoletaManager::Instance->PlayButton(isAdReady);
+    };
+    ad_hooks::luckyRoletaManagerCallReward = [] {
+        if (LuckyRoletaManager* m = LuckyRoletaManager::Instance) m->StartRoutine(m->CallReward());
     };
     // Each subsystem's hooks follow, one block per subsystem, each call through the live
     // controller's instance reference (absent in a scene that has none).

@@ -37,6 +37,34 @@ float ClampPitch(float pitch) {
 
 }  // namespace
 
+// --- Clips ----------------------------------------------------------------------------------
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, std::size_t frames,
+                                               std::function<std::vector<std::int16_t>()> make) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->channels = 1;
+    clip->deferred_ = true;
+    clip->deferredFrames_ = frames;
+    clip->make_ = std::move(make);
+    return clip;
+}
+
+const std::vector<std::int16_t>& AudioClip::Samples() const {
+    if (!deferred_) return samples;
+    if (make_) {
+        made_ = make_();
+        make_ = nullptr;
+        // The length was promised before the samples existed; a recipe that breaks it would
+        // make the silent and the real backends disagree on when the clip ends.
+        if (made_.size() != deferredFrames_)
+            Log::Warning("The clip " + name + " was made with " + std::to_string(made_.size()) +
+                         " frames instead of " + std::to_string(deferredFrames_));
+        made_.resize(deferredFrames_);
+    }
+    return made_;
+}
+
 // --- Mixer ----------------------------------------------------------------------------------
 
 float AudioMixerGroup::EffectiveGain() const {
@@ -120,6 +148,15 @@ SilentAudioBackend& SilentAudioBackend::InstallNew() {
     return ref;
 }
 
+void SilentAudioBackend::Record(AudioEvent event) {
+    // The oldest half goes in one step, so keeping the record bounded costs next to nothing.
+    if (events_.size() >= 2 * kKeptEvents) {
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kKeptEvents));
+        dropped_ += kKeptEvents;
+    }
+    events_.push_back(std::move(event));
+}
+
 bool SilentAudioBackend::Sounding(const Voice& v) const {
     if (v.stopped) return false;
     if (v.loop) return true;
@@ -129,7 +166,7 @@ bool SilentAudioBackend::Sounding(const Voice& v) const {
 void SilentAudioBackend::Play(ChannelId channel, const ClipRef& clip, float volume, float pitch,
                               bool loop, float gain) {
     const std::string name = clip ? clip->name : std::string();
-    events_.push_back({AudioEvent::Kind::Play, channel, name, volume, pitch, loop, gain});
+    Record({AudioEvent::Kind::Play, channel, name, volume, pitch, loop, gain});
     Voice& v = voices_[channel];
     v.clip = name;
     v.startedAt = Time::RealTimePrecise();
@@ -143,14 +180,14 @@ void SilentAudioBackend::Stop(ChannelId channel) {
     auto it = voices_.find(channel);
     const std::string name = it != voices_.end() ? it->second.clip : std::string();
     const float gain = it != voices_.end() ? it->second.gain : 0;
-    events_.push_back({AudioEvent::Kind::Stop, channel, name, 0, 1, false, gain});
+    Record({AudioEvent::Kind::Stop, channel, name, 0, 1, false, gain});
     if (it != voices_.end()) it->second.stopped = true;
 }
 
 void SilentAudioBackend::SetGain(ChannelId channel, float gain) {
     auto it = voices_.find(channel);
     const std::string name = it != voices_.end() ? it->second.clip : std::string();
-    events_.push_back({AudioEvent::Kind::SetGain, channel, name, 0, 1, false, gain});
+    Record({AudioEvent::Kind::SetGain, channel, name, 0, 1, false, gain});
     if (it != voices_.end()) it->second.gain = gain;
 }
 

@@ -7,11 +7,12 @@
 // level changes, every playing channel routed through it hears the new gain at once.
 //
 // The backend is whatever the program installed: the SDL2_mixer device in the desktop
-// program, or the silent backend (the default), which plays nothing and records every request
-// so tests can read what would have been heard. Everything runs on the main thread.
+// program, or the silent backend (the default), which plays nothing and records the recent
+// requests so tests can read what would have been heard. Everything runs on the main thread.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ inline constexpr float kSilenceDb = -80.0f;
 inline constexpr float kMaxLevelDb = 20.0f;
 
 /// A piece of sound: 16-bit PCM, mono or interleaved stereo, at kAudioSampleRate.
+///
+/// A clip may be deferred: its name and length are known at once and its samples are made the
+/// first time something asks for them (Samples()). Only a device that really plays sound asks,
+/// so a headless run, whose silent backend reads nothing but names and lengths, makes none.
 struct AudioClip {
     /// Name the clip is known by ("ButtonPress"); shown in logs and recorded by the silent backend.
     std::string name;
@@ -37,13 +42,32 @@ struct AudioClip {
     int sampleRate = kAudioSampleRate;
     /// 1 for mono, 2 for interleaved stereo (left, right).
     int channels = 1;
-    /// The samples, interleaved when stereo.
+    /// The samples, interleaved when stereo. A deferred clip leaves this empty: read the
+    /// samples of any clip with Samples().
     std::vector<std::int16_t> samples;
 
-    /// Sample frames (one sample per channel).
-    std::size_t Frames() const { return channels > 0 ? samples.size() / channels : 0; }
+    /// A mono clip of `frames` frames whose samples `make` returns when first asked for; `make`
+    /// runs at most once (on the main thread, like everything that plays sound).
+    static std::shared_ptr<AudioClip> Deferred(std::string name, std::size_t frames,
+                                               std::function<std::vector<std::int16_t>()> make);
+
+    /// The samples: `samples`, or a deferred clip's, made now if this is the first request.
+    const std::vector<std::int16_t>& Samples() const;
+    /// False while a deferred clip's samples have not been made.
+    bool Made() const { return !make_; }
+    /// Sample frames (one sample per channel); a deferred clip knows them before it is made.
+    std::size_t Frames() const {
+        if (deferred_) return deferredFrames_;
+        return channels > 0 ? samples.size() / channels : 0;
+    }
     /// Length in seconds at pitch 1.
     double Duration() const { return sampleRate > 0 ? double(Frames()) / sampleRate : 0.0; }
+
+private:
+    bool deferred_ = false;
+    std::size_t deferredFrames_ = 0;
+    mutable std::function<std::vector<std::int16_t>()> make_;
+    mutable std::vector<std::int16_t> made_;
 };
 
 /// Clips are immutable once made and shared by every channel that plays them.
@@ -162,11 +186,15 @@ struct AudioEvent {
     float gain = 0;
 };
 
-/// A backend that plays nothing and remembers every play, stop and gain change, and which
-/// channels would be sounding now (a clip that does not loop ends after its length in real
-/// time, read from rt::Time).
+/// A backend that plays nothing and remembers the recent plays, stops and gain changes, and
+/// which channels would be sounding now (a clip that does not loop ends after its length in
+/// real time, read from rt::Time). It never asks a clip for its samples.
 class SilentAudioBackend : public AudioBackend {
 public:
+    /// Requests kept: at least this many of the most recent, at most twice as many, so that a
+    /// long headless run or audit keeps a flat memory.
+    static constexpr std::size_t kKeptEvents = 4096;
+
     /// Installs a fresh silent backend and returns it; valid until another is installed.
     static SilentAudioBackend& InstallNew();
 
@@ -177,10 +205,16 @@ public:
     bool IsPlaying(ChannelId channel) const override;
     void Release(ChannelId channel) override;
 
-    /// Every request in the order received.
+    /// The recent requests in the order received (every one since the last ClearEvents while
+    /// there were no more than kKeptEvents).
     const std::vector<AudioEvent>& Events() const { return events_; }
-    void ClearEvents() { events_.clear(); }
-    /// The requests that concern the clip called `clip`, in order.
+    void ClearEvents() {
+        events_.clear();
+        dropped_ = 0;
+    }
+    /// How many of the oldest requests were let go since the last ClearEvents.
+    std::size_t DroppedEvents() const { return dropped_; }
+    /// The kept requests that concern the clip called `clip`, in order.
     std::vector<AudioEvent> EventsFor(std::string_view clip) const;
     /// How many channels are sounding now.
     int PlayingCount() const;
@@ -197,8 +231,10 @@ private:
         bool stopped = true;
     };
     bool Sounding(const Voice& v) const;
+    void Record(AudioEvent event);
 
     std::vector<AudioEvent> events_;
+    std::size_t dropped_ = 0;
     std::map<ChannelId, Voice> voices_;
 };
 

@@ -7,6 +7,7 @@
 #include "core/star_money_manager.h"
 #include "scenes/color_game_table.h"
 #include "scenes/pasi_table.h"
+#include "scenes/prize_wheel_scene.h"
 #include "scenes/roleta_table.h"
 #include "scenes/sound_list.h"
 #include "scenes/ui_builders.h"
@@ -77,6 +78,7 @@ void BuildMainScene(rt::Runtime& rt) {
 
 int RegisterAll(rt::Runtime& runtime) {
     runtime.RegisterScene(kMainScene, "Main", BuildMainScene);
+    runtime.RegisterScene(kPrizeWheelScene, "Dader Edived", BuildPrizeWheelScene);
     // The game opens on the main scene until the splash and loading screens are authored.
     return kMainScene;
 }

@@ -1,5 +1,5 @@
-// The main menu: pick a table, then Play or Practice; the music and sound switches and the
-// maker's pages along the bottom.
+// The main menu: pick a table, then Play or Practice; the prize wheel's entry at the top right;
+// the music and sound switches and the maker's pages along the bottom.
 #include "core/audio_manager.h"
 #include "scenes/main_scene.h"
 #include "scenes/table_record.h"
@@ -115,6 +115,18 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
         MakeLabel(rt, b.Object(), "Blurb", {0, 410, 460, 50}, card.blurb, 34, palette::PaleStar);
         x += 520;
     }
+
+    // The prize wheel's entry, at the top right under the trophies.
+    rt::Button& prizeWheel =
+        MakeButton(rt, menu, "BtnLuckyRoulette", {1540, 168, 340, 112}, palette::Pink, "", 0, [ui] {
+            AudioManager::Play("ButtonPress");
+            ui->GoToLuckyRoulette();
+        });
+    MakeIcon(rt, prizeWheel.Object(), "Picture", {12, 11, 90, 90}, "wheel");
+    MakeLabel(rt, prizeWheel.Object(), "Title", {104, 12, 232, 52}, "DADER EDIVED", 34,
+              palette::White, rt::TextAlign::Center, true);
+    MakeLabel(rt, prizeWheel.Object(), "Blurb", {104, 62, 232, 40}, "Free prize spin", 28,
+              palette::Ink, rt::TextAlign::Center, true);
 
     // The switches and the maker's pages.
     rt::Button& music = MakeButton(rt, menu, "BtnMusic", {290, 930, 340, 100}, palette::ButtonDark,

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/audio_synth.h"
+#include "scenes/sound_recipes.h"
 
 namespace scenes {
 namespace {
@@ -39,7 +39,7 @@ std::vector<Sound> AuthoredSounds() {
         Sound s;
         s.name = e.name;
         s.audioMixerGroup = e.music ? &mixer.Music() : &mixer.SFX();
-        s.clip = rt::SynthesizedClip(e.name);
+        s.clip = SoundClip(e.name);
         s.volume = e.volume;
         s.pitch = e.pitch;
         s.loop = e.loop;

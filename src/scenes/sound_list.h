@@ -8,8 +8,9 @@
 
 namespace scenes {
 
-/// The 19 sounds of the game, the theme first; clips come from the game's synthesiser and
-/// groups from the game's mixer (the theme on Music, everything else on SFX).
+/// The 19 sounds of the game, the theme first; clips come from the game's sound recipes (made
+/// only when a sound device first plays them) and groups from the game's mixer (the theme on
+/// Music, everything else on SFX).
 std::vector<Sound> AuthoredSounds();
 
 }  // namespace scenes

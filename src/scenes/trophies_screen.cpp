@@ -74,8 +74,10 @@ namespace {
 
 // The row template: every part a TrophiesPrefab fills and draws.
 rt::SceneObject& BuildTrophyRow(rt::Runtime& rt, rt::SceneObject* parent) {
-    rt::Image& card = MakePanel(rt, *parent, "TrophyRow", {0, 0, kRowsArea.w, kRowHeight},
-                                palette::NightPanel, 32);
+    // Named by its place in the list, so a script can reach each row.
+    const std::string name = "TrophyRow" + std::to_string(parent ? parent->ChildCount() : 0);
+    rt::Image& card =
+        MakePanel(rt, *parent, name, {0, 0, kRowsArea.w, kRowHeight}, palette::NightPanel, 32);
     rt::SceneObject& row = card.Object();
     auto& p = row.AddComponent<TrophiesPrefab>();
     MakePanel(rt, row, "ItemBack", {24, 20, 150, 150}, palette::Violet, 75);

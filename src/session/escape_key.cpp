@@ -1,9 +1,11 @@
 #include "session/escape_key.h"
 
 #include "flow/ui_manager.h"
+#include "platform/dialog.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "scenes/ad_overlay.h"
+#include "wheels/lucky_roleta_manager.h"
 
 namespace app {
 namespace {
@@ -23,6 +25,9 @@ bool Press(rt::SceneObject* parent, const char* child) {
 bool HandleEscape(rt::Runtime& runtime) {
     // An advertisement on the screen takes the key, as a phone's back key goes to it.
     if (scenes::AdOverlayEscape(runtime)) return true;
+    // A question on the screen is answered no; on the prize wheel the key goes back to the menu.
+    if (Press(runtime.Find(rt::PanelDialog::kCanvasName), "Card/BtnNo")) return true;
+    if (LuckyRoletaManager::Instance) return Press(runtime.Find("CanvasTop"), "BtnBack");
     UIManager* ui = UIManager::instance;
     if (!ui) return false;
     if (ui->isOpen) {

@@ -1,5 +1,6 @@
-// What Escape does in the game: closes an open bet board, else leaves the table for the menu,
-// else steps the menu back from a mode choice to the table choice.
+// What Escape does in the game: an advertisement or an open question takes it first; on the
+// prize wheel it goes back to the menu; else it closes an open bet board, else leaves the table
+// for the menu, else steps the menu back from a mode choice to the table choice.
 #pragma once
 
 #include "platform/runtime.h"

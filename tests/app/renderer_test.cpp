@@ -16,6 +16,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "renderer.h"
+#include "scenes/game_pictures.h"
 #include "screenshot.h"
 #include "sprites.h"
 #include "support/headless.h"
@@ -422,7 +423,7 @@ TEST_F(RendererTest, ScreenshotWritesAPngOfTheAskedSize) {
 }
 
 TEST(SpritePictureTest, EveryNamedPictureIsDrawnInsideItsSquare) {
-    for (const std::string& name : app::SpriteNames()) {
+    for (const std::string& name : scenes::GamePictureNames()) {
         Surface s(app::PaintSprite(name, 64, nullptr));
         ASSERT_TRUE(s) << name;
         int covered = 0;
@@ -437,8 +438,8 @@ TEST(SpritePictureTest, EveryNamedPictureIsDrawnInsideItsSquare) {
         EXPECT_GT(covered, 64 * 64 / 100) << name;
         EXPECT_LT(covered, 64 * 64) << name << " should leave its corners clear";
     }
-    EXPECT_TRUE(app::HasOwnPicture("coin"));
-    EXPECT_FALSE(app::HasOwnPicture("no such picture"));
+    EXPECT_TRUE(scenes::HasGamePicture("coin"));
+    EXPECT_FALSE(scenes::HasGamePicture("no such picture"));
 }
 
 TEST(SpritePictureTest, CoinIsGoldAtItsCentreAndDiceShowTheirPipCount) {

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "platform/audio.h"
-#include "platform/audio_synth.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "scenes/sound_recipes.h"
 #include "sdl_audio_backend.h"
 
 using app::SdlAudioBackend;
@@ -47,7 +47,7 @@ TEST_F(SdlAudioTest, PlaysAndStopsAClipOnTheDummyDevice) {
     ASSERT_NE(opened, nullptr);
     auto& device = static_cast<SdlAudioBackend&>(*opened);
 
-    const rt::ClipRef theme = rt::SynthesizedClip("ColorGameTheme");
+    const rt::ClipRef theme = scenes::SoundClip("ColorGameTheme");
     device.Play(7, theme, 0.5f, 1.0f, true, 0.8f);
     EXPECT_TRUE(device.IsPlaying(7));
     EXPECT_EQ(device.DeviceVolume(7), std::lround(0.5 * 0.8 * 128));
@@ -95,7 +95,7 @@ TEST_F(SdlAudioTest, AChannelComponentDrivesTheDevice) {
 
     rt::AudioMixer mixer;
     auto& channel = runtime.Create("Speaker").AddComponent<rt::AudioChannel>();
-    channel.clip = rt::SynthesizedClip("WheelSound");
+    channel.clip = scenes::SoundClip("WheelSound");
     channel.outputAudioMixerGroup = &mixer.SFX();
     channel.volume = 1.0f;
     mixer.SetFloat("SFXVolume", -6.0f);
@@ -121,4 +121,22 @@ TEST(SdlAudio, WithNoDeviceTheGameKeepsTheSilentBackendAndWarnsOnce) {
     EXPECT_EQ(log.Lines()[0].level, rt::LogLevel::Warning);
     EXPECT_TRUE(log.ContainsFragment("No sound device"));
     EXPECT_NE(dynamic_cast<rt::SilentAudioBackend*>(&rt::AudioBackend::Current()), nullptr);
+}
+
+TEST_F(SdlAudioTest, ADeviceMakesAGameClipTheFirstTimeItPlaysIt) {
+    std::unique_ptr<rt::AudioBackend> opened = SdlAudioBackend::TryOpen();
+    ASSERT_NE(opened, nullptr);
+    auto& device = static_cast<SdlAudioBackend&>(*opened);
+    const rt::ClipRef call = scenes::SoundClip("Sound_Puti");
+    ASSERT_NE(call, nullptr);
+    EXPECT_FALSE(call->Made());
+    device.Play(3, call, 1.0f, 1.0f, false, 1.0f);
+    EXPECT_TRUE(call->Made());
+    EXPECT_TRUE(device.IsPlaying(3));
+    EXPECT_EQ(call->Samples(), scenes::MakeSoundClip("Sound_Puti")->samples);
+    // At another pitch the same made samples are resampled; nothing is made again.
+    device.Play(4, call, 1.0f, 1.5f, false, 1.0f);
+    EXPECT_TRUE(device.IsPlaying(4));
+    device.Stop(3);
+    device.Stop(4);
 }

@@ -7,11 +7,11 @@
 
 #include "core/audio_manager.h"
 #include "platform/audio.h"
-#include "platform/audio_synth.h"
 #include "platform/display_settings.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "scenes/sound_list.h"
+#include "scenes/sound_recipes.h"
 #include "support/headless.h"
 
 using rt::AudioEvent;
@@ -197,9 +197,9 @@ TEST_F(AudioManagerTest, RequestingAPlayingSoundRestartsItOnItsOwnChannel) {
 }
 
 TEST_F(AudioManagerTest, WithTwoEntriesOfOneNameOnlyTheFirstIsEverPlayed) {
-    list = {Entry("ColorGameTheme", rt::SynthesizedClip("ColorGameTheme"), &mixer.Music()),
-            Entry("Coin", rt::SynthesizedClip("Coin"), &mixer.SFX()),
-            Entry("Coin", rt::SynthesizedClip("Cash"), &mixer.SFX())};
+    list = {Entry("ColorGameTheme", scenes::SoundClip("ColorGameTheme"), &mixer.Music()),
+            Entry("Coin", scenes::SoundClip("Coin"), &mixer.SFX()),
+            Entry("Coin", scenes::SoundClip("Cash"), &mixer.SFX())};
     AudioManager& player = Start();
     EXPECT_EQ(player.Object().Child(1)->Name(), "Sound_1_Coin");
     EXPECT_EQ(player.Object().Child(2)->Name(), "Sound_2_Coin");

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/audio_synth.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "support/headless.h"
@@ -297,207 +296,60 @@ TEST_F(AudioChannelTest, PlayOnAwakeStartsAChannelBuiltWithAClip) {
     EXPECT_EQ(backend.Events().size(), 1u);
 }
 
-// --- Synthesised clips
-// ----------------------------------------------------------------------------
+// --- Deferred clips and the silent backend's record ---------------------------------------------
 
-namespace {
+TEST_F(AudioChannelTest, ADeferredClipPlaysSilentlyWithItsLengthAndIsMadeOnceWhenAsked) {
+    int made = 0;
+    const auto clip = rt::AudioClip::Deferred("Later", rt::kAudioSampleRate / 2, [&made] {
+        ++made;
+        return std::vector<std::int16_t>(rt::kAudioSampleRate / 2, 700);
+    });
+    EXPECT_FALSE(clip->Made());
+    EXPECT_TRUE(clip->samples.empty());
+    EXPECT_DOUBLE_EQ(clip->Duration(), 0.5);
 
-const std::vector<std::string> kCatalogue = {
-    "ColorGameTheme", "ButtonPress",    "Error",       "Cash",       "TickReward",
-    "Coin",           "GiftCoinReward", "BuySound",    "GiftShake",  "CoinShake",
-    "Switch",         "Notification",   "WheelSound",  "Sound_Pula", "Sound_Asul",
-    "Sound_Berde",    "Sound_Dilaw",    "Sound_Rosas", "Sound_Puti"};
+    // The silent backend times it by its promised length and never asks for its samples.
+    AudioChannel& c = MakeChannel(clip);
+    c.Play();
+    Seconds(0.45f);
+    EXPECT_TRUE(backend.IsPlaying(c.Id()));
+    Seconds(0.1f);
+    EXPECT_FALSE(backend.IsPlaying(c.Id()));
+    EXPECT_EQ(made, 0);
 
-const std::vector<std::string> kColourCalls = {"Sound_Pula",  "Sound_Asul",  "Sound_Berde",
-                                               "Sound_Dilaw", "Sound_Rosas", "Sound_Puti"};
+    // A device asks: the recipe runs once, however often it is asked.
+    EXPECT_EQ(clip->Samples().size(), static_cast<std::size_t>(rt::kAudioSampleRate / 2));
+    EXPECT_EQ(clip->Samples()[7], 700);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(clip->Made());
 
-double Energy(const std::vector<std::int16_t>& s, std::size_t from, std::size_t n) {
-    double e = 0;
-    for (std::size_t i = from; i < from + n; ++i) e += double(s[i]) * s[i];
-    return e;
+    // A recipe that breaks its promised length is held to it, with a warning.
+    rt::Log::Capture log;
+    const auto liar =
+        rt::AudioClip::Deferred("Liar", 100, [] { return std::vector<std::int16_t>(40, 1); });
+    EXPECT_EQ(liar->Samples().size(), 100u);
+    EXPECT_EQ(liar->Frames(), 100u);
+    EXPECT_TRUE(log.ContainsFragment("The clip Liar was made with 40 frames instead of 100"));
 }
 
-// The pitch of a window by autocorrelation: the shortest period whose match is close to the
-// best one, searched between 150 and 700 Hz. 0 when nothing repeats.
-double WindowPitch(const std::vector<std::int16_t>& s, std::size_t from, std::size_t n) {
-    const int minLag = rt::kAudioSampleRate / 700, maxLag = rt::kAudioSampleRate / 150;
-    std::vector<double> r(maxLag + 2, 0);
-    const double r0 = Energy(s, from, n);
-    if (r0 <= 0) return 0;
-    double best = 0;
-    for (int lag = minLag - 1; lag <= maxLag + 1; ++lag) {
-        double a = 0;
-        for (std::size_t i = 0; i + lag < n; ++i) a += double(s[from + i]) * s[from + i + lag];
-        r[lag] = a / r0;
-        if (lag >= minLag && lag <= maxLag) best = std::max(best, r[lag]);
+TEST_F(AudioChannelTest, TheSilentBackendKeepsOnlyTheRecentRequests) {
+    constexpr std::size_t kKept = rt::SilentAudioBackend::kKeptEvents;
+    AudioChannel& c = MakeChannel(TestClip("Tick", 0.01));
+    const std::size_t total = 5 * kKept + 3;
+    for (std::size_t i = 0; i < total; ++i) {
+        c.volume = static_cast<float>(i % 100) / 100.0f;
+        c.Play();  // each play of a clip that has ended is one request
+        Seconds(0.02f);
+        // Bounded at every moment, never below what a test may read back.
+        ASSERT_LE(backend.Events().size(), 2 * kKept);
+        ASSERT_GE(backend.Events().size(), std::min(i + 1, kKept));
     }
-    if (best < 0.3) return 0;
-    for (int lag = minLag; lag <= maxLag; ++lag)
-        if (r[lag] >= 0.85 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1])
-            return double(rt::kAudioSampleRate) / lag;
-    return 0;
-}
-
-// The note (in semitones from A4) that the loud part of a call holds longest.
-int DominantSemitone(const rt::AudioClip& clip) {
-    constexpr std::size_t kWindow = 2048, kHop = 1024;
-    const auto& s = clip.samples;
-    std::vector<double> energy;
-    double loudest = 0;
-    for (std::size_t f = 0; f + kWindow < s.size(); f += kHop) {
-        energy.push_back(Energy(s, f, kWindow));
-        loudest = std::max(loudest, energy.back());
-    }
-    std::map<int, int> votes;
-    std::size_t k = 0;
-    for (std::size_t f = 0; f + kWindow < s.size(); f += kHop, ++k) {
-        if (energy[k] < 0.25 * loudest) continue;
-        const double hz = WindowPitch(s, f, kWindow);
-        if (hz > 0) ++votes[static_cast<int>(std::lround(12 * std::log2(hz / 440.0)))];
-    }
-    int best = 0, count = 0;
-    for (auto [semitone, n] : votes)
-        if (n > count) best = semitone, count = n;
-    return best;
-}
-
-// The share of a clip's energy in each third-of-an-octave band from 100 Hz to 10 kHz.
-std::vector<double> BandShares(const rt::AudioClip& clip) {
-    constexpr std::size_t kN = 4096;
-    const std::size_t bands = 20;
-    std::vector<double> share(bands, 0);
-    for (std::size_t from = 0; from + kN <= clip.samples.size(); from += kN / 2) {
-        std::vector<std::complex<double>> a(kN);
-        for (std::size_t i = 0; i < kN; ++i)
-            a[i] = clip.samples[from + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / kN));
-        // In-place radix-2 transform.
-        for (std::size_t i = 1, j = 0; i < kN; ++i) {
-            std::size_t bit = kN >> 1;
-            for (; j & bit; bit >>= 1) j ^= bit;
-            j ^= bit;
-            if (i < j) std::swap(a[i], a[j]);
-        }
-        for (std::size_t len = 2; len <= kN; len <<= 1) {
-            const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / len);
-            for (std::size_t i = 0; i < kN; i += len) {
-                std::complex<double> w = 1;
-                for (std::size_t j = 0; j < len / 2; ++j, w *= step) {
-                    const auto u = a[i + j], v = a[i + j + len / 2] * w;
-                    a[i + j] = u + v;
-                    a[i + j + len / 2] = u - v;
-                }
-            }
-        }
-        for (std::size_t bin = 1; bin < kN / 2; ++bin) {
-            const double hz = double(bin) * rt::kAudioSampleRate / kN;
-            if (hz < 100 || hz >= 10000) continue;
-            const auto band = static_cast<std::size_t>(3 * std::log2(hz / 100.0) * bands / 20.0);
-            share[std::min(band, bands - 1)] += std::norm(a[bin]);
-        }
-    }
-    double total = 0;
-    for (double v : share) total += v;
-    for (double& v : share) v /= total;
-    return share;
-}
-
-}  // namespace
-
-TEST(AudioSynth, EveryCatalogueSoundIsMadeAudibleAndNeverClips) {
-    EXPECT_EQ(rt::SynthesizedClipNames(), kCatalogue);
-    for (const std::string& name : kCatalogue) {
-        const rt::ClipRef clip = rt::SynthesizedClip(name);
-        ASSERT_NE(clip, nullptr) << name;
-        EXPECT_EQ(clip->name, name);
-        EXPECT_EQ(clip->sampleRate, rt::kAudioSampleRate) << name;
-        EXPECT_EQ(clip->channels, 1) << name;
-        ASSERT_GT(clip->Duration(), 0.02) << name;
-        int peak = 0;
-        double sum = 0;
-        for (std::int16_t v : clip->samples) {
-            peak = std::max(peak, std::abs(int(v)));
-            sum += double(v) * v;
-        }
-        const double rms = std::sqrt(sum / clip->samples.size());
-        EXPECT_LT(peak, 32767) << name;
-        EXPECT_GT(peak, 16000) << name;
-        EXPECT_GT(rms, 1000) << name;
-    }
-    EXPECT_EQ(rt::SynthesizedClip("buttonpress"), nullptr);
-    EXPECT_EQ(rt::SynthesizeClip("Nothing"), nullptr);
-}
-
-TEST(AudioSynth, OneShotsStartAndEndInSilence) {
-    for (const std::string& name : kCatalogue) {
-        if (name == "ColorGameTheme") continue;
-        const rt::ClipRef clip = rt::SynthesizedClip(name);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->samples.front(), 0) << name;
-        EXPECT_EQ(clip->samples.back(), 0) << name;
-    }
-}
-
-TEST(AudioSynth, TheThemeIsWholeBarsAndLoopsWithoutAClick) {
-    const rt::ClipRef theme = rt::SynthesizedClip("ColorGameTheme");
-    ASSERT_NE(theme, nullptr);
-    const auto& s = theme->samples;
-    // A bar of the waltz is exactly one second.
-    EXPECT_EQ(s.size() % rt::kAudioSampleRate, 0u);
-    EXPECT_GE(theme->Duration(), 8.0);
-    EXPECT_LE(theme->Duration(), 16.0);
-    // Across the seam the wave moves no more than it typically does from one sample to the next.
-    double meanStep = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) meanStep += std::abs(s[i] - s[i - 1]);
-    meanStep /= double(s.size() - 1);
-    const int seam = std::abs(s.front() - s.back());
-    EXPECT_LE(seam, std::max(2.0 * meanStep, 64.0))
-        << "first " << s.front() << " last " << s.back();
-    // It is music all the way round: no second of it is near silence.
-    for (std::size_t bar = 0; bar < s.size() / rt::kAudioSampleRate; ++bar)
-        EXPECT_GT(std::sqrt(Energy(s, bar * rt::kAudioSampleRate, rt::kAudioSampleRate) /
-                            rt::kAudioSampleRate),
-                  1000)
-            << "bar " << bar;
-}
-
-TEST(AudioSynth, TheSixColourCallsHoldDifferentNotes) {
-    std::vector<int> notes;
-    for (const std::string& name : kColourCalls) {
-        const rt::ClipRef clip = rt::SynthesizedClip(name);
-        ASSERT_NE(clip, nullptr);
-        notes.push_back(DominantSemitone(*clip));
-    }
-    for (std::size_t i = 0; i < notes.size(); ++i)
-        for (std::size_t j = i + 1; j < notes.size(); ++j)
-            EXPECT_GE(std::abs(notes[i] - notes[j]), 2)
-                << kColourCalls[i] << " holds " << notes[i] << ", " << kColourCalls[j] << " holds "
-                << notes[j] << " (semitones from A4)";
-}
-
-TEST(AudioSynth, TheSixColourCallsSoundDifferent) {
-    std::vector<std::vector<double>> spectra;
-    for (const std::string& name : kColourCalls)
-        spectra.push_back(BandShares(*rt::SynthesizedClip(name)));
-    for (std::size_t i = 0; i < spectra.size(); ++i)
-        for (std::size_t j = i + 1; j < spectra.size(); ++j) {
-            double dot = 0, a = 0, b = 0;
-            for (std::size_t k = 0; k < spectra[i].size(); ++k) {
-                dot += spectra[i][k] * spectra[j][k];
-                a += spectra[i][k] * spectra[i][k];
-                b += spectra[j][k] * spectra[j][k];
-            }
-            const double similarity = dot / std::sqrt(a * b);
-            EXPECT_LT(similarity, 0.9) << kColourCalls[i] << " vs " << kColourCalls[j];
-        }
-}
-
-TEST(AudioSynth, ClipsComeOutTheSameEveryTimeAndAreMadeOnce) {
-    for (const char* name : {"ColorGameTheme", "CoinShake", "Sound_Rosas"}) {
-        const auto a = rt::SynthesizeClip(name);
-        const auto b = rt::SynthesizeClip(name);
-        ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->samples, b->samples) << name;
-        EXPECT_EQ(rt::SynthesizedClip(name), rt::SynthesizedClip(name)) << name;
-        EXPECT_EQ(rt::SynthesizedClip(name)->samples, a->samples) << name;
-    }
+    EXPECT_EQ(backend.Events().size() + backend.DroppedEvents(), total);
+    // The newest requests are the ones kept, in order.
+    EXPECT_EQ(backend.Events().back().volume, static_cast<float>((total - 1) % 100) / 100.0f);
+    const std::size_t first = backend.DroppedEvents();
+    EXPECT_EQ(backend.Events().front().volume, static_cast<float>(first % 100) / 100.0f);
+    backend.ClearEvents();
+    EXPECT_TRUE(backend.Events().empty());
+    EXPECT_EQ(backend.DroppedEvents(), 0u);
 }

@@ -1,0 +1,112 @@
+// Seeing the world from a camera: the view of the layout's area, whole meshes left out when
+// they cannot be seen, faces moved into view space, shaded, and clipped to the near plane.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene_object.h"
+#include "renderer_parts.h"
+
+namespace app::render {
+
+View MakeView(const rt::Camera& camera, const SDL_Rect& area) {
+    View view;
+    const rt::SceneObject& co = camera.Object();
+    view.position = co.Position();
+    view.inverse = co.Rotation().Normalized().Inverse();
+    view.tanHalfV =
+        std::tan(std::clamp(camera.fieldOfView, 1.0f, 170.0f) * 0.5f * rt::Quat::kDegToRad);
+    view.tanHalfH =
+        view.tanHalfV * static_cast<float>(area.w) / static_cast<float>(std::max(1, area.h));
+    view.focal = static_cast<float>(area.h) * 0.5f / view.tanHalfV;
+    view.cx = static_cast<float>(area.x) + static_cast<float>(area.w) * 0.5f;
+    view.cy = static_cast<float>(area.y) + static_cast<float>(area.h) * 0.5f;
+    return view;
+}
+
+bool OutsideView(const View& view, Vec3 centre, float radius) {
+    const Vec3 cv = view.ToView(centre);
+    if (cv.z + radius < kNear) return true;
+    const float slackH = radius * std::sqrt(1 + view.tanHalfH * view.tanHalfH);
+    const float slackV = radius * std::sqrt(1 + view.tanHalfV * view.tanHalfV);
+    if (std::abs(cv.x) - slackH > cv.z * view.tanHalfH) return true;
+    if (std::abs(cv.y) - slackV > cv.z * view.tanHalfV) return true;
+    return false;
+}
+
+std::vector<Vec3> ClipNear(const std::vector<Vec3>& in) {
+    std::vector<Vec3> out;
+    const std::size_t n = in.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3& a = in[i];
+        const Vec3& b = in[(i + 1) % n];
+        const bool ain = a.z >= kNear, bin = b.z >= kNear;
+        if (ain) out.push_back(a);
+        if (ain != bin) {
+            const float t = (kNear - a.z) / (b.z - a.z);
+            out.push_back(rt::Lerp(a, b, t));
+        }
+    }
+    return out;
+}
+
+void AddSolid(const View& view, const SDL_Rect& area, std::vector<WorldPoly>& polys,
+              const std::vector<Vec3>& hullWorld, float radius, std::vector<Solid>& out) {
+    Solid s;
+    s.size = radius;
+    Vec3 centreW{};
+    for (const Vec3& p : hullWorld) centreW = centreW + p;
+    centreW = centreW / static_cast<float>(std::max<std::size_t>(1, hullWorld.size()));
+    const Vec3 centreV = view.ToView(centreW);
+    s.depth = centreV.z;
+    for (const Vec3& p : hullWorld) s.verts.push_back(view.ToView(p));
+    for (WorldPoly& wp : polys) {
+        if (wp.pts.size() < 3) continue;
+        const Vec3 nv = view.inverse * wp.normal;
+        const Vec3 p0 = view.ToView(wp.pts[0]);
+        if (wp.hull) {
+            s.planes.push_back({nv, rt::Dot(nv, p0)});
+            if (wp.twoSided) s.planes.push_back({-nv, -rt::Dot(nv, p0)});
+        }
+        if (!wp.draw) continue;
+        const bool facing = rt::Dot(nv, p0) < 0;
+        if (!facing && !wp.twoSided) continue;
+        std::vector<Vec3> pv;
+        pv.reserve(wp.pts.size());
+        for (const Vec3& p : wp.pts) pv.push_back(view.ToView(p));
+        pv = ClipNear(pv);
+        if (pv.size() < 3) continue;
+        Face f;
+        f.pts = std::move(pv);
+        const Vec3 litNormal = facing ? wp.normal : -wp.normal;
+        f.kind = wp.soft ? Face::Kind::Soft : Face::Kind::Flat;
+        f.color = wp.soft ? wp.color : Mul(wp.color, Shade(litNormal));
+        f.bevel = wp.bevel;
+        for (const Vec3& p : f.pts) {
+            const Vec2 q = view.Project(p);
+            s.minX = std::min(s.minX, q.x);
+            s.maxX = std::max(s.maxX, q.x);
+            s.minY = std::min(s.minY, q.y);
+            s.maxY = std::max(s.maxY, q.y);
+        }
+        s.faces.push_back(std::move(f));
+        if (wp.decal) {
+            Face d;
+            d.kind = Face::Kind::Decal;
+            d.texture = wp.decal;
+            d.color = Mul(wp.decalColor, Shade(litNormal));
+            bool inFront = true;
+            for (std::size_t i = 0; i < 4; ++i) {
+                d.quad[i] = view.ToView(wp.decalQuad[i]);
+                inFront = inFront && d.quad[i].z >= kNear;
+            }
+            if (inFront) s.faces.push_back(std::move(d));
+        }
+    }
+    if (s.faces.empty()) return;
+    if (s.maxX < static_cast<float>(area.x) || s.minX > static_cast<float>(area.x + area.w) ||
+        s.maxY < static_cast<float>(area.y) || s.minY > static_cast<float>(area.y + area.h))
+        return;
+    out.push_back(std::move(s));
+}
+
+}  // namespace app::render

@@ -1,0 +1,215 @@
+#include "wheels/lucky_roleta_manager.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "core/audio_manager.h"
+#include "core/money_manager.h"
+#include "core/number_format.h"
+#include "core/star_money_manager.h"
+#include "platform/dialog.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/scene_object.h"
+#include "platform/settings_store.h"
+#include "platform/time.h"
+#include "services/ad_manager.h"
+#include "wheels/lucky_roleta_prizes.h"
+#include "wheels/wheels_keys.h"
+
+namespace {
+
+constexpr float kSectorDegrees = 30;
+constexpr int kRestSteps = 12;
+constexpr int kMainScene = 2;
+// A chance table's "no row" (or a row at 0) sends the wheel here: the 500-coin sector.
+constexpr float kFallbackSector = 150;
+
+std::string Capitals(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+void LuckyRoletaManager::Awake() {
+    Instance = this;
+    ClearOnDestroy(Instance);
+    thisGameState = ThisGameState::Waiting;
+}
+
+void LuckyRoletaManager::Start() {
+    if (btnMove) btnMove->onClick.AddListener([this] { Move(); });
+    if (btnSpin) btnSpin->onClick.AddListener([this] { TurnWheel(); });
+    if (btnPlay) btnPlay->onClick.AddListener([this] { Play(); });
+    if (btnClaim)
+        btnClaim->onClick.AddListener([this] {
+            rt::Runtime& runtime = Object().GetRuntime();
+            runtime.LoadScene(runtime.ActiveSceneIndex());
+        });
+
+    // Steps 0 to 10, then one Move: the wheel first rests at 30 to 330 degrees, never at 0.
+    newRandomNummer = rt::Random::Range(0, kRestSteps - 1);
+    Move();
+
+    // An empty list leaves no table in force: with the cheat on, the first spin then targets 0.
+    if (!moneyChanceTablesList.empty()) {
+        const int index = rt::Random::Range(0, static_cast<int>(moneyChanceTablesList.size()));
+        moneyChanceTable = &moneyChanceTablesList[static_cast<std::size_t>(index)];
+    }
+
+    if (starText && Quorvalen::StarMoneyManager::Instance)
+        starText->text = " " + FormatPlain(Quorvalen::StarMoneyManager::Instance->StarMoney());
+    if (coinText && Quorvalen::MoneyManager::Instance)
+        coinText->text = "P. " + FormatGrouped(Quorvalen::MoneyManager::Instance->Money());
+}
+
+void LuckyRoletaManager::Move() {
+    if (newRandomNummer >= kRestSteps - 1) {
+        SetWheelAngle(0);
+        startAngle = 0;
+        newRandomNummer = 0;
+        AudioManager::Play("Switch");
+        return;
+    }
+    ++newRandomNummer;
+    AudioManager::Play("Switch");
+    startAngle = kSectorDegrees * static_cast<float>(newRandomNummer);
+    SetWheelAngle(startAngle);
+}
+
+void LuckyRoletaManager::PlayButton(bool isAdReady) {
+    if (isAdReady && pleaseWaitText) pleaseWaitText->text.clear();
+    if (btnPlay) btnPlay->interactable = isAdReady;
+}
+
+void LuckyRoletaManager::Play() {
+    if (rt::SettingsStore::GetPlainInt(keys::ShowConfirmationAdsroleta) == 1) {
+        Claim();
+        return;
+    }
+    rt::ConfirmationDialog dialog;
+    dialog.title = "Dader Edived";
+    dialog.message = "You must watch ads to play Dader Edived";
+    // Through the live controller: the answer may come after this scene has gone.
+    dialog.onPositive = [] {
+        if (Instance) Instance->Claim();
+    };
+    dialog.Show();
+}
+
+void LuckyRoletaManager::Claim() {
+    if (AdManager::Instance) AdManager::Instance->ShowRewardedAd();
+    if (rt::SettingsStore::GetPlainInt(keys::ShowConfirmationAdsroleta) != 1)
+        rt::SettingsStore::SetPlainBool(keys::ShowConfirmationAdsroleta, true);
+}
+
+rt::Routine LuckyRoletaManager::CallReward() {
+    co_await rt::EndOfFrame{};
+    if (canvasButtons) canvasButtons->SetActive(false);
+    if (canvasRoleta) canvasRoleta->SetActive(true);
+}
+
+void LuckyRoletaManager::GoBackToMainScene() {
+    Object().GetRuntime().LoadScene(kMainScene);
+}
+
+void LuckyRoletaManager::TurnWheel() {
+    if (powerSliderObject) powerSliderObject->SetActive(false);
+    for (rt::Button* b : {btnMove, btnSpin})
+        if (b) b->interactable = false;
+    AudioManager::Play("ButtonPress");
+    currentLerpRotationTime = 0;
+
+    // Below 0.3 the count of the previous spin stands (0 after a scene load).
+    const float p = powerValue;
+    if (p >= 0.3f && p <= 0.4f)
+        fullCircles = 5;
+    else if (p > 0.4f && p <= 0.6f)
+        fullCircles = 10;
+    else if (p > 0.6f && p <= 0.8f)
+        fullCircles = 15;
+    else if (p > 0.8f)
+        fullCircles = 20;
+
+    if (!isCheat) {
+        if (!_sectorsAngles.empty()) {
+            const int index = rt::Random::Range(0, static_cast<int>(_sectorsAngles.size()));
+            randomFinalAngle = _sectorsAngles[static_cast<std::size_t>(index)];
+        } else {
+            rt::Log::Warning("LuckyRoletaManager: no sector angles authored");
+        }
+    } else if (moneyChanceTable) {
+        const int v = moneyChanceTable->CalculateMoneyChance();
+        randomFinalAngle = v != 0 ? static_cast<float>(v) : kFallbackSector;
+    }
+    // With the cheat on and no table the previous target stands (0 after a scene load).
+
+    thisGameState = ThisGameState::Playing;
+    finalAngle = -(randomFinalAngle + 360.0f * static_cast<float>(fullCircles));
+    AudioManager::Play("WheelSound");
+}
+
+void LuckyRoletaManager::Update() {
+    const float slider = powerSlider ? powerSlider->Value() : 0.0f;
+    if (backround) backround->fillAmount = slider;
+    // nearbyint rounds a half to the even neighbour in the default rounding mode.
+    powerValue = static_cast<float>(std::nearbyint(slider * 100.0f)) / 100.0f;
+    currentLerpRotationTime += rt::Time::DeltaTime();
+
+    if (thisGameState != ThisGameState::Playing) return;
+
+    if (currentLerpRotationTime > maxLerpRotationTime || WheelAngle() == finalAngle) {
+        currentLerpRotationTime = maxLerpRotationTime;
+        thisGameState = ThisGameState::Complete;
+        startAngle = std::fmod(finalAngle, 360.0f);
+        StartRoutine(Delay());
+    }
+
+    // On the end frame x is 1 and the wheel lands exactly on finalAngle.
+    const float x = maxLerpRotationTime > 0 ? currentLerpRotationTime / maxLerpRotationTime : 1.0f;
+    float s = x * x * x * (x * (6.0f * x - 15.0f) + 10.0f);
+    s = s < 0 ? 0 : (s > 1 ? 1 : s);
+    SetWheelAngle(startAngle + (finalAngle - startAngle) * s);
+}
+
+rt::Routine LuckyRoletaManager::Delay() {
+    co_await rt::WaitForSeconds(1.3);
+    co_await rt::EndOfFrame{};
+    for (rt::Button* b : {btnMove, btnSpin})
+        if (b) b->Object().SetActive(false);
+    if (rewardPanel) rewardPanel->SetActive(true);
+    if (btnClaim && btnClaim->Object().Parent()) btnClaim->Object().Parent()->SetActive(true);
+    GiveAwardByAngle();
+}
+
+void LuckyRoletaManager::GiveAwardByAngle() {
+    if (const auto prize = LuckyRoletaPrizeAtRest(startAngle)) RewardPrizeName(prize->prize);
+}
+
+void LuckyRoletaManager::RewardPrizeName(LuckyRoletaPrizeWin prizeName) {
+    const auto prize = LuckyRoletaPrizeOf(prizeName);
+    if (!prize || (prize->coins == 0 && prize->stars == 0)) return;
+    if (rewardWinText) rewardWinText->text = Capitals(prize->text);
+    if (prize->stars > 0 && Quorvalen::StarMoneyManager::Instance)
+        Quorvalen::StarMoneyManager::Instance->AddStarMoney(prize->stars);
+    if (prize->coins > 0 && Quorvalen::MoneyManager::Instance)
+        Quorvalen::MoneyManager::Instance->AddMoney(prize->coins);
+}
+
+float LuckyRoletaManager::WheelAngle() const {
+    if (!wheel) return 0;
+    // The z angle of the z-x-y Euler decomposition of the wheel's local rotation.
+    const rt::Quat& q = wheel->localRotation;
+    const float sinZ = 2.0f * (q.x * q.y + q.w * q.z);
+    const float cosZ = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    float degrees = std::atan2(sinZ, cosZ) / rt::Quat::kDegToRad;
+    if (degrees < 0) degrees += 360.0f;
+    return degrees >= 360.0f ? degrees - 360.0f : degrees;
+}
+
+void LuckyRoletaManager::SetWheelAngle(float degrees) {
+    if (wheel) wheel->SetLocalEuler({0, 0, degrees});
+}

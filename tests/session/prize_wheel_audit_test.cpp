@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "session/prize_wheel_audit.h"
+#include "wheels/lucky_roleta_prizes.h"
+
+using app::AuditPrizeWheel;
+using app::PrizeWheelAudit;
+using app::PrizeWheelAuditOptions;
+
+namespace {
+
+// What the wallets took in must be what the counted prizes are worth.
+void ExpectPaidAsCounted(const PrizeWheelAudit& a) {
+    long coins = 0, stars = 0, counted = a.unmatched;
+    for (std::size_t k = 0; k < 12; ++k) {
+        coins += a.counts[k] * kLuckyRoletaPrizes[k].coins;
+        stars += a.counts[k] * kLuckyRoletaPrizes[k].stars;
+        counted += a.counts[k];
+    }
+    EXPECT_EQ(counted, a.spins);
+    EXPECT_EQ(a.coinsPaid, coins);
+    EXPECT_EQ(a.starsPaid, stars);
+}
+
+}  // namespace
+
+TEST(PrizeWheelAudit, ChanceTableSharesFollowTheDrawWithTheFirstRowsExtraChance) {
+    PrizeWheelAuditOptions o;
+    o.spins = 400;
+    o.cheat = "modest";
+    const PrizeWheelAudit a = AuditPrizeWheel(o);
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.spins, 400);
+    EXPECT_EQ(a.table, "Modest");
+    // Rows 10 peso coins 30, 5 stars 20, 100 coins 20, 15 stars 12, 200 coins 10, 25 stars 5,
+    // 500 coins 3: the first row takes r = 0 too, so the last keeps one draw less.
+    EXPECT_DOUBLE_EQ(a.expected[1], 0.31);
+    EXPECT_DOUBLE_EQ(a.expected[5], 0.02);
+    EXPECT_DOUBLE_EQ(a.expected[0], 0.0);
+    EXPECT_EQ(a.counts[0], 0) << "the chance tables never target the first grand prize";
+    EXPECT_EQ(a.counts[6], 0);
+    EXPECT_GT(a.counts[1], 0);
+    ExpectPaidAsCounted(a);
+    EXPECT_GT(a.pValue, 0.0);
+}
+
+TEST(PrizeWheelAudit, SectorListIsUniformAndJobsShareTheSpins) {
+    PrizeWheelAuditOptions o;
+    o.spins = 301;
+    o.jobs = 3;
+    const PrizeWheelAudit a = AuditPrizeWheel(o);
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.spins, 301);
+    EXPECT_EQ(a.jobs, 3);
+    for (double e : a.expected) EXPECT_DOUBLE_EQ(e, 1.0 / 12.0);
+    EXPECT_EQ(a.degreesOfFreedom, 11);
+    ExpectPaidAsCounted(a);
+
+    // The same seed and jobs play the same spins again.
+    const PrizeWheelAudit again = AuditPrizeWheel(o);
+    EXPECT_EQ(again.counts, a.counts);
+}
+
+TEST(PrizeWheelAudit, RefusesAnUnknownTableAndBadCounts) {
+    for (auto [spins, jobs, cheat] :
+         {std::tuple{10, 1, "nope"}, std::tuple{0, 1, ""}, std::tuple{10, 0, ""}}) {
+        PrizeWheelAuditOptions o;
+        o.spins = spins;
+        o.jobs = jobs;
+        o.cheat = cheat;
+        std::ostringstream out;
+        EXPECT_EQ(app::RunPrizeWheelAudit(o, out), 2) << cheat << spins << jobs;
+        EXPECT_NE(out.str().find("audit-wheel:"), std::string::npos);
+    }
+}
+
+TEST(PrizeWheelAudit, JsonReportCarriesEveryPrizeAndThePayPerSpin) {
+    PrizeWheelAuditOptions o;
+    o.spins = 60;
+    o.json = true;
+    o.cheat = "Lively";
+    std::ostringstream out;
+    ASSERT_EQ(app::RunPrizeWheelAudit(o, out), 0);
+    const auto j = nlohmann::json::parse(out.str());
+    EXPECT_EQ(j["wheel"], "prize");
+    EXPECT_EQ(j["table"], "Lively");
+    ASSERT_EQ(j["prizes"].size(), 12u);
+    long counted = 0;
+    double coins = 0;
+    for (std::size_t k = 0; k < 12; ++k) {
+        counted += j["prizes"][k]["count"].get<long>();
+        coins += j["prizes"][k]["count"].get<double>() * kLuckyRoletaPrizes[k].coins;
+    }
+    EXPECT_EQ(counted, 60);
+    EXPECT_DOUBLE_EQ(j["coinsPerSpin"].get<double>(), coins / 60);
+}
