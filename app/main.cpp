@@ -20,7 +20,10 @@
 #include "session/game_session.h"
 #include "session/prize_wheel_audit.h"
 #include "platform/audio.h"
+#include "platform/local_clock.h"
+#include "platform/local_notifications.h"
 #include "platform/log.h"
+#include "platform/sharing.h"
 #include "platform/time.h"
 #include "platform/url_opener.h"
 #include "screenshot.h"
@@ -34,6 +37,19 @@
 #endif
 
 namespace {
+
+// The sharing library's screenshots: the frame drawn again by the software renderer, at the
+// size it is shown, into the file asked for. Removed when the run ends.
+struct ScreenCaptureForRun {
+    ScreenCaptureForRun(rt::Runtime& runtime, int width, int height) {
+        rt::Sharing::SetScreenCapture([&runtime, width, height](const std::filesystem::path& p) {
+            return app::SaveScreenshot(runtime, p.string(), width, height);
+        });
+    }
+    ~ScreenCaptureForRun() { rt::Sharing::SetScreenCapture({}); }
+    ScreenCaptureForRun(const ScreenCaptureForRun&) = delete;
+    ScreenCaptureForRun& operator=(const ScreenCaptureForRun&) = delete;
+};
 
 // Said once on standard error in every mode, since the log file sits where the store could
 // not be kept either.
@@ -58,6 +74,7 @@ int RunHeadless(const app::SessionOptions& options, const std::string& script) {
     rt::Log::SetEchoToStderr(false);
     app::GameSession session(options);
     SayStoreProblem(session);
+    ScreenCaptureForRun capture(session.Runtime(), 1280, 720);
     app::ScriptRunner runner(session.Runtime(), std::cout, std::cerr);
     runner.ShowFirstInLog(session.StartLog());
     // One frame so the scene has started before the first command.
@@ -88,6 +105,7 @@ int RunScreenshot(const app::SessionOptions& options, const std::string& script,
     app::GameSession session(options);
     SayStoreProblem(session);
     rt::Runtime& runtime = session.Runtime();
+    ScreenCaptureForRun capture(runtime, width, height);
     runtime.Step(app::ScriptRunner::kFrame);
     int code = 0;
     if (!script.empty()) {
@@ -148,6 +166,12 @@ int RunGame(const app::SessionOptions& options, int width, int height) {
     window.notice = [&session] {
         const std::string problem = session.StoreProblem();
         return problem.empty() ? problem : "Progress is not being saved: " + problem;
+    };
+    ScreenCaptureForRun capture(runtime, width, height);
+    // Reminders that fall due while the game runs go to the desktop's notification service.
+    rt::LocalNotifications::UseDesktopService(true);
+    window.afterFrame = [](int frame) {
+        if (frame % 60 == 0) rt::LocalNotifications::DeliverDue(rt::LocalClock::Now());
     };
     const int code = app::RunWindow(runtime, window);
     rt::AudioBackend::Install(nullptr);

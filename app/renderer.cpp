@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/post_effect.h"
+#include "platform/quality_settings.h"
 #include "platform/scene_object.h"
 #include "renderer_parts.h"
 #include "scenes/game_pictures.h"
@@ -172,10 +174,16 @@ void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs) {
 
 void Renderer::DrawCamera(rt::Runtime& runtime, const rt::Camera& camera) {
     const SDL_Rect area = layout_.Area();
-    DrawBackdrop(area, camera.background, true);
+    DrawBackdrop(area, camera.background, rt::QualitySettings::Current().bulbs);
     std::vector<Solid> solids;
     BuildSolids(runtime, camera, solids);
     DrawSolids(solids);
+    // The camera's post-processing, over its view and under the canvases.
+    if (auto* effect = camera.Object().GetComponent<rt::PostProcessEffect>();
+        effect && effect->IsLive()) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        postEffects_.Draw(area, *effect);
+    }
 }
 
 void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera,

@@ -17,6 +17,7 @@
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
+#include "post_effect_painter.h"
 #include "sprites.h"
 
 namespace app {
@@ -108,6 +109,7 @@ private:
     SDL_Texture* backdrop_ = nullptr;
     std::tuple<int, int, float, float, float, bool> backdropKey_{};
     std::vector<SDL_Vertex> batch_;
+    PostEffectPainter postEffects_{sdl_};
     float projFocal_ = 1;
     bool software_ = false;  // drawing with SDL's software renderer  // pixels: the current
                              // camera's focal length

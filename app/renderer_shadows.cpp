@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/quality_settings.h"
 #include "renderer.h"
 #include "renderer_parts.h"
 
@@ -27,6 +28,8 @@ void ShadowScene::Add(const rt::MeshRenderer& mr, Vec3 centre, const std::vector
 
 std::vector<ShadowPoly> CastShadows(const ShadowScene& scene) {
     std::vector<ShadowPoly> out;
+    // The lowest quality level draws no shadows.
+    if (!rt::QualitySettings::Current().shadows) return out;
     for (const ShadowScene::Caster& c : scene.casters) {
         float ground = -1e9f;
         for (const ShadowScene::Support& s : scene.supports)

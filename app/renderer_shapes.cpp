@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/quality_settings.h"
 #include "platform/scene_object.h"
 #include "renderer_parts.h"
 #include "scenes/game_pictures.h"
@@ -101,7 +102,12 @@ void RoundFaces(const rt::MeshRenderer& mr, const PictureFor& texFor, std::vecto
     const Vec3 half = mr.size * 0.5f;
     const bool disc = mr.shape == rt::MeshShape::Disc;
     const bool wheel = mr.shape == rt::MeshShape::SectorWheel;
-    const int segments = disc ? 32 : (wheel ? 48 : 24);
+    // The wheel keeps its edges on its sectors' borders at every quality level.
+    const int segments =
+        wheel ? 48
+              : std::max(8,
+                         static_cast<int>(std::lround(static_cast<float>(disc ? 32 : 24) *
+                                                      rt::QualitySettings::Current().curveDetail)));
     float hy = disc ? 0 : half.y;
     if (wheel && hy <= 0) hy = 0.01f * mr.size.x;
     auto ring = [&](float y, float k, float a) {

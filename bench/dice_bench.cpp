@@ -12,6 +12,7 @@
 #include "platform/physics.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scenes/scenes.h"
 #include "tables/color_dice.h"
 #include "tables/color_game_manager.h"
 #include "tables/number_dice.h"
@@ -29,6 +30,8 @@ app::SessionOptions BenchOptions() {
     o.seed = 3;
     o.inMemoryStore = true;
     o.logToFile = false;
+    // The benchmarks play at the table; the game's own start passes the splash first.
+    o.startScene = scenes::kMainScene;
     return o;
 }
 

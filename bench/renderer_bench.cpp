@@ -1,6 +1,7 @@
 // Frame time of the table drawn by the software renderer at 1280 x 720: a board with its six
 // squares, three holders and the arm, three tumbling dice with shadows, and about forty UI
-// elements with words. Reports the median and the 99th percentile of single frames.
+// elements with words, at the highest quality level with the camera's post-processing on.
+// Reports the median and the 99th percentile of single frames.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/post_effect.h"
+#include "platform/quality_settings.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
@@ -84,6 +87,9 @@ std::array<rt::SceneObject*, 3> BuildBenchTable(rt::Runtime& rt) {
     camera.localPosition = {0, 7.2f, -8.2f};
     camera.SetLocalEuler({38, 0, 0});
     camera.AddComponent<rt::Camera>().fieldOfView = 42;
+    // The highest quality level, with the camera's post-processing on.
+    camera.AddComponent<rt::PostProcessEffect>();
+    rt::QualitySettings::SetQualityLevel(2);
 
     Mesh(rt, "Table", rt::MeshShape::Box, {0, -0.45f, 0.6f}, {15, 0.7f, 11}, Color::Hex(0x6b3d1f));
     Mesh(rt, "Board", rt::MeshShape::Box, {0, 0, 0.3f}, {11, 0.2f, 7.6f}, Color::Hex(0x1f5e3a));

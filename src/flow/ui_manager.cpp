@@ -15,6 +15,7 @@
 #include "platform/settings_store.h"
 #include "platform/time.h"
 #include "platform/url_opener.h"
+#include "shell/fade_for_level.h"
 #include "services/ad_manager.h"
 #include "tables/check_idle_color_game.h"
 #include "tables/check_idle_pasi_game.h"
@@ -161,7 +162,11 @@ void UIManager::Restart() {
     // The round just played is made safe from a power loss before the scene goes.
     rt::SettingsStore::Commit();
     rt::Runtime& runtime = Object().GetRuntime();
-    runtime.LoadScene(runtime.ActiveSceneIndex());
+    // The screen fades out before the scene reloads; a scene without the fade reloads at once.
+    if (FadeForLevel::instance)
+        FadeForLevel::instance->FadeToLevel(runtime.ActiveSceneIndex());
+    else
+        runtime.LoadScene(runtime.ActiveSceneIndex());
 }
 
 void UIManager::GoToLuckyRoulette() {

@@ -51,5 +51,8 @@ void BuildTrophiesScreen(rt::Runtime& runtime, MainScene& scene);
 void BuildTrophiesEntry(rt::Runtime& runtime, MainScene& scene);
 /// The screen every table shares: top bar, option row, bet board, back and info.
 TableScreen BuildTableScreen(rt::Runtime& runtime, MainScene& scene, SelectGame table);
+/// The fade over a restart, the graphics quality choice and sharing; needs the menu and the
+/// tables' cameras.
+void BuildShellParts(rt::Runtime& runtime, MainScene& scene);
 
 }  // namespace scenes

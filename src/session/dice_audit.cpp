@@ -23,6 +23,7 @@
 #include "platform/scene_object.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "scenes/scenes.h"
 #include "tables/click_color_dice.h"
 #include "tables/click_number_dice.h"
 #include "tables/color_dice.h"
@@ -174,6 +175,8 @@ public:
         s.seed = options.seed;
         s.inMemoryStore = true;
         s.logToFile = false;
+        // Rounds are played at the table; the splash and loading screens are not part of them.
+        s.startScene = scenes::kMainScene;
         // Every fourth restart would put an advertisement over the table.
         s.localAds = false;
         session_ = std::make_unique<GameSession>(s);
@@ -268,6 +271,9 @@ public:
 
         // Next round: the restart control reloads the scene.
         for (int i = 0; i < 10 && !Press(access_.prefix + "Canvas/BtnRestart"); ++i) Frame();
+        // The screen fades out first; the reload starts the scene's clock again.
+        const float before = rt::Time::TimeSinceLevelLoad();
+        for (int i = 0; i < 600 && rt::Time::TimeSinceLevelLoad() > before - 1e-6f; ++i) Frame();
         for (int i = 0; i < 5; ++i) Frame();
         previous_ = GameState::None;
         return access_.live() || Fail("the table did not come back after a restart");

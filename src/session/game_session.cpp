@@ -4,9 +4,11 @@
 
 #include "platform/ads_local.h"
 #include "platform/app_config.h"
+#include "platform/local_notifications.h"
 #include "platform/data_files.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/sharing.h"
 #include "platform/ui.h"
 #include "scenes/ad_overlay.h"
 #include "scenes/scenes.h"
@@ -37,6 +39,8 @@ GameSession::GameSession(const SessionOptions& options)
     store_ = options.inMemoryStore ? rt::SettingsDatabase::InMemory(secret)
                                    : rt::SettingsDatabase::Open(dataDir_, secret);
     rt::SettingsStore::Install(store_.get());
+    rt::Sharing::SetDirectory(dataDir_);
+    rt::LocalNotifications::SetDirectory(dataDir_);
     // The save files of missions and trophies lie beside the store.
     rt::PersistentData::SetDirectory(dataDir_);
 
@@ -51,7 +55,7 @@ GameSession::GameSession(const SessionOptions& options)
     else
         rt::Ads::Install(nullptr);
     firstScene_ = scenes::RegisterAll(*runtime_);
-    if (options.loadFirstScene) runtime_->LoadSceneNow(firstScene_);
+    if (options.loadFirstScene) runtime_->LoadSceneNow(options.startScene.value_or(firstScene_));
     startLog_ = starting.Lines();
 }
 

@@ -27,6 +27,8 @@ struct SessionOptions {
     bool logToFile = true;
     /// Load the first scene right away.
     bool loadFirstScene = true;
+    /// Start in this scene instead of the game's first (tests that begin at the main scene).
+    std::optional<int> startScene;
     /// The game's own advertisements on the screen (the program); false leaves the scripted
     /// library with nothing ready, for tests and audits that must never meet one.
     bool localAds = true;

@@ -116,6 +116,8 @@ PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& chea
     options.logToFile = false;
     // The scripted advertising library: the audit watches every advertisement to the end at once.
     options.localAds = false;
+    // The spins start from the menu; the splash and loading screens are not part of them.
+    options.startScene = scenes::kMainScene;
     GameSession session(options);
     rt::Runtime& runtime = session.Runtime();
     auto* scripted = dynamic_cast<rt::ScriptedAds*>(&rt::Ads::Current());

@@ -11,6 +11,7 @@
 #include "flow/ui_manager.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scenes/scenes.h"
 #include "services/ad_manager.h"
 
 namespace app {
@@ -44,10 +45,18 @@ int ScriptRunner::Run(std::istream& in) {
     std::string line;
     int number = 0;
     bool allWellFormed = true;
+    bool begun = false;
+    auto begin = [&](const std::string& first) {
+        begun = true;
+        if (first != "scene") WaitForScene(scenes::kMainScene);
+    };
     while (std::getline(in, line)) {
         ++number;
+        const std::string t = Trim(line);
+        if (!begun && !t.empty() && t[0] != '#') begin(t.substr(0, t.find_first_of(" \t")));
         if (!RunLine(line, number)) allWellFormed = false;
     }
+    if (!begun) begin("");
     return allWellFormed ? 0 : 1;
 }
 
@@ -88,6 +97,24 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
         if (!(words >> path >> value) || !rest().empty() || !ParseFloat(value, v))
             return malformed("slide takes PATH VALUE");
         Slide(path, v);
+        return true;
+    }
+    if (command == "choose") {
+        std::string value;
+        int n = 0;
+        if (!(words >> path >> value) || !rest().empty() || !ParseInt(value, n) || n < 0)
+            return malformed("choose takes PATH N (0 or more)");
+        Choose(path, n);
+        return true;
+    }
+    if (command == "scene") {
+        std::string value;
+        int n = 0;
+        if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0)
+            return malformed("scene takes N (a build index)");
+        if (!WaitForScene(n))
+            err_ << "scene: scene " << n << " is not active after a minute (scene "
+                 << runtime_.ActiveSceneIndex() << " is)\n";
         return true;
     }
     if (command == "wait") {
@@ -202,6 +229,25 @@ bool ScriptRunner::Slide(const std::string& path, float value) {
     if (!slider) return false;
     slider->SetValue(value);
     return true;
+}
+
+bool ScriptRunner::Choose(const std::string& path, int option) {
+    auto* dropdown = Control<rt::Dropdown>("choose", path);
+    if (!dropdown) return false;
+    if (option >= static_cast<int>(dropdown->options.size())) {
+        err_ << "choose: " << path << " has no option " << option << '\n';
+        return false;
+    }
+    if (!dropdown->IsExpanded() && !Tap(path)) return false;
+    rt::UIInput::Tap(runtime_, dropdown->OptionRect(option).Center());
+    return true;
+}
+
+bool ScriptRunner::WaitForScene(int buildIndex) {
+    constexpr int kSceneWaitFrames = 60 * 60;
+    for (int i = 0; i < kSceneWaitFrames && runtime_.ActiveSceneIndex() != buildIndex; ++i)
+        runtime_.Step(kFrame);
+    return runtime_.ActiveSceneIndex() == buildIndex;
 }
 
 nlohmann::json ScriptRunner::Dump() const {

@@ -5,6 +5,8 @@
 //   type PATH TEXT      focuses the field at PATH and types TEXT
 //   submit PATH         ends the edit of the field at PATH (Enter)
 //   slide PATH VALUE    sets the slider at PATH
+//   choose PATH N       opens the drop-down at PATH and taps its option N (from 0)
+//   scene N             runs frames until scene N is active (at most a minute of game time)
 //   wait SECONDS        runs frames of 1/60 s for that long (one hour at most)
 //   frames N            runs N frames (one hour of them at most: 216000)
 //   dump                prints the state as one JSON object on a line
@@ -12,7 +14,9 @@
 //                       written while the game started)
 //   advert rewarded     asks for a rewarded advertisement, as a gift or the prize wheel does
 //   advert banner       asks for the banner at the bottom of the screen
-// Blank lines and lines starting with '#' are skipped.
+// Blank lines and lines starting with '#' are skipped. The game opens on its splash: a script
+// begins once the main scene has started, unless its first command is `scene`, which names the
+// scene it expects (`scene 0` plays the splash and loading screens too).
 #pragma once
 
 #include <iosfwd>
@@ -49,6 +53,9 @@ public:
     bool Type(const std::string& path, const std::string& text);
     bool Submit(const std::string& path);
     bool Slide(const std::string& path, float value);
+    bool Choose(const std::string& path, int option);
+    /// Runs frames until scene `buildIndex` is active; false when it is not within a minute.
+    bool WaitForScene(int buildIndex);
 
 private:
     /// The shown control at `path`, or nullptr after reporting why it cannot be used.

@@ -12,7 +12,9 @@
 #include "flow/ui_manager.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
+#include "platform/time.h"
 #include "scenes/control_paths.h"
+#include "scenes/scenes.h"
 #include "session/game_session.h"
 #include "session/script_runner.h"
 #include "tables/game_manager.h"
@@ -46,6 +48,7 @@ WheelAudit AuditWheel(int spins, std::uint64_t seed) {
     options.seed = seed;
     options.inMemoryStore = true;
     options.logToFile = false;
+    options.startScene = scenes::kMainScene;
     // Every fourth restart would put an advertisement over the table.
     options.localAds = false;
     GameSession session(options);
@@ -95,7 +98,10 @@ WheelAudit AuditWheel(int spins, std::uint64_t seed) {
         // The next round: a fresh scene, back at the Roleta.
         if (!player.Tap(control_paths::Control(SelectGame::Roleta, control_paths::kRestart)))
             return fail("could not restart");
-        runtime.Step(kAuditFrame);
+        // The screen fades out first; the reload starts the scene's clock again.
+        const float before = rt::Time::TimeSinceLevelLoad();
+        for (int f = 0; f < 600 && rt::Time::TimeSinceLevelLoad() > before - 1e-6f; ++f)
+            runtime.Step(kAuditFrame);
         runtime.Step(kAuditFrame);
     }
 

@@ -78,7 +78,8 @@ TEST_F(UIManagerTest, RestartFromPasiInPracticeReturnsToPasiInPractice) {
     EXPECT_TRUE(UIManager::IsRestart);
     EXPECT_EQ(rt::SettingsStore::GetString("SelectGame"), "Pasi");
     EXPECT_FALSE(rt::SettingsStore::GetPlainBool("CheckIsPlayOrNot"));
-    Frames(2);
+    ASSERT_TRUE(UntilReloaded());
+    Frames(1);
     UIManager& ui = *UIManager::instance;
     EXPECT_EQ(ui.GetSelectGame(), SelectGame::Pasi);
     EXPECT_EQ(ui.GetGameMode(), GameMode::Practice);
@@ -92,7 +93,8 @@ TEST_F(UIManagerTest, RestartFromPasiInPracticeReturnsToPasiInPractice) {
     EXPECT_FALSE(Shown(ui.CanvasGift));
     // Every later restart from the restart control returns there too, until Play is chosen.
     ui.Restart();
-    Frames(2);
+    ASSERT_TRUE(UntilReloaded());
+    Frames(1);
     EXPECT_TRUE(Shown(UIManager::instance->pasiGameCanvas));
     UIManager::instance->BtnPlay();
     EXPECT_FALSE(UIManager::IsRestart);
@@ -101,7 +103,8 @@ TEST_F(UIManagerTest, RestartFromPasiInPracticeReturnsToPasiInPractice) {
 TEST_F(UIManagerTest, RestartWithNoTableStoresNothingButStillReloads) {
     UIManager::instance->Restart();
     EXPECT_EQ(rt::SettingsStore::GetString("SelectGame", "absent"), "absent");
-    Frames(2);
+    ASSERT_TRUE(UntilReloaded());
+    Frames(1);
     EXPECT_TRUE(UIManager::IsRestart);
     // Nothing to return to: the menu is hidden all the same, as after any restart.
     EXPECT_FALSE(Shown(UIManager::instance->Canvas_Menu));

@@ -1,7 +1,9 @@
 #include "support/main_scene_fixture.h"
 
+#include "platform/time.h"
 #include "platform/ads_scripted.h"
 #include "scenes/control_paths.h"
+#include "scenes/scenes.h"
 
 namespace testing_support {
 
@@ -21,6 +23,8 @@ void MainSceneTest::StartSession() {
     options.dataDir = dataDir_.Path();
     options.seed = 20261222;
     options.logToFile = false;
+    // The tests play the main scene; the splash and loading screens have tests of their own.
+    options.startScene = scenes::kMainScene;
     // The scripted advertising library: nothing is ready until a test says so.
     options.localAds = false;
     session_ = std::make_unique<app::GameSession>(options);
@@ -60,6 +64,16 @@ void MainSceneTest::Stake(SelectGame table, const std::string& optionButton,
     if (!amount.empty()) Type(control_paths::BetBoard(table, control_paths::kAmountField), amount);
     Tap(control_paths::BetBoard(table, control_paths::kConfirm));
     Frames(20);
+}
+
+bool MainSceneTest::UntilReloaded() {
+    // A load starts the scene's clock again; a restart fades out first.
+    const float before = rt::Time::TimeSinceLevelLoad();
+    for (int i = 0; i < 600; ++i) {
+        Frames(1);
+        if (rt::Time::TimeSinceLevelLoad() <= before) return true;
+    }
+    return false;
 }
 
 void MainSceneTest::Frames(int n) {

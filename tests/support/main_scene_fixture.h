@@ -28,6 +28,9 @@ protected:
     rt::Runtime& Runtime() { return session_->Runtime(); }
     void Frames(int n);
     void Seconds(float seconds);
+    /// Runs frames until the scene has been loaded again (a restart's fade takes about half a
+    /// second); false when that does not happen within ten seconds.
+    bool UntilReloaded();
     /// Taps the control at `path`; fails the test when it cannot be tapped.
     void Tap(const std::string& path);
     /// True when a tap at `path` reached its control (no failure otherwise).

@@ -235,7 +235,8 @@ TEST_F(ColorGameTest, SliderStartsAtTheLastThrowsPowerAfterAReload) {
     Throw(0.73f);
     ASSERT_TRUE(UntilPlaying());
     Ui().Restart();
-    Frames(3);
+    ASSERT_TRUE(UntilReloaded());
+    Frames(2);
     ASSERT_NE(ColorGameManager::Instance, nullptr);
     EXPECT_FLOAT_EQ(Get<rt::Slider>(kPower)->Value(), 0.73f);
     EXPECT_FLOAT_EQ(Round().powerValue, 0.73f);

@@ -257,13 +257,15 @@ TEST_F(RoletaTest, TheHelpPanelOpensOncePerRunOfTheProgram) {
     Seconds(kSpinAndResultSeconds);
     RoletaManager* before = RoletaManager::instance;
     Tap(kRestart);
-    Frames(2);
+    ASSERT_TRUE(UntilReloaded());
+    Frames(1);
     ASSERT_NE(RoletaManager::instance, nullptr);
     EXPECT_NE(RoletaManager::instance, before) << "a fresh controller";
     EXPECT_TRUE(Shown(Runtime().Find("RoletaCanvas")));
     EXPECT_FALSE(Shown(Runtime().Find(kHelp)));
     Ui().Restart();
-    Frames(2);
+    ASSERT_TRUE(UntilReloaded());
+    Frames(1);
     EXPECT_FALSE(Shown(Runtime().Find(kHelp)));
 
     // A new run of the program shows it again.
@@ -288,7 +290,8 @@ TEST_F(RoletaTest, FiveSpinsFromAFixedSeedLandOnTheSameSectors) {
         sectors.push_back(Wheel().randomFinalAngle);
         Seconds(kSpinAndResultSeconds);
         Tap(kRestart);
-        Frames(2);
+        ASSERT_TRUE(UntilReloaded());
+        Frames(1);
     }
     std::ostringstream actual;
     for (float s : sectors) actual << s << ", ";

@@ -1,0 +1,118 @@
+// The game opens on its splash: the runner begins a script at the main scene unless the
+// script names the scene it expects with `scene`.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/quality_settings.h"
+#include "platform/time.h"
+#include "session/game_session.h"
+#include "session/script_runner.h"
+#include "support/headless.h"
+
+namespace {
+
+struct ScriptRun {
+    int code = 0;
+    std::vector<nlohmann::json> dumps;
+    std::string err;
+    float realSeconds = 0;
+};
+
+// Runs `script` as the program does: a fresh start on an empty data directory.
+ScriptRun RunScript(const std::string& script) {
+    testing_support::TempDir dir;
+    app::SessionOptions options;
+    options.dataDir = dir.Path();
+    options.seed = 11;
+    options.logToFile = false;
+    app::GameSession session(options);
+    session.Runtime().Step(app::ScriptRunner::kFrame);
+    std::ostringstream out, err;
+    app::ScriptRunner runner(session.Runtime(), out, err);
+    std::istringstream in(script);
+    ScriptRun r;
+    r.code = runner.Run(in);
+    r.err = err.str();
+    r.realSeconds = rt::Time::RealTime();
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{') r.dumps.push_back(nlohmann::json::parse(line));
+    return r;
+}
+
+TEST(StartScene, TheGameOpensOnTheSplashAndAScriptBeginsAtTheMainScene) {
+    const ScriptRun r = RunScript("# a comment first\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(r.dumps[0]["scene"], 2);
+    EXPECT_TRUE(r.dumps[0]["buttons"].contains("Canvas_Menu/TablePanel/BtnColorGame"));
+    // Splash and loading screen took their time in frames, with no sleeping.
+    EXPECT_GT(r.realSeconds, 8.0f);
+    EXPECT_LT(r.realSeconds, 11.0f);
+}
+
+TEST(StartScene, AScriptThatStartsWithSceneZeroPlaysTheSplashAndTheLoadingScreen) {
+    const ScriptRun r = RunScript(
+        "scene 0\n"
+        "dump\n"
+        "scene 1\n"
+        "wait 4\n"
+        "dump\n"
+        "scene 2\n"
+        "dump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_EQ(r.dumps[0]["scene"], 0);
+    EXPECT_EQ(r.dumps[0]["texts"]["SplashCanvas/MakerMark"], "QUORVALEN GAMES");
+    EXPECT_FALSE(r.dumps[0]["texts"].contains("SplashCanvas/GameName")) << "not yet revealed";
+    EXPECT_EQ(r.dumps[1]["scene"], 1);
+    const std::string status = r.dumps[1]["texts"]["LoadingCanvas/LoadingText"];
+    EXPECT_EQ(status.rfind("LOADING ..... ", 0), 0u) << status;
+    EXPECT_EQ(r.dumps[2]["scene"], 2);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+TEST(StartScene, TheDocumentedSplashScriptShowsEachScreenInTurn) {
+    std::ifstream file(std::string(SARAVENTO_SOURCE_DIR) + "/docs/scripts/splash.txt");
+    ASSERT_TRUE(file);
+    const std::string script{std::istreambuf_iterator<char>(file), {}};
+    const ScriptRun r = RunScript(script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    ASSERT_EQ(r.dumps.size(), 5u);
+    const std::vector<int> scenes{0, 0, 1, 1, 2};
+    for (std::size_t i = 0; i < scenes.size(); ++i) EXPECT_EQ(r.dumps[i]["scene"], scenes[i]) << i;
+    EXPECT_TRUE(r.dumps[1]["texts"].contains("SplashCanvas/GameName"));
+    EXPECT_EQ(r.dumps[3]["texts"]["LoadingCanvas/LoadingText"], "INITIALIZING COLORS. . .");
+}
+
+TEST(StartScene, ASceneThatNeverComesIsReportedAndTheRunGoesOn) {
+    const ScriptRun r = RunScript("scene 3\ndump\nscene x\n");
+    EXPECT_EQ(r.code, 1) << "the malformed line";
+    EXPECT_NE(r.err.find("scene: scene 3 is not active after a minute (scene 2 is)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("line 3:"), std::string::npos) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+}
+
+TEST(StartScene, ChooseOpensADropDownAndTapsAnOption) {
+    const ScriptRun r = RunScript(
+        "choose Canvas_Menu/GraphicsQuality 0\n"
+        "choose Canvas_Menu/GraphicsQuality 5\n"
+        "dump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(rt::QualitySettings::Level(), 0);
+    EXPECT_NE(r.err.find("choose: Canvas_Menu/GraphicsQuality has no option 5"), std::string::npos)
+        << r.err;
+    rt::QualitySettings::SetQualityLevel(2);
+}
+
+}  // namespace
