@@ -89,8 +89,16 @@ TEST_F(AdOverlayTest, TheRestartsInterstitialStaysOverTheNewSceneAndClosesAfterF
     UIManager::instance->Restart();
     ASSERT_TRUE(OverlayShown()) << "the fourth restart's interstitial comes first";
     const double shownAt = rt::Time::NowPrecise();
+    Frames(10);
+    ASSERT_NE(Runtime().Find("FadeCanvas"), nullptr);
+    EXPECT_EQ(rt::UIInput::DrawOrder(Runtime()).back()->Object().Root().Name(), "AdOverlay")
+        << "the fade out runs under the advertisement";
     WaitForNewScene();
     ASSERT_TRUE(OverlayShown()) << "the interstitial stays up over the new scene";
+    const auto order = rt::UIInput::DrawOrder(Runtime());
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back()->Object().Root().Name(), "AdOverlay")
+        << "drawn above every screen, the fade included";
     rt::Log::Capture log;
     const double waited = rt::Time::NowPrecise() - shownAt;
     ASSERT_LT(waited, 4.9);
