@@ -17,6 +17,7 @@
 
 #include "session/dice_audit.h"
 #include "session/escape_key.h"
+#include "session/key_router.h"
 #include "session/game_session.h"
 #include "session/prize_wheel_audit.h"
 #include "platform/audio.h"
@@ -163,6 +164,7 @@ int RunGame(const app::SessionOptions& options, int width, int height) {
     window.height = height;
     rt::Runtime& runtime = session.Runtime();
     window.onEscape = [&runtime] { app::HandleEscape(runtime); };
+    window.onKey = [&runtime](char key) { return app::HandleKey(runtime, key); };
     window.notice = [&session] {
         const std::string problem = session.StoreProblem();
         return problem.empty() ? problem : "Progress is not being saved: " + problem;

@@ -75,7 +75,15 @@ void Renderer::DrawCanvases(rt::Runtime& runtime) {
             }
             DrawImage(*image, px, c);
         } else if (auto* text = dynamic_cast<rt::Text*>(e)) {
-            DrawText(*text, px, sizeScale, dimmed ? Faded(text->color) : text->color);
+            // A scaled label grows away from the side its words are aligned to, so a left-aligned
+            // balance that pops keeps its first letter where it stood.
+            SDL_FRect at = px;
+            const float own = text->Object().localScale.x;
+            if (own > 0 && own != 1 && text->align != rt::TextAlign::Center) {
+                const float grown = (px.w - px.w / own) * 0.5f;
+                at.x += text->align == rt::TextAlign::Left ? grown : -grown;
+            }
+            DrawText(*text, at, sizeScale, dimmed ? Faded(text->color) : text->color);
         } else if (auto* slider = dynamic_cast<rt::Slider*>(e)) {
             pending.push_back({&e->Object(), [this, slider, px, dimmed] {
                                    DrawSliderHandle(*slider, px, dimmed);

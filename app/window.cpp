@@ -232,14 +232,32 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
                     case SDL_TEXTINPUT:
                         rt::UIInput::TypeText(e.text.text);
                         break;
-                    case SDL_KEYDOWN:
-                        switch (e.key.keysym.sym) {
+                    case SDL_KEYDOWN: {
+                        // Digits a focused field types arrive as text; the others are table keys.
+                        const SDL_Keycode sym = e.key.keysym.sym;
+                        char key = 0;
+                        if (sym >= SDLK_0 && sym <= SDLK_9)
+                            key = static_cast<char>('0' + (sym - SDLK_0));
+                        if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+                            key = static_cast<char>('1' + (sym - SDLK_KP_1));
+                        if (sym == SDLK_KP_0) key = '0';
+                        if (key && !typing && options.onKey) {
+                            options.onKey(key);
+                            break;
+                        }
+                        switch (sym) {
                             case SDLK_BACKSPACE:
                                 rt::UIInput::Backspace();
                                 break;
                             case SDLK_RETURN:
                             case SDLK_KP_ENTER:
-                                rt::UIInput::Submit();
+                                if (!options.onKey || !options.onKey('\n')) rt::UIInput::Submit();
+                                break;
+                            case SDLK_SPACE:
+                                if (options.onKey && !e.key.repeat) options.onKey(' ');
+                                break;
+                            case SDLK_r:
+                                if (options.onKey && !e.key.repeat) options.onKey('r');
                                 break;
                             case SDLK_ESCAPE:
                                 if (options.onEscape)
@@ -259,6 +277,7 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
                                 break;
                         }
                         break;
+                    }
                     default:
                         break;
                 }

@@ -19,6 +19,9 @@ struct WindowOptions {
     std::string title = "Saravento";
     /// Called when the player presses Escape; with none set, Escape closes the window.
     std::function<void()> onEscape;
+    /// Called with a table key: '0' to '9', '\n' (Enter), ' ' (Space), 'r'; true when it did
+    /// something. Enter that did nothing ends the edit of the focused field.
+    std::function<bool(char)> onKey;
     /// Stops after this many frames; 0 runs until the window is closed.
     int maxFrames = 0;
     /// Called after every frame has been shown, with the frame's number from 1.

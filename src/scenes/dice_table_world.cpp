@@ -294,16 +294,15 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
     out.btnMove = &MakeButton(rt, canvas, control_paths::kMove, {1620, 755, 270, 80},
                               palette::ButtonDark, "SHUFFLE", 40, click(std::move(move)));
 
-    // The result: the reward panel over the shelf, the restart button where spin and move were,
-    // so that neither hides the dice on the mat.
+    // The result: the reward panel over the shelf, under the round's verdict (which says what
+    // the round won or lost), the restart button where spin and move were, so that none hides
+    // the dice on the mat.
     rt::Image& panel =
-        MakePanel(rt, canvas, "RewardPanel", {660, 130, 600, 330}, palette::NightPanel, 40, true);
-    MakeLabel(rt, panel.Object(), "Title", {0, 40, 600, 110}, "YOU WIN!", 96, palette::Gold,
-              rt::TextAlign::Center, true);
-    MakeLabel(rt, panel.Object(), "Hint", {0, 150, 600, 50},
-              "Your winnings are on the options below", 32, palette::PaleStar);
-    rt::Button& ad = MakeButton(rt, panel.Object(), "BtnWatchStarAd", {100, 220, 400, 80},
-                                palette::Cyan, "WATCH AD FOR STARS", 32, click({}), palette::Ink);
+        MakePanel(rt, canvas, "RewardPanel", {660, 412, 600, 118}, palette::NightPanel, 30, true);
+    MakeLabel(rt, panel.Object(), "Hint", {0, 6, 600, 40}, "Your winnings are on the options below",
+              28, palette::PaleStar);
+    rt::Button& ad = MakeButton(rt, panel.Object(), "BtnWatchStarAd", {90, 50, 420, 60},
+                                palette::Cyan, "WATCH AD FOR STARS", 30, click({}), palette::Ink);
     AddStarAdOffer(ad, 1);
     ad.Object().SetActive(false);
     out.btnWatchStarAd = &ad.Object();
@@ -321,19 +320,34 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
     return out;
 }
 
+rt::SceneObject& BuildWinFrame(rt::Runtime& rt, rt::Button& button) {
+    // A gold frame around the button and a tag above it: nothing covers the button's face, so
+    // the winning option keeps its own colours.
+    const rt::Rect r = button.rect;
+    constexpr float kOut = 14, kBar = 9;
+    const float w = r.w + 2 * kOut, h = r.h + 2 * kOut;
+    rt::Image& frame =
+        MakePanel(rt, button.Object(), "WinEffect", {-kOut, -kOut, w, h}, rt::Color{1, 1, 1, 0}, 0);
+    rt::SceneObject& f = frame.Object();
+    MakePanel(rt, f, "Top", {kBar, 0, w - 2 * kBar, kBar}, palette::Gold, kBar * 0.5f);
+    MakePanel(rt, f, "Bottom", {kBar, h - kBar, w - 2 * kBar, kBar}, palette::Gold, kBar * 0.5f);
+    MakePanel(rt, f, "Left", {0, kBar, kBar, h - 2 * kBar}, palette::Gold, kBar * 0.5f);
+    MakePanel(rt, f, "Right", {w - kBar, kBar, kBar, h - 2 * kBar}, palette::Gold, kBar * 0.5f);
+    // The tag sits on the frame's top right corner, inside the row, where no board beside the
+    // row can cover it.
+    rt::Image& tag = MakePanel(rt, f, "Tag", {w - 104, -4, 96, 40}, palette::Gold, 20);
+    MakeLabel(rt, tag.Object(), "Word", {0, 0, 96, 40}, "WIN", 30, palette::Ink,
+              rt::TextAlign::Center, true);
+    f.SetActive(false);
+    return f;
+}
+
 std::array<rt::SceneObject*, 6> BuildWinEffects(rt::Runtime& rt,
                                                 const std::array<rt::Button*, 6>& buttons) {
     std::array<rt::SceneObject*, 6> out{};
     for (std::size_t i = 0; i < 6; ++i) {
         if (!buttons[i]) continue;
-        const rt::Rect r = buttons[i]->rect;
-        rt::Image& glow =
-            MakePanel(rt, buttons[i]->Object(), "WinEffect", {-14, -14, r.w + 28, r.h + 28},
-                      rt::Color::Hex(0xffc83d, 0.35f), r.h * 0.4f);
-        MakeLabel(rt, glow.Object(), "Tag", {0, -46, r.w + 28, 44}, "WIN", 40, palette::Gold,
-                  rt::TextAlign::Center, true);
-        glow.Object().SetActive(false);
-        out[i] = &glow.Object();
+        out[i] = &BuildWinFrame(rt, *buttons[i]);
     }
     return out;
 }

@@ -73,6 +73,10 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
                                          const std::string& title, std::function<void()> spin,
                                          std::function<void()> move);
 
+/// The highlight of a winning option: a gold frame around `button` and a "WIN" tag above it,
+/// hidden until shown.
+rt::SceneObject& BuildWinFrame(rt::Runtime& rt, rt::Button& button);
+
 /// The effect shown over each winning option: a gold glow and a "WIN" tag on the option's
 /// button, hidden until the result display shows it. In the order of `buttons`.
 std::array<rt::SceneObject*, 6> BuildWinEffects(rt::Runtime& rt,

@@ -4,8 +4,14 @@
 #include <array>
 
 #include "core/audio_manager.h"
+#include "scenes/bet_amount.h"
 #include "scenes/control_paths.h"
+#include "scenes/dice_table_world.h"
+#include "scenes/first_round_guide.h"
 #include "scenes/main_scene.h"
+#include "scenes/results_strip.h"
+#include "scenes/round_verdict.h"
+#include "scenes/table_notices.h"
 #include "scenes/table_record.h"
 #include "scenes/ui_builders.h"
 #include "shell/show_and_hide_game_objects.h"
@@ -14,7 +20,7 @@
 namespace scenes {
 namespace {
 
-constexpr float kBoardOpenY = 300;
+constexpr float kBoardOpenY = 250;
 constexpr float kBoardClosedY = 1100;
 constexpr float kBoardSlideSeconds = 0.25f;
 
@@ -48,8 +54,10 @@ void BuildTopBar(rt::Runtime& rt, rt::SceneObject& canvas, DeskTable& slots) {
     slots.starText = &MakeLabel(rt, canvas, "StarText", {595, 20, 200, 80}, "0", 48,
                                 palette::PaleStar, rt::TextAlign::Left, true);
     slots.countdownText =
-        &MakeLabel(rt, canvas, "CountdownText", {760, 20, 640, 80}, " BONUS COIN AT : 60", 40,
+        &MakeLabel(rt, canvas, "CountdownText", {760, 20, 420, 80}, " BONUS COIN AT : 60", 36,
                    palette::Amber, rt::TextAlign::Center, true);
+    // The last ten results between the countdown and the info and back buttons.
+    BuildResultsStrip(rt, canvas, slots.game, {1196, 8, 444, 104});
 }
 
 void BuildOptionRow(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
@@ -72,23 +80,26 @@ void BuildOptionRow(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
 rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,
                             UIManager& ui, DeskTable& slots) {
     rt::Image& board = MakePanel(rt, canvas, control_paths::kBetBoard,
-                                 {510, kBoardClosedY, 900, 560}, palette::NightPanel, 40, true);
+                                 {600, kBoardClosedY, 900, 640}, palette::NightPanel, 40, true);
     rt::SceneObject& o = board.Object();
     slots.lineLeft = &MakePanel(rt, o, "LineLeft", {60, 72, 200, 12}, palette::White, 6).Object();
     slots.lineRight =
         &MakePanel(rt, o, "LineRight", {640, 72, 200, 12}, palette::White, 6).Object();
     slots.wordText = &MakeLabel(rt, o, "WordText", {260, 30, 380, 96}, "", 72, palette::White,
                                 rt::TextAlign::Center, true);
-    slots.amountText = &MakeLabel(rt, o, "AmountText", {0, 130, 900, 70}, " P. 0", 52,
+    slots.amountText = &MakeLabel(rt, o, "AmountText", {0, 124, 900, 66}, " P. 0", 52,
                                   palette::Gold, rt::TextAlign::Center, true);
-    rt::InputField& field = MakeAmountField(rt, o, control_paths::kAmountField,
-                                            {150, 220, 600, 100}, 9, "Type an amount");
+    rt::InputField& field = MakeAmountField(rt, o, control_paths::kAmountField, {150, 198, 600, 92},
+                                            9, "Type an amount");
     field.onEndEdit.AddPersistentListener([&desk](const std::string&) { desk.DoneBetInput(); });
     slots.field = &field;
-    slots.slider = &MakeSlider(rt, o, "BetSlider", {150, 350, 600, 36}, 0, 1, 0,
+    slots.slider = &MakeSlider(rt, o, "BetSlider", {150, 404, 600, 36}, 0, 1, 0,
                                rt::SliderDirection::LeftToRight);
+    BuildBetAmountPicker(rt, o, field, *slots.slider, *slots.amountText, 308);
+    MakeLabel(rt, o, "SliderHint", {150, 444, 600, 30}, "0  -  slide for an amount  -  MAX", 24,
+              palette::PaleStar, rt::TextAlign::Center);
     MakeButton(
-        rt, o, control_paths::kConfirm, {275, 420, 350, 100}, palette::Gold, "CONFIRM", 48,
+        rt, o, control_paths::kConfirm, {275, 500, 350, 100}, palette::Gold, "CONFIRM", 48,
         [&desk] { desk.SetBet(); }, palette::Ink);
 
     // Slides up from below the option row while "isOpen" is set, and back down when cleared.
@@ -179,6 +190,20 @@ TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table
     back.panelHideToShow = {&canvas.Object(), &cameraObject};
     back.panelShowToHide = {scene.menu};
     screen.btnBack->onClick.AddPersistentListener([&back] { back.ButtonPressShow(); });
+
+    // The verdict over the table's far end: above the wheel's reward panel on the Roleta,
+    // above the dice's reward panel on the dice tables.
+    if (table == SelectGame::Roleta) {
+        RoundVerdict& verdict =
+            BuildVerdictPanel(rt, canvas.Object(), table, {632, 124, 680, 170}, false);
+        // The wheel's winning option gets the frame the dice tables' effects have.
+        for (std::size_t k = 0; k < 6; ++k)
+            if (rt::Button* b = *slots.buttons[k]) verdict.highlights[k] = &BuildWinFrame(rt, *b);
+    } else
+        BuildVerdictPanel(rt, canvas.Object(), table, {632, 124, 680, 282}, true);
+
+    BuildTableNotices(rt, canvas.Object(), table);
+    BuildFirstRoundGuide(rt, canvas.Object(), table);
 
     BuildBetBoard(rt, canvas.Object(), *scene.desk, *scene.ui, slots);
     canvas.Object().SetActive(false);

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "scenes/scenes.h"
 #include "services/ad_manager.h"
+#include "session/key_router.h"
 
 namespace app {
 namespace {
@@ -133,6 +134,21 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
         if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0 || n > kMostFrames)
             return malformed("frames takes N from 0 to " + std::to_string(kMostFrames));
         for (int i = 0; i < n; ++i) runtime_.Step(kFrame);
+        return true;
+    }
+    if (command == "key") {
+        // A key as the window gives it: a digit, enter, space or r.
+        const std::string name = rest();
+        char key = 0;
+        if (name.size() == 1 && ((name[0] >= '0' && name[0] <= '9') || name[0] == 'r'))
+            key = name[0];
+        else if (name == "enter")
+            key = '\n';
+        else if (name == "space")
+            key = ' ';
+        else
+            return malformed("key takes a digit, enter, space or r");
+        HandleKey(runtime_, key);
         return true;
     }
     if (command == "dump") {

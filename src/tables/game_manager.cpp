@@ -185,6 +185,7 @@ void GameManager::SetTimer(rt::Text* label) {
         if (MoneyManager::Instance) MoneyManager::Instance->AddMoney(100);
         AudioManager::Play("TickReward");
         isCoinTransitionEffect = true;
+        BonusCredited.Raise(Selected(), 100);
     }
 }
 
@@ -247,6 +248,7 @@ void GameManager::SetBet() {
     if (!table->field || table->field->GetText().empty()) {
         AudioManager::Play("ButtonPress");
         table_hooks::Call(table_hooks::showOrHideBetBoard);
+        NothingStaked.Raise(table->game);
         return;
     }
     if (!BettingOpen()) {

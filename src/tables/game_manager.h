@@ -10,6 +10,7 @@
 
 #include "core/game_types.h"
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/math.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
@@ -24,6 +25,11 @@ public:
     static inline float timeLeft = 60;
     /// Whether a coin credit may start the coin animation; app-wide.
     static inline bool isCoinTransitionEffect = true;
+
+    /// Raised when a confirmation with an empty amount field stakes nothing: (table).
+    static inline rt::Event<SelectGame> NothingStaked;
+    /// Raised after the bonus countdown credited its coins: (table, coins).
+    static inline rt::Event<SelectGame, int> BonusCredited;
 
     /// The options' words in option-index order.
     static constexpr std::array<const char*, 6> kColorWords{"BERDE", "PULA",  "ASUL",
