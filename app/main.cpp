@@ -28,6 +28,7 @@
 #include "platform/time.h"
 #include "platform/url_opener.h"
 #include "screenshot.h"
+#include "url_notice.h"
 #include "session/script_runner.h"
 #include "sdl_audio_backend.h"
 #include "session/wheel_audit.h"
@@ -157,7 +158,11 @@ int RunGame(const app::SessionOptions& options, int width, int height) {
     }
     app::GameSession session(options);
     SayStoreProblem(session);
-    rt::UrlOpener::Install(std::make_unique<rt::SystemUrlOpener>());
+    auto opener = std::make_unique<app::NoticingUrlOpener>(
+        std::make_unique<rt::SystemUrlOpener>(),
+        [] { return static_cast<double>(rt::Time::RealTime()); });
+    const app::NoticingUrlOpener* addresses = opener.get();
+    rt::UrlOpener::Install(std::move(opener));
     if (auto device = OpenSoundDeviceQuietly()) rt::AudioBackend::Install(std::move(device));
     app::WindowOptions window;
     window.width = width;
@@ -165,9 +170,10 @@ int RunGame(const app::SessionOptions& options, int width, int height) {
     rt::Runtime& runtime = session.Runtime();
     window.onEscape = [&runtime] { app::HandleEscape(runtime); };
     window.onKey = [&runtime](char key) { return app::HandleKey(runtime, key); };
-    window.notice = [&session] {
+    window.notice = [&session, addresses] {
         const std::string problem = session.StoreProblem();
-        return problem.empty() ? problem : "Progress is not being saved: " + problem;
+        if (!problem.empty()) return "Progress is not being saved: " + problem;
+        return addresses->Notice();
     };
     ScreenCaptureForRun capture(runtime, width, height);
     // Reminders that fall due while the game runs go to the desktop's notification service.

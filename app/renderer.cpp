@@ -115,9 +115,9 @@ void Renderer::DrawFrame(rt::Runtime& runtime) {
     font_.EndFrame();
 }
 
-void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs) {
+void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs, float festoonY) {
     if (area.w <= 0 || area.h <= 0) return;
-    const auto key = std::make_tuple(area.w, area.h, base.r, base.g, base.b, bulbs);
+    const auto key = std::make_tuple(area.w, area.h, base.r, base.g, base.b, bulbs, festoonY);
     if (!backdrop_ || key != backdropKey_) {
         if (backdrop_) SDL_DestroyTexture(backdrop_);
         backdrop_ = nullptr;
@@ -132,7 +132,7 @@ void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs) {
         p.Glow(static_cast<float>(area.w) * 0.5f, static_cast<float>(area.h) * 0.55f,
                static_cast<float>(area.w) * 0.45f, Color::Hex(0x2a3a7a, 0.35f));
         if (bulbs) {
-            const float span = 96 * s, top0 = 8 * s, sag = 22 * s, r = 7 * s;
+            const float span = 96 * s, top0 = (8 + festoonY) * s, sag = 22 * s, r = 7 * s;
             const Color wire = Color::Hex(0x06070c, 0.9f);
             const int spans = static_cast<int>(std::ceil(static_cast<float>(area.w) / span)) + 1;
             for (int i = 0; i < spans; ++i) {
@@ -174,7 +174,9 @@ void Renderer::DrawBackdrop(const SDL_Rect& area, Color base, bool bulbs) {
 
 void Renderer::DrawCamera(rt::Runtime& runtime, const rt::Camera& camera) {
     const SDL_Rect area = layout_.Area();
-    DrawBackdrop(area, camera.background, rt::QualitySettings::Current().bulbs);
+    // A table's view framed under its screen's top bar has the festoon hang from the bar.
+    const float festoon = camera.viewport.h > 0 ? std::max(0.0f, camera.viewport.y - 14) : 0;
+    DrawBackdrop(area, camera.background, rt::QualitySettings::Current().bulbs, festoon);
     std::vector<Solid> solids;
     BuildSolids(runtime, camera, solids);
     DrawSolids(solids);
@@ -191,6 +193,8 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera,
     const SDL_Rect area = layout_.Area();
     const View view = MakeView(camera, area);
     projFocal_ = view.focal;
+    projCx_ = view.cx;
+    projCy_ = view.cy;
 
     ShadowScene shadows;
     auto texFor = [this](const std::string& picture, Color& decalColor, Color faceColor,
@@ -223,6 +227,16 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera,
             BoxFaces(*mr, texFor, polys, hull);
         else
             RoundFaces(*mr, texFor, polys, hull);
+        const rt::Quat& turn = mr->displayTurn;
+        if (std::abs(turn.w) < 0.99999f) {
+            auto turned = [&](Vec3 p) { return centre + turn * (p - centre); };
+            for (WorldPoly& poly : polys) {
+                for (Vec3& p : poly.pts) p = turned(p);
+                for (Vec3& p : poly.decalQuad) p = turned(p);
+                poly.normal = turn * poly.normal;
+            }
+            for (Vec3& p : hull) p = turned(p);
+        }
         shadows.Add(*mr, centre, hull);
         AddSolid(view, area, polys, hull, radius, out);
     }

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,7 +83,9 @@ private:
 
     // Cameras and meshes (renderer.cpp, renderer_solids.cpp, renderer_shadows.cpp).
     void DrawCamera(rt::Runtime& runtime, const rt::Camera& camera);
-    void DrawBackdrop(const SDL_Rect& area, rt::Color base, bool bulbs);
+    /// Night blue fading to violet at the top; with `bulbs`, a festoon whose wire hangs
+    /// `festoonY` reference units below the top.
+    void DrawBackdrop(const SDL_Rect& area, rt::Color base, bool bulbs, float festoonY = 0);
     void BuildSolids(rt::Runtime& runtime, const rt::Camera& camera, std::vector<Solid>& out);
     void DrawSolids(std::vector<Solid>& solids);
     void DrawShadowFace(const std::vector<SDL_FPoint>& screen, float alpha);
@@ -107,13 +111,27 @@ private:
     Stats stats_;
     // The camera backdrop, painted once per size and colour.
     SDL_Texture* backdrop_ = nullptr;
-    std::tuple<int, int, float, float, float, bool> backdropKey_{};
+    std::tuple<int, int, float, float, float, bool, float> backdropKey_{};
     std::vector<SDL_Vertex> batch_;
     PostEffectPainter postEffects_{sdl_};
     float projFocal_ = 1;
-    bool software_ = false;  // drawing with SDL's software renderer  // pixels: the current
-                             // camera's focal length
+    float projCx_ = 0, projCy_ = 0;  // the current camera's centre of the picture, in pixels
+    bool software_ = false;          // drawing with SDL's software renderer  // pixels: the current
+                                     // camera's focal length
 };
+
+/// A fingerprint of everything a frame of `runtime` drawn at that output size would show:
+/// equal fingerprints draw equal frames (renderer_signature.cpp).
+std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHeight);
+
+/// Where a control drawn at `control` (pixels) may put its words: inside it, clear of its edges
+/// by a padding that grows with its height (`scale` is pixels per reference unit).
+inline SDL_FRect LabelArea(const SDL_FRect& control, float scale) {
+    const float padX = std::max(14.0f * scale, control.h * 0.16f);
+    const float padY = std::max(3.0f * scale, control.h * 0.08f);
+    return {control.x + padX, control.y + padY, std::max(1.0f, control.w - 2 * padX),
+            std::max(1.0f, control.h - 2 * padY)};
+}
 
 /// The colour a control is drawn in while it cannot be used: greyed and darker.
 rt::Color DimmedColor(rt::Color c);

@@ -77,13 +77,28 @@ void Renderer::DrawCanvases(rt::Runtime& runtime) {
         } else if (auto* text = dynamic_cast<rt::Text*>(e)) {
             // A scaled label grows away from the side its words are aligned to, so a left-aligned
             // balance that pops keeps its first letter where it stood.
-            SDL_FRect at = px;
+            SDL_FRect box = px;
             const float own = text->Object().localScale.x;
             if (own > 0 && own != 1 && text->align != rt::TextAlign::Center) {
                 const float grown = (px.w - px.w / own) * 0.5f;
-                at.x += text->align == rt::TextAlign::Left ? grown : -grown;
+                box.x += text->align == rt::TextAlign::Left ? grown : -grown;
             }
-            DrawText(*text, at, sizeScale, dimmed ? Faded(text->color) : text->color);
+            if (control && text->Object().Parent() == &control->Object()) {
+                // A control's own words keep clear of its edges (a tag pinned on it is its own
+                // picture's business).
+                rt::Rect cr = control->ScreenRect();
+                if (pressed) {
+                    const rt::Vec2 c = cr.Center();
+                    cr = {c.x + (cr.x - c.x) * shrink, c.y + (cr.y - c.y) * shrink, cr.w * shrink,
+                          cr.h * shrink};
+                }
+                const SDL_FRect inner = LabelArea(layout_.ToPixels(cr), layout_.scale);
+                const float x0 = std::max(box.x, inner.x), y0 = std::max(box.y, inner.y);
+                const float x1 = std::min(box.x + box.w, inner.x + inner.w);
+                const float y1 = std::min(box.y + box.h, inner.y + inner.h);
+                if (x1 > x0 && y1 > y0) box = {x0, y0, x1 - x0, y1 - y0};
+            }
+            DrawText(*text, box, sizeScale, dimmed ? Faded(text->color) : text->color);
         } else if (auto* slider = dynamic_cast<rt::Slider*>(e)) {
             pending.push_back({&e->Object(), [this, slider, px, dimmed] {
                                    DrawSliderHandle(*slider, px, dimmed);
@@ -266,6 +281,21 @@ void Renderer::DrawText(const rt::Text& text, const SDL_FRect& px, float sizeSca
     if (text.text.empty() || color.a <= 0.003f) return;
     int size = RoundI(text.fontSize * layout_.scale * sizeScale);
     if (size < 4) return;
+    if (text.text.find('\n') != std::string::npos) {
+        // Lines broken by hand read best kept whole: a little smaller type rather than a word
+        // left alone on a line of its own.
+        int widest = 0;
+        std::size_t start = 0;
+        while (start <= text.text.size()) {
+            const std::size_t end = std::min(text.text.find('\n', start), text.text.size());
+            widest = std::max(widest,
+                              font_.Measure(text.text.substr(start, end - start), size, text.bold));
+            start = end + 1;
+        }
+        const float room = px.w / static_cast<float>(std::max(1, widest));
+        if (room < 1 && room >= 0.7f)
+            size = std::max(4, static_cast<int>(static_cast<float>(size) * room));
+    }
     const auto& lines = font_.Fit(text.text, size, text.bold, RoundI(px.w), RoundI(px.h));
     const float skip = static_cast<float>(font_.LineSkip(size, text.bold));
     const float total = skip * static_cast<float>(lines.size());
@@ -281,14 +311,17 @@ void Renderer::DrawText(const rt::Text& text, const SDL_FRect& px, float sizeSca
 
 void Renderer::DrawSliderHandle(const rt::Slider& slider, const SDL_FRect& px, bool dimmed) {
     const float t = std::clamp(slider.NormalizedValue(), 0.0f, 1.0f);
+    // The knob travels inside the slider's own rect, so at either end it covers no label.
     float cx, cy, d;
     if (slider.direction == rt::SliderDirection::BottomToTop) {
-        d = std::min(px.w * 1.5f, px.h * 0.3f);
+        d = std::min(px.w * 1.1f, px.h * 0.3f);
         cx = px.x + px.w * 0.5f;
-        cy = px.y + px.h * (1 - t);
+        const float travel = std::max(0.0f, px.h - d);
+        cy = px.y + d * 0.5f + travel * (1 - t);
     } else {
         d = std::min(px.h * 1.5f, px.w * 0.3f);
-        cx = px.x + px.w * t;
+        const float travel = std::max(0.0f, px.w - d);
+        cx = px.x + d * 0.5f + travel * t;
         cy = px.y + px.h * 0.5f;
     }
     auto disc = [&](float diameter, float dy, Color c) {

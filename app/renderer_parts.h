@@ -77,6 +77,14 @@ inline float Shade(Vec3 worldNormal) {
     return std::min(1.0f, 0.62f + 0.45f * d);
 }
 
+inline float DieShade(Vec3 worldNormal) {
+    const Vec3 n = worldNormal.Normalized();
+    const float d = std::max(0.0f, rt::Dot(n, kLight));
+    // Faces turned towards the players are lit a little more than those turned aside.
+    const float front = std::max(0.0f, -n.z) * 0.08f;
+    return std::min(1.0f, 0.5f + 0.55f * d + front);
+}
+
 inline Vec3 Abs(Vec3 v) {
     return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
 }
@@ -116,7 +124,8 @@ struct WorldPoly {
     bool draw = true;
     bool twoSided = false;
     bool bevel = false;
-    bool soft = false;  // a shadow: dark in the middle, clear at the rim
+    bool soft = false;   // a shadow: dark in the middle, clear at the rim
+    bool shaded = true;  // false: drawn in its own colour whatever the light (the wheel's paint)
     SDL_Texture* decal = nullptr;
     std::array<Vec3, 4> decalQuad{};
     Color decalColor = Color::White();

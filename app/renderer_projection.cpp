@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene_object.h"
+#include "platform/ui.h"
 #include "renderer_parts.h"
 
 namespace app::render {
@@ -15,11 +16,23 @@ View MakeView(const rt::Camera& camera, const SDL_Rect& area) {
     view.inverse = co.Rotation().Normalized().Inverse();
     view.tanHalfV =
         std::tan(std::clamp(camera.fieldOfView, 1.0f, 170.0f) * 0.5f * rt::Quat::kDegToRad);
-    view.tanHalfH =
-        view.tanHalfV * static_cast<float>(area.w) / static_cast<float>(std::max(1, area.h));
-    view.focal = static_cast<float>(area.h) * 0.5f / view.tanHalfV;
-    view.cx = static_cast<float>(area.x) + static_cast<float>(area.w) * 0.5f;
-    view.cy = static_cast<float>(area.y) + static_cast<float>(area.h) * 0.5f;
+    // The view is framed in the camera's viewport; what falls outside it is still drawn, so
+    // the sides of the area are kept in the cull below.
+    const rt::Rect vp = camera.viewport.w > 0 && camera.viewport.h > 0
+                            ? camera.viewport
+                            : rt::Rect{0, 0, rt::kReferenceWidth, rt::kReferenceHeight};
+    const float scale = static_cast<float>(area.h) / rt::kReferenceHeight;
+    const float vh = vp.h * scale;
+    view.focal = vh * 0.5f / view.tanHalfV;
+    view.cx = static_cast<float>(area.x) + (vp.x + vp.w * 0.5f) * scale;
+    view.cy = static_cast<float>(area.y) + (vp.y + vp.h * 0.5f) * scale;
+    // The widest half-angles from the view's centre to the area's edges.
+    const float halfW = std::max(view.cx - static_cast<float>(area.x),
+                                 static_cast<float>(area.x + area.w) - view.cx);
+    const float halfH = std::max(view.cy - static_cast<float>(area.y),
+                                 static_cast<float>(area.y + area.h) - view.cy);
+    view.tanHalfH = halfW / view.focal;
+    view.tanHalfV = halfH / view.focal;
     return view;
 }
 
@@ -79,7 +92,11 @@ void AddSolid(const View& view, const SDL_Rect& area, std::vector<WorldPoly>& po
         f.pts = std::move(pv);
         const Vec3 litNormal = facing ? wp.normal : -wp.normal;
         f.kind = wp.soft ? Face::Kind::Soft : Face::Kind::Flat;
-        f.color = wp.soft ? wp.color : Mul(wp.color, Shade(litNormal));
+        // A die's faces take the light more strongly than the set, so its three faces in view
+        // read apart: the top brightest, the sides a step and two steps down.
+        f.color = wp.soft || !wp.shaded ? wp.color
+                  : wp.bevel            ? Mul(wp.color, DieShade(litNormal))
+                                        : Mul(wp.color, Shade(litNormal));
         f.bevel = wp.bevel;
         for (const Vec3& p : f.pts) {
             const Vec2 q = view.Project(p);

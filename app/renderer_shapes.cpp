@@ -152,6 +152,25 @@ void RoundFaces(const rt::MeshRenderer& mr, const PictureFor& texFor, std::vecto
             sp.normal = up;
             const Color sc = i < mr.sectors.size() ? mr.sectors[i].color : Color::White();
             sp.color = Mul(sc, tint);
+            // The sectors read as brightly as the option buttons they stand for.
+            sp.shaded = false;
+            // A sector's picture (the colour-blind aid's symbol) stands in its outer part,
+            // upright along the radius.
+            const std::string picture = i < mr.sectors.size() ? mr.sectors[i].picture : "";
+            if (!picture.empty()) {
+                float aspect = 1;
+                sp.decal = texFor(picture, sp.decalColor, sp.color, aspect);
+                const float mid = span * (static_cast<float>(i) + 0.5f) * rt::Quat::kDegToRad;
+                const Vec3 out{std::sin(mid), 0, std::cos(mid)};
+                const Vec3 side{out.z, 0, -out.x};
+                const float at = 0.68f, size = 0.12f;
+                auto point = [&](float r, float t) {
+                    return o.TransformPoint({(out.x * r + side.x * t) * half.x, hy + 0.001f,
+                                             (out.z * r + side.z * t) * half.z});
+                };
+                sp.decalQuad = {point(at + size, -size), point(at + size, size),
+                                point(at - size, size), point(at - size, -size)};
+            }
             sp.pts.push_back(o.TransformPoint({0, hy, 0}));
             const int steps = std::max(2, static_cast<int>(span / 7.5f));
             for (int k = 0; k <= steps; ++k)

@@ -12,6 +12,33 @@ namespace app {
 
 using namespace render;
 
+namespace {
+
+// A polygon with each corner replaced by a curve that starts `share` of the way along its two
+// edges.
+std::vector<SDL_FPoint> RoundedCorners(const std::vector<SDL_FPoint>& pts, float share) {
+    const std::size_t n = pts.size();
+    if (n < 3) return pts;
+    std::vector<SDL_FPoint> out;
+    out.reserve(n * 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        const SDL_FPoint& prev = pts[(i + n - 1) % n];
+        const SDL_FPoint& p = pts[i];
+        const SDL_FPoint& next = pts[(i + 1) % n];
+        const SDL_FPoint a{p.x + (prev.x - p.x) * share, p.y + (prev.y - p.y) * share};
+        const SDL_FPoint b{p.x + (next.x - p.x) * share, p.y + (next.y - p.y) * share};
+        constexpr int kSteps = 3;
+        for (int k = 0; k <= kSteps; ++k) {
+            const float t = static_cast<float>(k) / kSteps, u = 1 - t;
+            out.push_back({u * u * a.x + 2 * u * t * p.x + t * t * b.x,
+                           u * u * a.y + 2 * u * t * p.y + t * t * b.y});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void Renderer::DrawSolids(std::vector<Solid>& solids) {
     const std::size_t n = solids.size();
     // Order: A before B when a face plane of one separates the two with the camera on B's side.
@@ -82,10 +109,7 @@ void Renderer::DrawSolids(std::vector<Solid>& solids) {
             batchMode = mode;
         }
     };
-    const float cx =
-        static_cast<float>(layout_.Area().x) + static_cast<float>(layout_.Area().w) * 0.5f;
-    const float cy =
-        static_cast<float>(layout_.Area().y) + static_cast<float>(layout_.Area().h) * 0.5f;
+    const float cx = projCx_, cy = projCy_;
     // The same projection BuildSolids used to find the solids' screen bounds.
     auto project = [&](const Vec3& v, float f) {
         return SDL_FPoint{cx + v.x / v.z * f, cy - v.y / v.z * f};
@@ -159,8 +183,9 @@ void Renderer::DrawSolids(std::vector<Solid>& solids) {
             const bool opaque = face.color.a >= 0.999f;
             want(opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             if (face.bevel) {
-                // A darker rim round each die face reads as a rounded edge.
-                fan(screen, ToSdl(Mul(face.color, 0.62f)));
+                // A die's face: a rounded rim in a darker shade, then the face itself inset
+                // with rounder corners, so the edges read as rounded and the corners soft.
+                fan(RoundedCorners(screen, 0.16f), ToSdl(Mul(face.color, 0.7f)));
                 SDL_FPoint mid{0, 0};
                 for (auto& p : screen) {
                     mid.x += p.x;
@@ -169,9 +194,10 @@ void Renderer::DrawSolids(std::vector<Solid>& solids) {
                 mid.x /= static_cast<float>(screen.size());
                 mid.y /= static_cast<float>(screen.size());
                 for (auto& p : screen) {
-                    p.x = mid.x + (p.x - mid.x) * 0.88f;
-                    p.y = mid.y + (p.y - mid.y) * 0.88f;
+                    p.x = mid.x + (p.x - mid.x) * 0.86f;
+                    p.y = mid.y + (p.y - mid.y) * 0.86f;
                 }
+                screen = RoundedCorners(screen, 0.24f);
             }
             fan(screen, ToSdl(face.color));
         }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,9 +163,28 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         Uint32 textureFormat = SDL_GetWindowPixelFormat(window);
         if (!SDL_ISPIXELFORMAT_ALPHA(textureFormat)) textureFormat = SDL_PIXELFORMAT_ARGB8888;
         Renderer renderer(sdl, textureFormat);
+        // A frame that would look like the one on the screen is not drawn again: an idle menu
+        // then costs next to nothing. The window's own events (exposed, resized) and a slow
+        // heartbeat redraw anyway.
+        bool drawn = false;
+        bool redraw = true;
+        std::uint64_t shown = 0;
+        Uint64 lastDrawn = 0;
+        const Uint64 heartbeat = SDL_GetPerformanceFrequency() / 2;
         runtime.SetDrawHook([&] {
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(sdl, &ow, &oh);
+            const std::string notice = options.notice ? options.notice() : std::string();
+            const std::uint64_t signature =
+                FrameSignature(runtime, ow, oh) ^ (std::hash<std::string>{}(notice)*31);
+            const Uint64 now = SDL_GetPerformanceCounter();
+            drawn = redraw || signature != shown || now - lastDrawn >= heartbeat;
+            if (!drawn) return;
             renderer.DrawFrame(runtime);
-            if (options.notice) DrawNotice(sdl, renderer, options.notice());
+            DrawNotice(sdl, renderer, notice);
+            shown = signature;
+            lastDrawn = now;
+            redraw = false;
         });
         SDL_StopTextInput();
         bool typing = false;
@@ -184,6 +205,9 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
                 switch (e.type) {
                     case SDL_QUIT:
                         running = false;
+                        break;
+                    case SDL_WINDOWEVENT:
+                        redraw = true;
                         break;
                     case SDL_MOUSEBUTTONDOWN:
                         // Touches also arrive as mouse presses; they are taken as touches below.
@@ -298,8 +322,9 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
             const float elapsed =
                 static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
             last = now;
+            drawn = false;
             runtime.Step(std::clamp(elapsed, 0.0f, kLongestFrame));
-            SDL_RenderPresent(sdl);
+            if (drawn) SDL_RenderPresent(sdl);
             ++frame;
             if (options.afterFrame) options.afterFrame(frame);
             if (options.maxFrames > 0 && frame >= options.maxFrames) running = false;

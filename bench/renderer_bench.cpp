@@ -206,4 +206,17 @@ static void BM_DrawTableFrame(benchmark::State& state) {
     SDL_Quit();
 }
 BENCHMARK(BM_DrawTableFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The fingerprint the window takes of every frame to leave an unchanged one on the screen:
+// it must cost far less than the drawing it saves.
+static void BM_FrameSignature(benchmark::State& state) {
+    rt::Runtime runtime;
+    const auto dice = BuildBenchTable(runtime);
+    int frame = 0;
+    for (auto _ : state) {
+        TumbleBenchDice(dice, ++frame);
+        benchmark::DoNotOptimize(app::FrameSignature(runtime, 1280, 720));
+    }
+}
+BENCHMARK(BM_FrameSignature)->Unit(benchmark::kMicrosecond);
 #endif

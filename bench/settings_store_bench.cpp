@@ -67,3 +67,35 @@ void BM_Commit(benchmark::State& state) {
 BENCHMARK(BM_Commit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Opening the store at a start: the first start stretches the secret, later ones read the
+// key kept beside the store.
+void BM_OpenWithKeptKey(benchmark::State& state) {
+    BenchDir dir("open-kept");
+    {
+        auto db = rt::SettingsDatabase::Open(dir.Path(), rt::SettingsStore::kDefaultSecret);
+        if (!db->IsPersistent()) {
+            state.SkipWithError("the settings file could not be opened");
+            return;
+        }
+        db->SetInt("MONEY", 1000);
+    }
+    for ([[maybe_unused]] auto _ : state) {
+        auto db = rt::SettingsDatabase::Open(dir.Path(), rt::SettingsStore::kDefaultSecret);
+        benchmark::DoNotOptimize(db->GetInt("MONEY", 0));
+    }
+}
+BENCHMARK(BM_OpenWithKeptKey)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenStretchingTheSecret(benchmark::State& state) {
+    BenchDir dir("open-stretch");
+    for ([[maybe_unused]] auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove(dir.Path() / "settings.key", ec);
+        state.ResumeTiming();
+        auto db = rt::SettingsDatabase::Open(dir.Path(), rt::SettingsStore::kDefaultSecret);
+        benchmark::DoNotOptimize(db->GetInt("MONEY", 0));
+    }
+}
+BENCHMARK(BM_OpenStretchingTheSecret)->Unit(benchmark::kMillisecond);

@@ -48,6 +48,9 @@ public:
     bool visible = true;
     /// Casts the soft round shadow a player reads height from.
     bool castsShadow = false;
+    /// A turn about the mesh's centre, in world space, that only the drawing sees (a shuffled
+    /// die tumbling into its new face); nothing of the game reads it.
+    Quat displayTurn = Quat::Identity();
 };
 
 class Camera : public Component {
@@ -57,6 +60,10 @@ public:
     Color background = Color::Hex(0x101a33);
     /// Cameras are drawn in depth order, before the canvases.
     int depth = 0;
+    /// The part of the 1920 x 1080 screen the view is framed in (the centre of the picture
+    /// and its height); the backdrop still fills the screen and the view is not cut at its
+    /// edges. Empty means the whole screen.
+    Rect viewport{};
 };
 
 }  // namespace rt

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +37,11 @@ constexpr std::string_view kKeySalt = "saravento-settings";
 constexpr int kKeyIterations = 100000;
 
 constexpr const char* kFileName = "settings.db";
+// The stretched key, kept beside the store so that a start need not stretch the secret again.
+// Only the player may read it; it is as good as the store's own lock, no better.
+constexpr const char* kKeyFileName = "settings.key";
+constexpr std::string_view kKeyFileMagic = "saravento-key 1\n";
+constexpr std::string_view kKeyCheckLabel = "saravento-settings-key-check";
 
 // Every statement the store runs. None is ever assembled from keys or values: those are
 // always bound as parameters.
@@ -110,6 +117,79 @@ bool DeriveKey(std::string_view secret, Key& key) {
     return PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()), AsBytes(kKeySalt),
                              static_cast<int>(kKeySalt.size()), kKeyIterations, EVP_sha256(),
                              static_cast<int>(key.size()), key.data()) == 1;
+}
+
+// Ties a kept key to the secret it was stretched from: a changed secret no longer matches.
+bool KeyCheck(const Key& key, std::string_view secret, std::array<unsigned char, 32>& out) {
+    std::string message(kKeyCheckLabel);
+    message += secret;
+    unsigned int length = 0;
+    const bool ok = HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), AsBytes(message),
+                         message.size(), out.data(), &length) != nullptr &&
+                    length == out.size();
+    OPENSSL_cleanse(message.data(), message.size());
+    return ok;
+}
+
+// The kept key of `file` when it is the player's own, private, and was made from `secret`.
+bool ReadKeptKey(const std::filesystem::path& file, std::string_view secret, Key& key) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    std::array<unsigned char, kKeyFileMagic.size() + 64 + 1> bytes{};
+    ssize_t got = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 077) == 0)
+        got = ::read(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    bool ok = false;
+    if (got == static_cast<ssize_t>(bytes.size() - 1) &&
+        std::equal(kKeyFileMagic.begin(), kKeyFileMagic.end(), bytes.begin())) {
+        Key kept{};
+        std::array<unsigned char, 32> stored{}, expected{};
+        std::copy_n(bytes.begin() + kKeyFileMagic.size(), kept.size(), kept.begin());
+        std::copy_n(bytes.begin() + kKeyFileMagic.size() + kept.size(), stored.size(),
+                    stored.begin());
+        if (KeyCheck(kept, secret, expected) &&
+            CRYPTO_memcmp(stored.data(), expected.data(), stored.size()) == 0) {
+            key = kept;
+            ok = true;
+        }
+        OPENSSL_cleanse(kept.data(), kept.size());
+    }
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+    return ok;
+}
+
+// Keeps `key` for the next start: written whole to a private new file, then moved into place.
+void KeepKey(const std::filesystem::path& file, std::string_view secret, const Key& key) {
+    std::array<unsigned char, 32> check{};
+    if (!KeyCheck(key, secret, check)) return;
+    std::filesystem::path temp = file;
+    temp += ".new";
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    std::vector<unsigned char> bytes(kKeyFileMagic.begin(), kKeyFileMagic.end());
+    bytes.insert(bytes.end(), key.begin(), key.end());
+    bytes.insert(bytes.end(), check.begin(), check.end());
+    const bool written =
+        ::fchmod(fd, 0600) == 0 &&
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        ::fsync(fd) == 0;
+    ::close(fd);
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+    if (!written || ::rename(temp.c_str(), file.c_str()) != 0) ::unlink(temp.c_str());
+}
+
+// The key of the protected entries: the kept one when it fits the secret, else stretched
+// from the secret (the slow part of a start) and kept for next time.
+bool LoadOrDeriveKey(const std::filesystem::path& folder, std::string_view secret, Key& key) {
+    const std::filesystem::path file = folder / kKeyFileName;
+    if (ReadKeptKey(file, secret, key)) return true;
+    if (!DeriveKey(secret, key)) return false;
+    KeepKey(file, secret, key);
+    return true;
 }
 
 // AES-256-GCM with a fresh random nonce; the key name is authenticated alongside, so an entry
@@ -555,8 +635,8 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::
     try {
         auto impl = std::make_unique<Impl>();
         impl->file = folder / kFileName;
-        impl->keyReady = DeriveKey(secret, impl->key);
         if (impl->OpenFile(folder, reason)) {
+            impl->keyReady = LoadOrDeriveKey(folder, secret, impl->key);
             if (!impl->keyReady) {
                 Log::Warning(
                     "Settings: the key for protected entries could not be made; "

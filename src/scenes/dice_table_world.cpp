@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/audio_manager.h"
 #include "flow/ui_manager.h"
 #include "platform/scene_object.h"
 #include "scenes/ad_overlay.h"
 #include "scenes/control_paths.h"
+#include "scenes/table_view.h"
 #include "scenes/ui_builders.h"
 #include "tables/dice_rules.h"
 #include "tables/dice_sound.h"
@@ -87,9 +89,13 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
           look.railColor, surface);
     Block(rt, world, "RailRight", {outerX, railY, 0}, {kRailThickness, kRailHeight, kMatHalfZ * 2},
           look.railColor, surface);
-    Block(rt, world, "RailNear", {0, railY, -outerZ},
-          {kMatHalfX * 2 + 2 * kRailThickness, kRailHeight, kRailThickness}, look.railColor,
-          surface);
+    // The near rail is clear, a pane the players look through: nothing on the near row of
+    // the mat hides behind it.
+    rt::SceneObject& nearRail = Block(
+        rt, world, "RailNear", {0, railY, -outerZ},
+        {kMatHalfX * 2 + 2 * kRailThickness, kRailHeight, kRailThickness}, look.railColor, surface);
+    if (auto* pane = nearRail.GetComponent<rt::MeshRenderer>())
+        pane->material->color = rt::Color::Hex(0xbfe3ff, 0.22f);
     // Beside the shelf the far rail closes the mat; in front of it the shelf's face does.
     const float farWidth = kMatHalfX - kShelfHalfX + kRailThickness;
     const float farX = kShelfHalfX + farWidth * 0.5f;
@@ -145,6 +151,8 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
     rt::SceneObject& floor =
         Block(rt, world, "Floor", {0, -2.5f, 4}, {60, 1.0f, 60}, rt::Color::Hex(0x0b1020), surface);
     floor.SetTag("Ground");
+    // The ground catches dice but is not drawn: the table stands against the night backdrop.
+    if (auto* ground = floor.GetComponent<rt::MeshRenderer>()) ground->visible = false;
 }
 
 void BuildShelf(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& look,
@@ -298,7 +306,7 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
     // the round won or lost), the restart button where spin and move were, so that none hides
     // the dice on the mat.
     rt::Image& panel =
-        MakePanel(rt, canvas, "RewardPanel", {660, 412, 600, 118}, palette::NightPanel, 30, true);
+        MakePanel(rt, canvas, "RewardPanel", {20, 430, 600, 118}, palette::NightPanel, 30, true);
     MakeLabel(rt, panel.Object(), "Hint", {0, 6, 600, 40}, "Your winnings are on the options below",
               28, palette::PaleStar);
     rt::Button& ad = MakeButton(rt, panel.Object(), "BtnWatchStarAd", {90, 50, 420, 60},
@@ -353,12 +361,25 @@ std::array<rt::SceneObject*, 6> BuildWinEffects(rt::Runtime& rt,
 }
 
 void PlaceDiceTableCamera(rt::Camera& camera, const rt::SceneObject& world) {
-    // Higher and steeper than the screen's default: the flat of the mat fills the middle of the
-    // view above the option row, the chute and the holders the band under the top bar, and the
-    // dice show the faces they rest on.
-    camera.Object().localPosition = world.localPosition + rt::Vec3{0, 17.25f, -11.25f};
-    camera.Object().localRotation = rt::Quat::Euler(55, 0, 0);
-    camera.fieldOfView = 45;
+    // The whole set framed in the free part of the screen: the mat inside its rails, the shelf
+    // with its holders and the arm over them at the top of its swing. About 35 degrees down,
+    // which makes the dice largest (about a twelfth of the view's height) while their top
+    // faces still read; the near row of squares shows through the clear front rail.
+    const float railX = kMatHalfX + kRailThickness, railZ = kMatHalfZ + kRailThickness;
+    const float shelfX = kShelfHalfX + 0.3f;
+    const float armTop = kPivotY + 0.3f;
+    std::vector<rt::Vec3> points;
+    for (float x : {-railX, railX}) {
+        for (float y : {0.0f, kRailHeight}) {
+            points.push_back({x, y, -railZ});
+            points.push_back({x, y, railZ});
+        }
+    }
+    for (float x : {-shelfX, shelfX}) {
+        points.push_back({x, armTop, kShelfBackZ});
+        points.push_back({x, armTop, kShelfFrontZ});
+        points.push_back({x, kShelfTop + 1.0f, kShelfBackZ});
+    }
+    FrameTable(camera, world, points, 35, 28);
 }
-
 }  // namespace scenes

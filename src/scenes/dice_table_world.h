@@ -18,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/ui.h"
 #include "scenes/main_scene.h"
+#include "scenes/shuffle_tumble.h"
 #include "scenes/table_record.h"
 
 namespace scenes {
@@ -104,6 +105,8 @@ Manager& BuildDiceRound(rt::Runtime& rt, TableScreen& screen, const std::string&
     for (std::size_t i = 0; i < 3; ++i) {
         set.bodies[i]->AddComponent<Click>();
         Die& die = set.models[i]->AddComponent<Die>();
+        set.models[i]->AddComponent<ShuffleTumble>().mesh =
+            set.models[i]->GetComponent<rt::MeshRenderer>();
         die.*id = static_cast<int>(i) + 1;
         (m.*dice)[i] = &die;
         set.markers[i]->AddComponent<Mirror>().id = static_cast<int>(i);

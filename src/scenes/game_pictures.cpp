@@ -243,6 +243,32 @@ void PaintColorToken(Painter& p, rt::Color c) {
     p.Fill(Ellipse(0.4f, 0.34f, 0.13f, 0.07f), WithAlpha(kWhite, 0.35f));
 }
 
+// The colour-blind aid's symbols, one per option colour in option order: each a dark shape
+// in a pale rim, so it reads on every colour and is told apart by its outline alone.
+Shape SymbolShape(int option) {
+    switch (option) {
+        case 0:  // green: a triangle
+            return Polygon({{0.5f, 0.16f}, {0.86f, 0.8f}, {0.14f, 0.8f}});
+        case 1:  // red: a disc
+            return Circle(0.5f, 0.5f, 0.33f);
+        case 2:  // blue: a square
+            return RoundBox(0.5f, 0.5f, 0.29f, 0.29f, 0.03f);
+        case 3:  // yellow: a star
+            return StarShape(0.5f, 0.52f, 0.4f, 0.17f);
+        case 4:  // pink: a cross
+            return Union(RoundBox(0.5f, 0.5f, 0.34f, 0.1f, 0.02f),
+                         RoundBox(0.5f, 0.5f, 0.1f, 0.34f, 0.02f));
+        default:  // white: a ring
+            return Ring(0.5f, 0.5f, 0.27f, 0.085f);
+    }
+}
+
+void PaintSymbol(Painter& p, int option) {
+    const Shape s = SymbolShape(option);
+    p.Fill(Grow(s, 0.06f), WithAlpha(kWhite, 0.9f));
+    p.Fill(s, kInk);
+}
+
 using Paint = std::function<void(Painter&)>;
 
 const std::map<std::string, Paint>& Pictures() {
@@ -278,6 +304,10 @@ const std::map<std::string, Paint>& Pictures() {
         for (std::size_t i = 0; i < 6; ++i) {
             const rt::Color c = kOptionColors[i];
             m[std::string("roleta_") + colourNames[i]] = [c](Painter& p) { PaintColorToken(p, c); };
+            const int option = static_cast<int>(i);
+            m[std::string("symbol_") + colourNames[i]] = [option](Painter& p) {
+                PaintSymbol(p, option);
+            };
             m[std::string("color_") + colourNames[i]] = [c](Painter& p) { PaintColorToken(p, c); };
         }
         return m;

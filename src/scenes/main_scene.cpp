@@ -5,7 +5,10 @@
 
 #include "core/money_manager.h"
 #include "core/star_money_manager.h"
+#include "scenes/coin_flight.h"
 #include "scenes/color_game_table.h"
+#include "scenes/colour_symbols.h"
+#include "scenes/control_paths.h"
 #include "scenes/pasi_table.h"
 #include "scenes/prize_wheel_scene.h"
 #include "scenes/roleta_table.h"
@@ -62,6 +65,20 @@ void BuildMainScene(rt::Runtime& rt) {
     BuildColorGameTable(rt, scene);
     BuildPasiTable(rt, scene);
     BuildShellParts(rt, scene);
+
+    BuildColourSymbols(rt, *scene.menu);
+    // Coins fly from a winning option to the balance on each table.
+    for (SelectGame table : {SelectGame::ColorGame, SelectGame::Roleta, SelectGame::Pasi}) {
+        rt::SceneObject* canvas = rt.Find(control_paths::Canvas(table));
+        if (!canvas) continue;
+        auto& coins = canvas->AddComponent<CoinFlight>();
+        coins.table = table;
+        for (int i = 0; i < 6; ++i)
+            if (rt::SceneObject* o = rt.Find(control_paths::Option(table, i)))
+                coins.options[static_cast<std::size_t>(i)] = o->GetComponent<rt::UIElement>();
+        if (rt::SceneObject* o = rt.Find(control_paths::Control(table, "PesoGroup")))
+            coins.balance = o->GetComponent<rt::UIElement>();
+    }
 
     UIManager& ui = *scene.ui;
     ui.colorGameCanvas = scene.colorGame.canvas;

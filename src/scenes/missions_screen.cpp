@@ -67,8 +67,8 @@ rt::SceneObject& BuildCard(rt::Runtime& rt, rt::SceneObject* parent) {
     auto& card = o.AddComponent<MissionObject>();
     card.headerText = &MakeLabel(rt, o, "Title", {22, 12, 470, 52}, "", 34, palette::Gold,
                                  rt::TextAlign::Left, true);
-    card.headerBodyText = &MakeLabel(rt, o, "Body", {22, 62, 536, 44}, "", 32, palette::White,
-                                     rt::TextAlign::Left);
+    card.headerBodyText =
+        &MakeLabel(rt, o, "Body", {22, 62, 536, 44}, "", 32, palette::White, rt::TextAlign::Left);
     card.missionGoalText = &MakeLabel(rt, o, "Count", {22, 114, 90, 56}, "0", 44, palette::Gold,
                                       rt::TextAlign::Right, true);
     auto& goal = MakeLabel(rt, o, "Goal", {118, 118, 130, 50}, "", 34, palette::PaleStar,
@@ -79,21 +79,21 @@ rt::SceneObject& BuildCard(rt::Runtime& rt, rt::SceneObject* parent) {
 
     MissionObject* self = &card;
     rt::Button& buy = MakeButton(
-        rt, o, "BtnBuy", {392, 110, 166, 64}, palette::Gold, "BUY", 34,
-        [self] { self->Buy(); }, palette::Ink);
+        rt, o, "BtnBuy", {392, 110, 166, 64}, palette::Gold, "BUY", 34, [self] { self->Buy(); },
+        palette::Ink);
     card.btnBuy = &buy.Object();
     card.coinPesoImage = &MakeIcon(rt, o, "Coin", {256, 120, 44, 44}, "coin").Object();
     card.priceText = &MakeLabel(rt, o, "Price", {300, 118, 92, 50}, "5,000", 26, palette::Gold,
                                 rt::TextAlign::Left, true);
-    rt::Button& watch = MakeButton(rt, o, "BtnWatchVideoAd", {336, 110, 222, 64}, palette::Cyan,
-                                   "WATCH AD", 32, [self] { self->WatchVideoAd(); }, palette::Ink);
+    rt::Button& watch = MakeButton(
+        rt, o, "BtnWatchVideoAd", {336, 110, 222, 64}, palette::Cyan, "WATCH AD", 32,
+        [self] { self->WatchVideoAd(); }, palette::Ink);
     card.btnWatchVideoAd = &watch.Object();
-    card.smallCheckMark = &MakeIcon(rt, o, "SmallCheck", {500, 14, 58, 58}, "check",
-                                    palette::Green)
-                               .Object();
-    card.bigCheckMark = &MakeIcon(rt, o, "BigCheck", {420, 96, 86, 86}, "check",
-                                  rt::Color::Hex(0x2ecc40, 0.55f))
-                             .Object();
+    card.smallCheckMark =
+        &MakeIcon(rt, o, "SmallCheck", {500, 14, 58, 58}, "check", palette::Green).Object();
+    card.bigCheckMark =
+        &MakeIcon(rt, o, "BigCheck", {420, 96, 86, 86}, "check", rt::Color::Hex(0x2ecc40, 0.55f))
+             .Object();
     for (rt::SceneObject* hidden : {card.btnBuy, card.coinPesoImage, &card.priceText->Object(),
                                     card.btnWatchVideoAd, card.smallCheckMark, card.bigCheckMark})
         hidden->SetActive(false);
@@ -125,7 +125,10 @@ public:
     void Update() override {
         if (!ui || !canvas || !screen || !board) return;
         const SelectGame atTable = TableOnScreen();
-        const bool show = atTable != SelectGame::None || openFromMenu;
+        // The round's verdict takes the board's place once a round is settled (its wins were
+        // counted before it shows); the board comes back with the next round.
+        const bool verdictUp = atTable != SelectGame::None && VerdictShown(atTable);
+        const bool show = (atTable != SelectGame::None && !verdictUp) || openFromMenu;
         if (canvas->ActiveSelf() != show) canvas->SetActive(show);
         if (!show) return;
         const bool beside = atTable != SelectGame::None;
@@ -146,6 +149,10 @@ public:
     }
 
 private:
+    bool VerdictShown(SelectGame table) const {
+        const rt::SceneObject* panel = TableCanvas(table)->FindPath("Verdict/VerdictPanel");
+        return panel && panel->ActiveInHierarchy();
+    }
     rt::SceneObject* TableCanvas(SelectGame table) const {
         return table == SelectGame::ColorGame ? ui->colorGameCanvas
                : table == SelectGame::Roleta  ? ui->roletaCanvas
@@ -191,8 +198,9 @@ void BuildMissionsScreen(rt::Runtime& rt, MainScene& scene) {
               palette::PaleStar);
 
     // The board: the set label and one container per table.
-    rt::Image& boardPanel = MakePanel(rt, root, "Board", {kOnScreen.x, kOnScreen.y, kBoardW, kBoardH},
-                                      rt::Color::Hex(0x101a33, 0.82f), 32);
+    rt::Image& boardPanel =
+        MakePanel(rt, root, "Board", {kOnScreen.x, kOnScreen.y, kBoardW, kBoardH},
+                  rt::Color::Hex(0x101a33, 0.82f), 32);
     rt::SceneObject& board = boardPanel.Object();
     auto& tableText = MakeLabel(rt, board, "TableText", {0, 8, kBoardW, 40}, "", 30,
                                 palette::PaleStar, rt::TextAlign::Center, true);

@@ -20,11 +20,14 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/audio_manager.h"
 #include "platform/render.h"
 #include "scenes/ad_overlay.h"
+#include "scenes/shuffle_tumble.h"
 #include "scenes/table_record.h"
+#include "scenes/table_view.h"
 #include "scenes/ui_builders.h"
 #include "wheels/roleta_manager.h"
 
@@ -120,6 +123,11 @@ rt::SceneObject& BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
                  {kWheelDiameter, kWheelThickness, kWheelDiameter}, rt::Color::White());
     disc.Object().localRotation = rt::Quat::AngleAxis(15, rt::Vec3::Forward()) * FacingCamera();
     for (const rt::Color& c : kSectorColours) disc.sectors.push_back(rt::FaceLook{c, ""});
+    // MOVE steps the wheel at once; its drawing eases round to the new sector.
+    auto& step = wheel.AddComponent<ShuffleTumble>();
+    step.mesh = &disc;
+    step.extraTurns = 0;
+    step.seconds = 0.3f;
 
     // The pointer at the top, in front of the wheel: a gold diamond with a red heart whose
     // lower corner points at the sector that wins.
@@ -133,12 +141,17 @@ rt::SceneObject& BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
     return wheel;
 }
 
-// The camera faces the wheel squarely; it sits a little below the wheel's centre so the wheel
-// fills the band between the top bar and the option row.
+// The camera faces the wheel squarely, framed in the free part of the screen: the ring of
+// bulbs, the pointer above it and the stand below.
 void PlaceCamera(rt::Camera& camera, const rt::SceneObject& world) {
-    camera.Object().localPosition = world.localPosition + rt::Vec3{0, kWheelHeight - 0.6f, -20};
-    camera.Object().localRotation = rt::Quat::Identity();
-    camera.fieldOfView = 40;
+    const float r = kFrameDiameter * 0.5f;
+    const std::vector<rt::Vec3> points{{-r, kWheelHeight, 0},
+                                       {r, kWheelHeight, 0},
+                                       {0, kWheelHeight + kWheelDiameter * 0.5f + 0.75f, -0.45f},
+                                       {0, 0, 0.9f},
+                                       {-2.75f, 0.6f, -0.3f},
+                                       {2.75f, 0.6f, -0.3f}};
+    FrameTable(camera, world, points, 0, 40);
 }
 
 }  // namespace

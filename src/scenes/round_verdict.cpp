@@ -98,7 +98,7 @@ void RoundVerdict::Show(const RoundResult& result) {
     if (caption) caption->text = chips.empty() ? "" : v.caption;
     // The chips sit centred in their row, as many as came up.
     const std::size_t shown = std::min(chips.size(), v.chips.size());
-    constexpr float kChipWidth = 210, kGap = 14;
+    constexpr float kChipWidth = 186, kGap = 10;
     const float row = static_cast<float>(shown) * kChipWidth +
                       static_cast<float>(shown > 0 ? shown - 1 : 0) * kGap;
     const float width =
@@ -141,10 +141,10 @@ RoundVerdict& BuildVerdictPanel(rt::Runtime& rt, rt::SceneObject& canvas, Select
                                      palette::PaleStar, rt::TextAlign::Center, true);
         for (int i = 0; i < kMostChips; ++i) {
             rt::Image& chip = MakePanel(rt, p, "Chip" + std::to_string(i + 1),
-                                        {0, big + 100, 210, 60}, palette::White, 18);
+                                        {0, big + 100, 186, 60}, palette::White, 18);
             verdict.chips.push_back(&chip);
-            verdict.chipWords.push_back(&MakeLabel(rt, chip.Object(), "Word", {0, 0, 210, 60}, "",
-                                                   34, palette::Ink, rt::TextAlign::Center, true));
+            verdict.chipWords.push_back(&MakeLabel(rt, chip.Object(), "Word", {0, 0, 186, 60}, "",
+                                                   30, palette::Ink, rt::TextAlign::Center, true));
         }
     }
     verdict.panel = &p;

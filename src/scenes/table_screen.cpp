@@ -191,16 +191,16 @@ TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table
     back.panelShowToHide = {scene.menu};
     screen.btnBack->onClick.AddPersistentListener([&back] { back.ButtonPressShow(); });
 
-    // The verdict over the table's far end: above the wheel's reward panel on the Roleta,
-    // above the dice's reward panel on the dice tables.
+    // The verdict stands in the left third, over the missions board (whose counts change only
+    // with the next round), so the table and its result stay in view.
     if (table == SelectGame::Roleta) {
         RoundVerdict& verdict =
-            BuildVerdictPanel(rt, canvas.Object(), table, {632, 124, 680, 170}, false);
+            BuildVerdictPanel(rt, canvas.Object(), table, {20, 136, 600, 170}, false);
         // The wheel's winning option gets the frame the dice tables' effects have.
         for (std::size_t k = 0; k < 6; ++k)
             if (rt::Button* b = *slots.buttons[k]) verdict.highlights[k] = &BuildWinFrame(rt, *b);
     } else
-        BuildVerdictPanel(rt, canvas.Object(), table, {632, 124, 680, 282}, true);
+        BuildVerdictPanel(rt, canvas.Object(), table, {20, 136, 600, 282}, true);
 
     BuildTableNotices(rt, canvas.Object(), table);
     BuildFirstRoundGuide(rt, canvas.Object(), table);

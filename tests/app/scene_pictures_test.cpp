@@ -3,7 +3,9 @@
 // and the dice on their tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,10 @@
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "renderer.h"
+#include "scenes/colour_symbols.h"
+#include "scenes/control_paths.h"
 #include "screenshot.h"
+#include "sprites.h"
 #include "support/main_scene_fixture.h"
 #include "support/pixels.h"
 #include "tables/color_dice.h"
@@ -115,6 +120,71 @@ protected:
     }
 };
 
+// The corners of a mesh's box (or the rim of a round one) in the world.
+std::vector<rt::Vec3> Corners(const rt::SceneObject& o) {
+    std::vector<rt::Vec3> out;
+    const auto* mesh = o.GetComponent<rt::MeshRenderer>();
+    if (!mesh) return out;
+    const rt::Vec3 h = mesh->size * 0.5f;
+    if (mesh->shape != rt::MeshShape::Box) {
+        // A round mesh: its rim, on both faces.
+        for (int i = 0; i < 24; ++i) {
+            const float a = static_cast<float>(i) * 6.2831853f / 24;
+            for (float y : {-h.y, h.y})
+                out.push_back(o.TransformPoint({std::sin(a) * h.x, y, std::cos(a) * h.z}));
+        }
+        return out;
+    }
+    for (float x : {-h.x, h.x})
+        for (float y : {-h.y, h.y})
+            for (float z : {-h.z, h.z}) out.push_back(o.TransformPoint({x, y, z}));
+    return out;
+}
+
+// Whether `o` is `root` or lies under it.
+bool Under(const rt::SceneObject* o, const rt::SceneObject* root) {
+    for (; o; o = o->Parent())
+        if (o == root) return true;
+    return false;
+}
+
+// Every point of the table that a player must see lies on the layout, outside every shown
+// control and panel, whatever the window's shape. `allowed` is a subtree that may cover it.
+void ExpectInFullView(rt::Runtime& runtime, const rt::Camera& camera,
+                      const std::vector<std::pair<std::string, std::vector<rt::Vec3>>>& parts,
+                      const rt::SceneObject* allowed = nullptr) {
+    std::vector<const rt::UIElement*> covers;
+    for (const rt::UIElement* e : rt::UIInput::DrawOrder(runtime)) {
+        if (dynamic_cast<const rt::Canvas*>(e)) continue;
+        if (allowed && Under(&e->Object(), allowed)) continue;
+        if (auto* image = dynamic_cast<const rt::Image*>(e); image && image->color.a < 0.05f)
+            continue;
+        covers.push_back(e);
+    }
+    const std::pair<int, int> shapes[] = {
+        {1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {720, 1280}};
+    for (auto [w, h] : shapes) {
+        const app::Letterbox l = app::FitReference(w, h);
+        for (const auto& [name, points] : parts) {
+            ASSERT_FALSE(points.empty()) << name;
+            for (const rt::Vec3& p : points) {
+                const SDL_FPoint px = ProjectToPicture(camera, p, w, h);
+                const rt::Vec2 r = l.ToReference(px.x, px.y);
+                EXPECT_TRUE(r.x >= 0 && r.x <= rt::kReferenceWidth && r.y >= 0 &&
+                            r.y <= rt::kReferenceHeight)
+                    << name << " leaves the " << w << "x" << h << " picture at (" << r.x << ", "
+                    << r.y << ")";
+                for (const rt::UIElement* e : covers) {
+                    const rt::Rect c = e->ScreenRect();
+                    EXPECT_FALSE(r.x > c.x && r.x < c.x + c.w && r.y > c.y && r.y < c.y + c.h)
+                        << name << " is under " << e->Object().Name() << " at (" << r.x << ", "
+                        << r.y << ")";
+                }
+            }
+        }
+    }
+}
+
 constexpr std::array<const char*, 6> kColourButtons{"BtnGreen",  "BtnRed",  "BtnBlue",
                                                     "BtnYellow", "BtnPink", "BtnWhite"};
 
@@ -175,6 +245,338 @@ TEST_F(ScenePicturesTest, TheRoletaShowsItsOptionsAndItsWheel) {
         for (int x = 440; x < 840; x += 10)
             if (PixelAt(s.get(), x, y).Saturation() > 0.45f) ++colourful;
     EXPECT_GT(colourful, 150) << "no wheel of colour sectors in the view";
+}
+
+}  // namespace
+
+namespace {
+
+// The near row of the mat, the holders with their dice and the arm were under the top bar,
+// the front rail and the missions board; every table is now framed in the free part.
+TEST_F(ScenePicturesTest, EveryCellHolderDieAndTheArmIsInFullViewOnBothDiceTables) {
+    const std::pair<SelectGame, const char*> tables[] = {{SelectGame::ColorGame, "ColorGame"},
+                                                         {SelectGame::Pasi, "Pasi"}};
+    for (auto [table, prefix] : tables) {
+        SCOPED_TRACE(prefix);
+        OpenTable(table);
+        Frames(2);
+        const std::string root = std::string(prefix) + "Table/";
+        std::vector<std::pair<std::string, std::vector<rt::Vec3>>> parts;
+        for (int i = 1; i <= 6; ++i) {
+            auto* cell = Runtime().Find(root + "Square" + std::to_string(i));
+            ASSERT_NE(cell, nullptr);
+            parts.push_back({"square " + std::to_string(i), Corners(*cell)});
+        }
+        for (int i = 1; i <= 3; ++i) {
+            auto* holder = Runtime().Find(root + "Holder" + std::to_string(i));
+            ASSERT_NE(holder, nullptr);
+            parts.push_back({"holder " + std::to_string(i), Corners(*holder)});
+        }
+        for (const char* arm : {"SwingArm/Axle", "SwingArm/Paddle1", "SwingArm/Paddle3"}) {
+            auto* o = Runtime().Find(root + arm);
+            ASSERT_NE(o, nullptr) << arm;
+            parts.push_back({arm, Corners(*o)});
+        }
+        const rt::Camera& camera = table == SelectGame::Pasi
+                                       ? *UIManager::instance->cameraPasi
+                                       : *UIManager::instance->cameraColorGame;
+        // The dice waiting in their holders.
+        auto dice = [&] {
+            std::vector<std::pair<std::string, std::vector<rt::Vec3>>> out;
+            for (rt::MeshRenderer* m : Runtime().FindAll<rt::MeshRenderer>()) {
+                const rt::SceneObject& o = m->Object();
+                if (!m->IsLive() || !m->visible || m->faces.size() != 6 || !o.Parent() ||
+                    !Under(&o, Runtime().Find(root.substr(0, root.size() - 1))) ||
+                    o.Name().rfind("Square", 0) == 0)
+                    continue;
+                out.push_back({"die " + o.Name(), Corners(o)});
+            }
+            return out;
+        };
+        auto waiting = dice();
+        EXPECT_EQ(waiting.size(), 3u);
+        parts.insert(parts.end(), waiting.begin(), waiting.end());
+        ExpectInFullView(Runtime(), camera, parts);
+
+        // After the throw, the dice resting on the mat; the result panel shown over the table
+        // is the round's verdict, not a control in the way.
+        Tap(std::string(prefix) + "Canvas/BtnSpin");
+        for (int i = 0; i < 60 * 20 && UIManager::instance->GetGameState() != GameState::Complete;
+             ++i)
+            Frames(1);
+        ASSERT_EQ(UIManager::instance->GetGameState(), GameState::Complete);
+        auto resting = dice();
+        EXPECT_GE(resting.size(), 3u);
+        ExpectInFullView(Runtime(), camera, resting,
+                         Runtime().Find(std::string(prefix) + "Canvas/RewardPanel"));
+        RestartProgram();
+    }
+}
+
+TEST_F(ScenePicturesTest, TheWholeWheelIsInFullView) {
+    OpenTable(SelectGame::Roleta);
+    Frames(2);
+    std::vector<std::pair<std::string, std::vector<rt::Vec3>>> parts;
+    for (const char* name : {"RoletaTable/Frame/Ring", "RoletaTable/Wheel/Disc",
+                             "RoletaTable/Pointer/Outer", "RoletaTable/Stand/Base"}) {
+        auto* o = Runtime().Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        parts.push_back({name, Corners(*o)});
+    }
+    ExpectInFullView(Runtime(), *UIManager::instance->cameraRoleta, parts);
+}
+
+}  // namespace
+
+namespace {
+
+// Every word on a control is drawn inside it, clear of its edges by the padding, at every
+// window size: the pixels a control's words change lie within its label area.
+class LabelsFitTest : public ScenePicturesTest {
+protected:
+    void ExpectLabelsFit(const std::string& screen) {
+        std::vector<std::pair<rt::Text*, const rt::Selectable*>> labels;
+        for (rt::UIElement* e : rt::UIInput::DrawOrder(Runtime())) {
+            auto* text = dynamic_cast<rt::Text*>(e);
+            if (!text || text->text.empty() || text->color.a < 0.05f) continue;
+            for (const rt::SceneObject* o = text->Object().Parent(); o; o = o->Parent()) {
+                if (auto* s = o->GetComponent<rt::Selectable>()) {
+                    // A control's own words; a tag pinned on it (a winning option's "WIN")
+                    // stands on a picture of its own.
+                    if (o == text->Object().Parent()) labels.push_back({text, s});
+                    break;
+                }
+                if (o->GetComponent<rt::Canvas>()) break;
+            }
+        }
+        ASSERT_FALSE(labels.empty()) << screen;
+        const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {960, 540}, {2560, 1080}};
+        for (auto [w, h] : sizes) {
+            Surface with(app::RenderFrameToSurface(Runtime(), w, h));
+            std::vector<float> alphas;
+            for (auto& [t, c] : labels) {
+                alphas.push_back(t->color.a);
+                t->color.a = 0;
+            }
+            Surface without(app::RenderFrameToSurface(Runtime(), w, h));
+            for (std::size_t i = 0; i < labels.size(); ++i) labels[i].first->color.a = alphas[i];
+            ASSERT_TRUE(with && without);
+            const app::Letterbox l = app::FitReference(w, h);
+            for (auto& [t, control] : labels) {
+                const SDL_FRect cp = l.ToPixels(control->ScreenRect());
+                const SDL_FRect inner = app::LabelArea(cp, l.scale);
+                const float grow = 10 * l.scale;
+                int outside = 0, inside = 0;
+                const int x0 = static_cast<int>(cp.x - grow),
+                          x1 = static_cast<int>(cp.x + cp.w + grow);
+                const int y0 = static_cast<int>(cp.y - grow),
+                          y1 = static_cast<int>(cp.y + cp.h + grow);
+                for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+                    for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+                        const Rgb a = PixelAt(with.get(), x, y), b = PixelAt(without.get(), x, y);
+                        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.12f)
+                            continue;
+                        const float fx = static_cast<float>(x) + 0.5f,
+                                    fy = static_cast<float>(y) + 0.5f;
+                        // One pixel of the letters' soft edge is allowed past the padding.
+                        if (fx >= inner.x - 1.5f && fx <= inner.x + inner.w + 1.5f &&
+                            fy >= inner.y - 1.5f && fy <= inner.y + inner.h + 1.5f)
+                            ++inside;
+                        else
+                            ++outside;
+                    }
+                EXPECT_EQ(outside, 0) << screen << " at " << w << "x" << h << ": \"" << t->text
+                                      << "\" of " << control->Object().Name()
+                                      << " runs into its edges (" << inside << " pixels inside)";
+            }
+        }
+    }
+};
+
+TEST_F(LabelsFitTest, OnTheMenu) {
+    Frames(2);
+    ExpectLabelsFit("menu");
+}
+
+TEST_F(LabelsFitTest, OnEachTableBeforeAThrowAndWithItsHelpOpen) {
+    for (SelectGame table : {SelectGame::ColorGame, SelectGame::Pasi, SelectGame::Roleta}) {
+        OpenTable(table, true, false);
+        Frames(2);
+        ExpectLabelsFit(std::string(ToString(table)) + " help");
+        Tap(control_paths::HelpClose(table));
+        // The knob at either end of its travel leaves the words round the slider alone.
+        const std::string slider = control_paths::Control(table, "PowerSlider");
+        std::vector<rt::Rect> words;
+        for (rt::UIElement* e : rt::UIInput::DrawOrder(Runtime()))
+            if (auto* t = dynamic_cast<rt::Text*>(e);
+                t && (t->text == "POWER" || t->text == "MAX" || t->text == "MIN"))
+                words.push_back(t->ScreenRect());
+        ASSERT_FALSE(words.empty());
+        Slide(slider, 0.1f);
+        Frames(2);
+        Surface low = Render();
+        Slide(slider, 1);
+        Frames(2);
+        Surface high = Render();
+        for (const rt::Rect& r : words) {
+            const SDL_Point a = ToPixel({r.x, r.y}), b = ToPixel({r.x + r.w, r.y + r.h});
+            int changed = 0;
+            for (int y = a.y; y < b.y; ++y)
+                for (int x = a.x; x < b.x; ++x) {
+                    const Rgb p = PixelAt(low.get(), x, y), q = PixelAt(high.get(), x, y);
+                    if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.1f)
+                        ++changed;
+                }
+            EXPECT_EQ(changed, 0) << ToString(table)
+                                  << ": the knob covers a word by the slider at (" << r.x << ", "
+                                  << r.y << ")";
+        }
+        ExpectLabelsFit(std::string(ToString(table)) + " at full power");
+        RestartProgram();
+    }
+}
+
+TEST_F(LabelsFitTest, WithAResultShown) {
+    OpenTable(SelectGame::Pasi);
+    Stake(SelectGame::Pasi, "BtnTres", "100");
+    Tap("PasiCanvas/BtnSpin");
+    for (int i = 0; i < 60 * 20 && UIManager::instance->GetGameState() != GameState::Complete; ++i)
+        Frames(1);
+    Frames(30);
+    ExpectLabelsFit("Pasi result");
+}
+
+}  // namespace
+
+namespace {
+
+// The window leaves a frame on the screen while its fingerprint stays the same, so every
+// change a player could see must change it, and an idle screen must keep it.
+TEST_F(ScenePicturesTest, AFramesFingerprintHoldsWhileIdleAndChangesWithWhatIsSeen) {
+    Seconds(3);  // past the menu's opening fade
+    const auto idle = app::FrameSignature(Runtime(), kW, kH);
+    Frames(30);
+    EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), idle) << "the idle menu keeps redrawing";
+    EXPECT_NE(app::FrameSignature(Runtime(), kW + 1, kH), idle) << "a resized window";
+
+    auto* title = Get<rt::Text>("Canvas_Menu/Title");
+    ASSERT_NE(title, nullptr);
+    const std::string words = title->text;
+    title->text = "SARAVENTA";
+    EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), idle) << "changed words";
+    title->text = words;
+    title->color.a = 0.5f;
+    EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), idle) << "a faded label";
+    title->color.a = 1;
+    EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), idle);
+
+    auto* card = Get<rt::Button>("Canvas_Menu/TablePanel/BtnColorGame");
+    ASSERT_NE(card, nullptr);
+    rt::UIInput::PointerDown(Runtime(), card->ScreenRect().Center());
+    EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), idle) << "a pressed button";
+    rt::UIInput::PointerUp(Runtime(), {5, 1075});
+    EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), idle);
+
+    // A die on a table no camera shows changes nothing on the menu.
+    ColorDice* hidden = Runtime().FindAll<ColorDice>().front();
+    hidden->Object().localPosition.y += 0.5f;
+    EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), idle) << "an unseen die";
+    hidden->Object().localPosition.y -= 0.5f;
+
+    OpenTable(SelectGame::ColorGame);
+    Frames(2);
+    const auto table = app::FrameSignature(Runtime(), kW, kH);
+    ColorDice* die = Runtime().FindAll<ColorDice>().front();
+    // A resting die trembles in the last digits of its pose; no one could see it.
+    die->Object().localPosition.y += 2e-6f;
+    EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), table) << "a tremble";
+    die->Object().localPosition.y -= 2e-6f;
+    die->Object().localPosition.y += 0.01f;
+    EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), table) << "a die that moved";
+    die->Object().localPosition.y -= 0.01f;
+    auto* gauge = Get<rt::Slider>("ColorGameCanvas/PowerSlider");
+    ASSERT_NE(gauge, nullptr);
+    gauge->SetValue(gauge->Value() + 0.1f);
+    EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), table) << "the power set";
+}
+
+}  // namespace
+
+namespace {
+
+// The colour-blind aid's six symbols must be told apart by shape alone: painted in one size,
+// every two of them differ on a good share of the pixels they ink.
+TEST_F(ScenePicturesTest, TheSixColourSymbolsDifferFromEachOther) {
+    constexpr int kSize = 64;
+    std::vector<std::vector<bool>> shapes;
+    for (int i = 0; i < 6; ++i) {
+        Surface s(app::PaintSprite(scenes::ColourSymbols::SymbolPicture(i), kSize, nullptr));
+        ASSERT_TRUE(s) << scenes::ColourSymbols::SymbolPicture(i);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0);
+        ASSERT_NE(argb, nullptr);
+        std::vector<bool> ink;
+        int dark = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                Uint32 raw = 0;
+                std::memcpy(&raw, static_cast<const Uint8*>(argb->pixels) + y * argb->pitch + x * 4,
+                            4);
+                Uint8 r = 0, g = 0, b = 0, a = 0;
+                SDL_GetRGBA(raw, argb->format, &r, &g, &b, &a);
+                const bool isInk = a > 128 && r + g + b < 200;
+                ink.push_back(isInk);
+                dark += isInk;
+            }
+        SDL_FreeSurface(argb);
+        EXPECT_GT(dark, kSize * kSize / 20) << "symbol " << i << " is nearly empty";
+        shapes.push_back(ink);
+    }
+    for (std::size_t a = 0; a < shapes.size(); ++a)
+        for (std::size_t b = a + 1; b < shapes.size(); ++b) {
+            int differ = 0, either = 0;
+            for (std::size_t k = 0; k < shapes[a].size(); ++k) {
+                differ += shapes[a][k] != shapes[b][k];
+                either += shapes[a][k] || shapes[b][k];
+            }
+            // Of the pixels either one inks, a good share is inked by one alone.
+            EXPECT_GT(differ * 100, either * 15)
+                << "symbols " << a << " and " << b << " look alike";
+        }
+}
+
+}  // namespace
+
+namespace {
+
+// The help's rules are broken into lines by hand; each line is drawn whole, never with a
+// word or two left over on a line of their own.
+TEST_F(ScenePicturesTest, TheHelpKeepsItsLinesAsTheyWereBroken) {
+    for (SelectGame table : {SelectGame::ColorGame, SelectGame::Pasi, SelectGame::Roleta}) {
+        OpenTable(table, true, false);
+        Frames(2);
+        auto* rules = Get<rt::Text>(control_paths::InfoCanvas(table) + "/Card/Rules");
+        ASSERT_NE(rules, nullptr);
+        const std::string words = rules->text;
+        const int authored = 1 + static_cast<int>(std::count(words.begin(), words.end(), '\n'));
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{960, 540}}) {
+            Surface surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface.get());
+            ASSERT_NE(sdl, nullptr);
+            int lines = 0;
+            {
+                app::Renderer renderer(sdl, SDL_PIXELFORMAT_ARGB8888);
+                renderer.DrawFrame(Runtime());
+                const int with = renderer.LastStats().textLines;
+                rules->text.clear();
+                renderer.DrawFrame(Runtime());
+                lines = with - renderer.LastStats().textLines;
+                rules->text = words;
+            }
+            SDL_DestroyRenderer(sdl);
+            EXPECT_EQ(lines, authored) << ToString(table) << " at " << w << "x" << h;
+        }
+        RestartProgram();
+    }
 }
 
 }  // namespace

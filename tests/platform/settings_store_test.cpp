@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -451,6 +452,94 @@ TEST(SettingsDatabase, WrongSecretReadsDefaultsAndKeepsTheFile) {
     EXPECT_EQ(db->GetInt("MONEY", 1000), 3000);
     EXPECT_TRUE(db->GetBool("IsFirstTime"));
     EXPECT_EQ(db->GetString("SelectGame"), "Roleta");
+}
+
+// The stretched key is kept beside the store so that a start does not stretch it again; the
+// store must read the same with the kept key, without it, and with one that is not to be trusted.
+fs::path KeyFile(const TempDir& dir) {
+    return dir.Path() / "settings.key";
+}
+
+void ExpectKeyFileIsPrivate(const TempDir& dir) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(KeyFile(dir).c_str(), &st), 0) << "the key is not kept";
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+}
+
+void WriteMoney(const TempDir& dir, std::string_view secret, int money) {
+    auto db = SettingsDatabase::Open(dir.Path(), secret);
+    ASSERT_TRUE(db->IsPersistent());
+    db->SetInt("MONEY", money);
+}
+
+TEST(SettingsDatabase, TheStretchedKeyIsKeptPrivateAndTheStoreReadsWithoutIt) {
+    TempDir dir;
+    WriteMoney(dir, kSecret, 4321);
+    ExpectKeyFileIsPrivate(dir);
+    // A player's store from before the key was kept, or one whose key file was lost.
+    fs::remove(KeyFile(dir));
+    {
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        EXPECT_EQ(db->GetInt("MONEY", 1000), 4321);
+    }
+    ExpectKeyFileIsPrivate(dir);
+    auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+    EXPECT_EQ(db->GetInt("MONEY", 1000), 4321) << "the kept key reads the store";
+}
+
+TEST(SettingsDatabase, AKeptKeyThatCannotBeTrustedIsMadeAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> spoil;
+    };
+    auto keyOfAnotherSecret = [](const TempDir& dir) {
+        TempDir other;
+        WriteMoney(other, "another key", 1);
+        fs::copy_file(KeyFile(other), KeyFile(dir), fs::copy_options::overwrite_existing);
+    };
+    auto flipByte = [](std::streamoff at) {
+        return [at](const TempDir& dir) {
+            std::fstream f(KeyFile(dir), std::ios::in | std::ios::out | std::ios::binary);
+            f.seekg(at);
+            char c = 0;
+            f.get(c);
+            f.seekp(at);
+            f.put(static_cast<char>(c ^ 0x5a));
+        };
+    };
+    const Case cases[] = {
+        {"kept for another secret", keyOfAnotherSecret},
+        {"a changed key", flipByte(20)},
+        {"a changed check", flipByte(60)},
+        {"cut short", [](const TempDir& dir) { fs::resize_file(KeyFile(dir), 30); }},
+        {"readable by others",
+         [](const TempDir& dir) {
+             fs::permissions(KeyFile(dir), fs::perms::group_read | fs::perms::others_read,
+                             fs::perm_options::add);
+         }},
+        {"a link to another key",
+         [](const TempDir& dir) {
+             static TempDir other;
+             WriteMoney(other, "another key", 1);
+             fs::remove(KeyFile(dir));
+             fs::create_symlink(KeyFile(other), KeyFile(dir));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteMoney(dir, kSecret, 2600);
+        c.spoil(dir);
+        {
+            auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+            EXPECT_EQ(db->GetInt("MONEY", 1000), 2600);
+        }
+        ExpectKeyFileIsPrivate(dir);
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        EXPECT_EQ(db->GetInt("MONEY", 1000), 2600);
+    }
 }
 
 void ExpectWorksInMemory(SettingsDatabase& db) {

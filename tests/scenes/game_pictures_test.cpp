@@ -54,6 +54,9 @@ const std::map<std::string, std::uint64_t> kRecorded = {
     {"roleta_white", 0xb80cade926cb080bull}, {"roleta_yellow", 0x73e8041bf8772b77ull},
     {"rounded", 0xcba7c6b504243945ull},      {"sfx_off", 0xb696ae34a412c1eeull},
     {"sfx_on", 0x05cad724cefb2485ull},       {"star", 0x2cd3d65dd112e2c1ull},
+    {"symbol_blue", 0x882cad09ea4e28f5ull},  {"symbol_green", 0x54814186fc53b9c6ull},
+    {"symbol_pink", 0xa0e19c87506abd75ull},  {"symbol_red", 0x876671ee35a77a95ull},
+    {"symbol_white", 0x332d7b55c5a4b195ull}, {"symbol_yellow", 0x5f53e9225f51c74cull},
     {"trophy", 0x3563dafabc681ff1ull},       {"wheel", 0x0de767c36dc04a2eull},
 };
 

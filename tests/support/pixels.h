@@ -71,10 +71,13 @@ inline float Distance(Rgb p, rt::Color c) {
 /// letterboxed 16:9 area the renderer draws into.
 inline SDL_FPoint ProjectToPicture(const rt::Camera& cam, rt::Vec3 world, int w, int h) {
     const app::Letterbox l = app::FitReference(w, h);
-    const float areaW = rt::kReferenceWidth * l.scale, areaH = rt::kReferenceHeight * l.scale;
+    const rt::Rect vp = cam.viewport.w > 0 && cam.viewport.h > 0
+                            ? cam.viewport
+                            : rt::Rect{0, 0, rt::kReferenceWidth, rt::kReferenceHeight};
     const rt::Vec3 v = cam.Object().Rotation().Inverse() * (world - cam.Object().Position());
-    const float f = areaH * 0.5f / std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.0f);
-    return {l.offsetX + areaW * 0.5f + v.x / v.z * f, l.offsetY + areaH * 0.5f - v.y / v.z * f};
+    const float f = vp.h * l.scale * 0.5f / std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    return {l.offsetX + (vp.x + vp.w * 0.5f) * l.scale + v.x / v.z * f,
+            l.offsetY + (vp.y + vp.h * 0.5f) * l.scale - v.y / v.z * f};
 }
 
 }  // namespace testing_support

@@ -1,0 +1,85 @@
+// SHUFFLE and MOVE set the new orientation at once, as the rules read it; only the drawing
+// tumbles the dice (or eases the wheel) into it, and it never touches the orientation.
+#include "scenes/shuffle_tumble.h"
+
+#include <gtest/gtest.h>
+
+#include "flow/ui_manager.h"
+#include "platform/render.h"
+#include "platform/scene_object.h"
+#include "support/main_scene_fixture.h"
+#include "tables/color_dice.h"
+
+using namespace testing_support;
+
+namespace {
+
+bool Turned(const rt::MeshRenderer& m) {
+    return std::abs(m.displayTurn.w) < 0.9999f;
+}
+
+bool Same(rt::Quat a, rt::Quat b) {
+    return std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) > 0.99999f;
+}
+
+using ShuffleTumbleTest = MainSceneTest;
+
+TEST_F(ShuffleTumbleTest, AShuffledDieTumblesInItsDrawingOnlyAndSettlesOnItsNewFace) {
+    OpenTable(SelectGame::ColorGame);
+    Frames(40);
+    std::vector<rt::SceneObject*> dice;
+    for (ColorDice* d : Runtime().FindAll<ColorDice>()) dice.push_back(&d->Object());
+    ASSERT_EQ(dice.size(), 3u);
+    std::vector<rt::Quat> before;
+    for (auto* d : dice) {
+        before.push_back(d->Rotation());
+        EXPECT_FALSE(Turned(*d->GetComponent<rt::MeshRenderer>())) << "at rest before";
+    }
+    Tap("ColorGameCanvas/BtnMove");
+    std::vector<rt::Quat> shuffled;
+    for (auto* d : dice) shuffled.push_back(d->Rotation());
+    Frames(3);
+    int tumbling = 0;
+    for (std::size_t i = 0; i < dice.size(); ++i) {
+        EXPECT_TRUE(Same(dice[i]->Rotation(), shuffled[i])) << "the reading's orientation moved";
+        if (!Same(shuffled[i], before[i]) && Turned(*dice[i]->GetComponent<rt::MeshRenderer>()))
+            ++tumbling;
+    }
+    EXPECT_GE(tumbling, 1) << "no die tumbles after a shuffle";
+    Seconds(0.6f);
+    for (std::size_t i = 0; i < dice.size(); ++i) {
+        EXPECT_FALSE(Turned(*dice[i]->GetComponent<rt::MeshRenderer>())) << "still turned";
+        EXPECT_TRUE(Same(dice[i]->Rotation(), shuffled[i]));
+    }
+}
+
+TEST_F(ShuffleTumbleTest, MoveStepsTheWheelAtOnceAndItsDrawingEasesRound) {
+    OpenTable(SelectGame::Roleta);
+    Frames(10);
+    rt::SceneObject* wheel = Runtime().Find("RoletaTable/Wheel");
+    auto* disc = Runtime().Find("RoletaTable/Wheel/Disc")->GetComponent<rt::MeshRenderer>();
+    ASSERT_TRUE(wheel && disc);
+    const rt::Quat before = wheel->localRotation;
+    Tap("RoletaCanvas/BtnMove");
+    const rt::Quat stepped = wheel->localRotation;
+    EXPECT_FALSE(Same(before, stepped));
+    Frames(2);
+    EXPECT_TRUE(Turned(*disc));
+    EXPECT_TRUE(Same(wheel->localRotation, stepped));
+    Seconds(0.5f);
+    EXPECT_FALSE(Turned(*disc));
+}
+
+TEST_F(ShuffleTumbleTest, AThrowIsDrawnAsThePhysicsMovesIt) {
+    OpenTable(SelectGame::ColorGame);
+    Frames(40);
+    Tap("ColorGameCanvas/BtnSpin");
+    for (int i = 0; i < 60 * 10; ++i) {
+        Frames(1);
+        for (ColorDice* d : Runtime().FindAll<ColorDice>())
+            ASSERT_FALSE(Turned(*d->Object().GetComponent<rt::MeshRenderer>()))
+                << "a die drawn turned away from its body during the throw, frame " << i;
+    }
+}
+
+}  // namespace
