@@ -106,11 +106,12 @@ void Renderer::DrawFrame(rt::Runtime& runtime) {
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl_, night.r, night.g, night.b, 255);
         SDL_RenderFillRect(sdl_, &area);
+        DrawCanvases(runtime, true);
     }
     for (rt::Camera* c : cameras) DrawCamera(runtime, *c);
     stats_.cameras = static_cast<int>(cameras.size());
 
-    DrawCanvases(runtime);
+    DrawCanvases(runtime, false);
     SDL_RenderSetClipRect(sdl_, nullptr);
     font_.EndFrame();
 }
@@ -177,6 +178,7 @@ void Renderer::DrawCamera(rt::Runtime& runtime, const rt::Camera& camera) {
     // A table's view framed under its screen's top bar has the festoon hang from the bar.
     const float festoon = camera.viewport.h > 0 ? std::max(0.0f, camera.viewport.y - 14) : 0;
     DrawBackdrop(area, camera.background, rt::QualitySettings::Current().bulbs, festoon);
+    DrawCanvases(runtime, true);
     std::vector<Solid> solids;
     BuildSolids(runtime, camera, solids);
     DrawSolids(solids);
@@ -213,6 +215,8 @@ void Renderer::BuildSolids(rt::Runtime& runtime, const rt::Camera& camera,
 
     for (rt::MeshRenderer* mr : runtime.FindAll<rt::MeshRenderer>()) {
         if (!mr->IsLive() || !mr->visible) continue;
+        // A clear material draws nothing, and takes no shadow.
+        if (mr->material && mr->material->color.a <= 0.003f) continue;
         const rt::SceneObject& o = mr->Object();
         const Vec3 extent = rt::Scale(Abs(o.LossyScale()), Abs(mr->size));
         const float radius = 0.5f * extent.Magnitude();

@@ -19,6 +19,7 @@
 #include "platform/render.h"
 #include "platform/runtime.h"
 #include "platform/ui.h"
+#include "platform/ui_gradient.h"
 #include "post_effect_painter.h"
 #include "sprites.h"
 
@@ -91,8 +92,11 @@ private:
     void DrawShadowFace(const std::vector<SDL_FPoint>& screen, float alpha);
 
     // Canvases (renderer_controls.cpp).
-    void DrawCanvases(rt::Runtime& runtime);
+    /// The canvases over the 3D views, or (`underTheView`) the backdrop canvases under them.
+    void DrawCanvases(rt::Runtime& runtime, bool underTheView);
     void DrawImage(const rt::Image& image, const SDL_FRect& px, rt::Color color);
+    void DrawGradientImage(const rt::Image& image, const rt::UIGradient& gradient,
+                           const SDL_FRect& px, rt::Color color);
     void DrawText(const rt::Text& text, const SDL_FRect& px, float sizeScale, rt::Color color);
     void DrawRoundRect(const SDL_FRect& px, float radius, rt::Color color);
     void DrawFilledShape(const rt::Image& image, const SDL_FRect& px, rt::Color color);

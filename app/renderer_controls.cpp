@@ -15,9 +15,17 @@ namespace app {
 
 using namespace render;
 
-void Renderer::DrawCanvases(rt::Runtime& runtime) {
-    const std::vector<rt::UIElement*> order = rt::UIInput::DrawOrder(runtime);
-    stats_.elements = static_cast<int>(order.size());
+void Renderer::DrawCanvases(rt::Runtime& runtime, bool underTheView) {
+    std::vector<rt::UIElement*> order = rt::UIInput::DrawOrder(runtime);
+    // Canvases of negative sort order are backdrops: drawn over a camera's backdrop and under
+    // its 3D view; the others over the view.
+    std::erase_if(order, [underTheView](const rt::UIElement* e) {
+        const rt::Canvas* root = nullptr;
+        for (const rt::SceneObject* o = &e->Object(); o; o = o->Parent())
+            if (auto* c = o->GetComponent<rt::Canvas>()) root = c;
+        return (root && root->sortOrder < 0) != underTheView;
+    });
+    stats_.elements += static_cast<int>(order.size());
     std::unordered_map<const rt::Image*, const rt::Selectable*> graphicOwner;
     for (rt::UIElement* e : order)
         if (auto* s = dynamic_cast<rt::Selectable*>(e); s && s->targetGraphic)
@@ -207,8 +215,61 @@ void Renderer::DrawFilledShape(const rt::Image& image, const SDL_FRect& px, Colo
     SDL_RenderSetClipRect(sdl_, &area);
 }
 
+void Renderer::DrawGradientImage(const rt::Image& image, const rt::UIGradient& gradient,
+                                 const SDL_FRect& px, Color color) {
+    const rt::Rect r{px.x, px.y, px.w, px.h};
+    auto vertex = [&](SDL_FPoint p, SDL_FPoint uv) {
+        return SDL_Vertex{p, ToSdl(Mul(gradient.ColorAt(r, {p.x, p.y}), color)), uv};
+    };
+    std::vector<SDL_Vertex> v;
+    SDL_Texture* tex = nullptr;
+    if (image.sprite.Empty()) {
+        // The rounded rect as a fan round its centre; a linear blend is exact on it.
+        const float radius = std::min({image.cornerRadius * layout_.scale *
+                                           (px.h / std::max(1e-3f, image.rect.h * layout_.scale)),
+                                       px.w * 0.5f, px.h * 0.5f});
+        std::vector<SDL_FPoint> outline;
+        const std::array<SDL_FPoint, 4> centres{SDL_FPoint{px.x + px.w - radius, px.y + radius},
+                                                {px.x + px.w - radius, px.y + px.h - radius},
+                                                {px.x + radius, px.y + px.h - radius},
+                                                {px.x + radius, px.y + radius}};
+        for (std::size_t k = 0; k < 4; ++k)
+            for (int i = 0; i <= 8; ++i) {
+                const float a =
+                    (-90.0f + 90.0f * static_cast<float>(k) + 11.25f * static_cast<float>(i)) *
+                    rt::Quat::kDegToRad;
+                outline.push_back(
+                    {centres[k].x + std::cos(a) * radius, centres[k].y + std::sin(a) * radius});
+            }
+        const SDL_FPoint mid{px.x + px.w * 0.5f, px.y + px.h * 0.5f};
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            v.push_back(vertex(mid, {0, 0}));
+            v.push_back(vertex(outline[i], {0, 0}));
+            v.push_back(vertex(outline[(i + 1) % outline.size()], {0, 0}));
+        }
+    } else {
+        tex = sprites_.Get(image.sprite.name);
+        if (!tex) return;
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        const float side = std::min(px.w, px.h);
+        const SDL_FRect d{px.x + (px.w - side) * 0.5f, px.y + (px.h - side) * 0.5f, side, side};
+        const SDL_Vertex a = vertex({d.x, d.y}, {0, 0}), b = vertex({d.x + d.w, d.y}, {1, 0}),
+                         c = vertex({d.x + d.w, d.y + d.h}, {1, 1}),
+                         e = vertex({d.x, d.y + d.h}, {0, 1});
+        v = {a, b, c, a, c, e};
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(sdl_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    stats_.triangles += static_cast<int>(v.size() / 3);
+}
+
 void Renderer::DrawImage(const rt::Image& image, const SDL_FRect& px, Color color) {
     if (color.a <= 0.003f || px.w <= 0 || px.h <= 0) return;
+    if (const auto* g = image.Object().GetComponent<rt::UIGradient>(); g && g->Enabled()) {
+        DrawGradientImage(image, *g, px, color);
+        return;
+    }
     if (image.sprite.Empty()) {
         DrawFilledShape(image, px, color);
         return;

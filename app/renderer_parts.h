@@ -128,6 +128,8 @@ struct WorldPoly {
     bool shaded = true;  // false: drawn in its own colour whatever the light (the wheel's paint)
     SDL_Texture* decal = nullptr;
     std::array<Vec3, 4> decalQuad{};
+    /// A texture laid as tiles, each a copy of the whole picture (in place of decalQuad).
+    std::vector<std::array<Vec3, 4>> decalTiles;
     Color decalColor = Color::White();
 };
 

@@ -107,16 +107,23 @@ void AddSolid(const View& view, const SDL_Rect& area, std::vector<WorldPoly>& po
         }
         s.faces.push_back(std::move(f));
         if (wp.decal) {
-            Face d;
-            d.kind = Face::Kind::Decal;
-            d.texture = wp.decal;
-            d.color = Mul(wp.decalColor, Shade(litNormal));
-            bool inFront = true;
-            for (std::size_t i = 0; i < 4; ++i) {
-                d.quad[i] = view.ToView(wp.decalQuad[i]);
-                inFront = inFront && d.quad[i].z >= kNear;
-            }
-            if (inFront) s.faces.push_back(std::move(d));
+            const Color lit = Mul(wp.decalColor, Shade(litNormal));
+            auto addDecal = [&](const std::array<Vec3, 4>& quad) {
+                Face d;
+                d.kind = Face::Kind::Decal;
+                d.texture = wp.decal;
+                d.color = lit;
+                bool inFront = true;
+                for (std::size_t i = 0; i < 4; ++i) {
+                    d.quad[i] = view.ToView(quad[i]);
+                    inFront = inFront && d.quad[i].z >= kNear;
+                }
+                if (inFront) s.faces.push_back(std::move(d));
+            };
+            if (wp.decalTiles.empty())
+                addDecal(wp.decalQuad);
+            else
+                for (const auto& tile : wp.decalTiles) addDecal(tile);
         }
     }
     if (s.faces.empty()) return;

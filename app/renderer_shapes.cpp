@@ -6,10 +6,14 @@
 #include "platform/quality_settings.h"
 #include "platform/scene_object.h"
 #include "renderer_parts.h"
+#include "scenes/cosmetic_pictures.h"
 #include "scenes/game_pictures.h"
 
 namespace app::render {
 namespace {
+
+// The world size of one copy of a cosmetic texture on a surface.
+constexpr float kTextureTile = 3.5f;
 
 // A face's own basis: the picture's right and down directions on a box face seen from outside.
 void FaceBasis(Vec3 n, Vec3& right, Vec3& down) {
@@ -53,6 +57,10 @@ void BoxFaces(const rt::MeshRenderer& mr, const PictureFor& texFor, std::vector<
         wp.color = Mul(faceColor, tint);
         wp.bevel = perFace;
         std::string picture = perFace ? mr.faces[f].picture : std::string();
+        // A cosmetic texture covers every face of a plain box edge to edge, tinted by the
+        // material's colour; another main texture is a picture on the top face.
+        const bool textured = picture.empty() && !perFace && scenes::IsCosmeticTexture(mainTexture);
+        if (textured) picture = mainTexture;
         if (picture.empty() && f == static_cast<std::size_t>(rt::BoxFace::Up))
             picture = mainTexture;
         float aspect = 1;
@@ -62,7 +70,25 @@ void BoxFaces(const rt::MeshRenderer& mr, const PictureFor& texFor, std::vector<
             pips = picture[5] - '0';
         else
             wp.decal = texFor(picture, wp.decalColor, wp.color, aspect);
-        if (wp.decal) {
+        if (wp.decal && textured) {
+            // Tiles of about kTextureTile world units (at most 8 a side), so the pattern keeps
+            // its scale and each tile's straight mapping stays close to the true perspective.
+            wp.decalColor = tint;
+            const Vec3 scale = Abs(o.LossyScale());
+            const float worldR = 2 * hr * std::max(rt::Dot(Abs(right), scale), 1e-6f);
+            const float worldD = 2 * hd * std::max(rt::Dot(Abs(down), scale), 1e-6f);
+            const int na = std::clamp(static_cast<int>(std::lround(worldR / kTextureTile)), 1, 8);
+            const int nb = std::clamp(static_cast<int>(std::lround(worldD / kTextureTile)), 1, 8);
+            for (int i = 0; i < na; ++i)
+                for (int j = 0; j < nb; ++j) {
+                    const float a0 = -1 + 2 * static_cast<float>(i) / static_cast<float>(na);
+                    const float a1 = -1 + 2 * static_cast<float>(i + 1) / static_cast<float>(na);
+                    const float b0 = -1 + 2 * static_cast<float>(j) / static_cast<float>(nb);
+                    const float b1 = -1 + 2 * static_cast<float>(j + 1) / static_cast<float>(nb);
+                    wp.decalTiles.push_back({corner(a0, b0, 1), corner(a1, b0, 1),
+                                             corner(a1, b1, 1), corner(a0, b1, 1)});
+                }
+        } else if (wp.decal) {
             const float k = perFace ? 0.92f : 0.8f;
             float ka = k, kb = k;
             if (aspect > 1.01f) {

@@ -29,7 +29,12 @@ namespace {
 constexpr float kSwitchOnDb = 0.8f;
 constexpr float kSwitchOffDb = -80.0f;
 
-const bool kResetForNewRun = (rt::Runtime::OnNewRun([] { UIManager::IsRestart = false; }), true);
+const bool kResetForNewRun = (rt::Runtime::OnNewRun([] {
+                                  UIManager::IsRestart = false;
+                                  UIManager::isSkinSetActive_ColorGame = false;
+                                  UIManager::isSkinSetActive_Pasi = false;
+                              }),
+                              true);
 
 void SetMixer(const char* parameter, float db) {
     if (AudioManager::instance) AudioManager::instance->audioMixer.SetFloat(parameter, db);
@@ -65,6 +70,7 @@ void UIManager::OnEnable() {
     GameModeChanged.Attach(this, &UIManager::GameManager_GameModeChanged);
     SelectGameChanged.Attach(this, &UIManager::GameManager_SelectGameChanged);
     GameStateChanged.Attach(this, &UIManager::GameManager_GameStateChanged);
+    AttachCosmeticHandlers();
     // The result display listens after the flow's own three handlers.
     RoundResult::Published.Attach(this, &UIManager::Settlement_ResultPublished);
     Quorvalen::MoneyManager::MoneyUpdated.Attach(this, &UIManager::Wallet_MoneyUpdated);
@@ -75,6 +81,7 @@ void UIManager::OnDisable() {
     GameModeChanged.Detach(this);
     SelectGameChanged.Detach(this);
     GameStateChanged.Detach(this);
+    DetachCosmeticHandlers();
     RoundResult::Published.Detach(this);
     Quorvalen::MoneyManager::MoneyUpdated.Detach(this);
     Quorvalen::StarMoneyManager::StarMoneyUpdated.Detach(this);
@@ -104,7 +111,8 @@ void UIManager::Start() {
         rt::SettingsStore::SetInt(keys::RoletaWheel, 1);
     }
 
-    // 3. Cosmetics are restored here once the shop's choices are part of the game.
+    // 3. The cosmetic choices of the three tables, restored and applied.
+    RestoreCosmetics();
 
     // 4. Launch counter: counts the first three starts, then holds.
     const int rate = rt::SettingsStore::GetInt(keys::RateGame);
@@ -306,7 +314,7 @@ void UIManager::RoletaSetWinColor() {
 }
 
 void UIManager::RemoveAddListenerOnBuyButton() {
-    if (buyButton) buyButton->onClick.RemoveAllListeners();
+    if (BtnBuy) BtnBuy->onClick.RemoveAllListeners();
 }
 
 void UIManager::ShowPanels(rt::SceneObject* canvas, rt::Camera* camera, bool show) {

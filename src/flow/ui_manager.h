@@ -5,7 +5,9 @@
 // same table and mode.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/game_types.h"
 #include "core/round_result.h"
@@ -15,6 +17,9 @@
 #include "platform/event.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "platform/ui_gradient.h"
+
+class BuyItem;
 
 class UIManager : public rt::Component {
 public:
@@ -84,8 +89,135 @@ public:
     rt::Sprite sfxOffIcon{"sfx_off"};
     rt::Text* sfxText = nullptr;
 
-    /// The shop's buy button, whose run-time listeners RemoveAddListenerOnBuyButton clears.
-    rt::Button* buyButton = nullptr;
+    // The shop's confirmation dialog.
+    rt::SceneObject* ShopConfirmationPanel = nullptr;
+    /// The dialog's picture of the item.
+    rt::Image* itemImage = nullptr;
+    rt::Text* itemText = nullptr;
+    /// The dialog's buy button; each entry that opens the dialog adds its purchase to it.
+    rt::Button* BtnBuy = nullptr;
+    /// The line shown for a moment when the balance is too low.
+    rt::Text* notEnoughMoneyText = nullptr;
+
+    // ---- Cosmetics: the looks of the three tables, one current ID per kind of choice.
+
+    /// A wheel colour's two backdrop colours.
+    struct ColorGradients {
+        rt::Color m_color1 = rt::Color::White();
+        rt::Color m_color2 = rt::Color::White();
+    };
+    using Renderers = std::vector<rt::MeshRenderer*>;
+    using Materials = std::vector<std::shared_ptr<rt::Material>>;
+    using Items = std::vector<BuyItem*>;
+
+    // Rivod Ozoz: its surfaces, its shop entries and its materials by ID (entry 0 unused).
+    Renderers boardRenderers, tableRenderers, diceHolderRenderers;
+    rt::MeshRenderer* colorGameWallRenderer = nullptr;
+    rt::MeshRenderer* colorGameFloorRenderer = nullptr;
+    rt::MeshRenderer* colorGameDividerRenderer = nullptr;
+    Items colorBoardItems, colorTableItems, colorSkinSetItems, colorBackgroundItems;
+    int currentColorGameBoard_ID = 0;
+    Materials mat_ColorGameBoard, mat_diceHolder;
+    int currentColorGameTable_ID = 0;
+    Materials mat_ColorGameTable;
+    int currentColorGameBackground_ID = 0;
+    Materials mat_ColorGameBackgroundWall, mat_ColorGameBackgroundFloor,
+        mat_ColorGameBackgroundDivider;
+    int currentColorGameSkinSet_ID = 0;
+    Materials mat_ColorGameSkinSet;
+    /// A skin set is in use on the Rivod Ozoz (in place of its board and table); app-wide.
+    static inline bool isSkinSetActive_ColorGame = false;
+
+    // Pasi, the same.
+    Renderers pasiBoardRenderers, pasiTableRenderers, pasiDiceHolderRenderers;
+    rt::MeshRenderer* pasiWallRenderer = nullptr;
+    rt::MeshRenderer* pasiFloorRenderer = nullptr;
+    rt::MeshRenderer* pasiDividerRenderer = nullptr;
+    Items pasiBoardItems, pasiTableItems, pasiSkinSetItems, pasiBackgroundItems;
+    int currentPasiBoard_ID = 0;
+    Materials mat_PasiBoard, mat_PasiDiceHolder;
+    int currentPasiTable_ID = 0;
+    Materials mat_PasiTable;
+    int currentPasiBackground_ID = 0;
+    Materials mat_PasiBackgroundWall, mat_PasiBackgroundFloor, mat_PasiBackgroundDivider;
+    int currentPasiSkinSet_ID = 0;
+    Materials mat_PasiSkinSet;
+    static inline bool isSkinSetActive_Pasi = false;
+
+    // Roleta: the wheel's backdrops and stand, coloured by the wheel-colour ID.
+    int currentRoletaWheelColor_ID = 0;
+    rt::Image* wheelBackdrop_BigImage = nullptr;
+    rt::Image* wheelBackdrop_SmallImage = nullptr;
+    rt::Image* wheelFootImage = nullptr;
+    Items roletaItems;
+    std::vector<ColorGradients> wheelGradients;
+    std::vector<rt::Color> wheelFootColor;
+
+    // The nine choices' events, raised inside their setters: (new ID, previous ID).
+    static inline rt::Event<int, int> ColorGameBoardChange;
+    static inline rt::Event<int, int> ColorGameTableChange;
+    static inline rt::Event<int, int> ColorGameGameBackgroundChange;
+    static inline rt::Event<int, int> SkinSetColorGameChange;
+    static inline rt::Event<int, int> PasiBoardChange;
+    static inline rt::Event<int, int> PasiTableChange;
+    static inline rt::Event<int, int> PasiGameBackgroundChange;
+    static inline rt::Event<int, int> SkinSetPasiChange;
+    static inline rt::Event<int, int> RoletaColorChange;
+
+    // How many choices of each kind there are; IDs run from 1 to the count.
+    static constexpr int kColorGameBoards = 6;
+    static constexpr int kColorGameTables = 8;
+    static constexpr int kColorGameBackgrounds = 4;
+    static constexpr int kColorGameSkinSets = 10;
+    static constexpr int kPasiBoards = 8;
+    static constexpr int kPasiTables = 6;
+    static constexpr int kPasiBackgrounds = 4;
+    static constexpr int kPasiSkinSets = 6;
+    static constexpr int kRoletaWheelColors = 8;
+
+    int CurrentColorGameBoard_ID() const { return currentColorGameBoard_ID; }
+    void CurrentColorGameBoard_ID(int value);
+    int CurrentColorGameTable_ID() const { return currentColorGameTable_ID; }
+    void CurrentColorGameTable_ID(int value);
+    int CurrentColorGameBackground_ID() const { return currentColorGameBackground_ID; }
+    void CurrentColorGameBackground_ID(int value);
+    int CurrentColorGameSkinSet_ID() const { return currentColorGameSkinSet_ID; }
+    void CurrentColorGameSkinSet_ID(int value);
+    int CurrentPasiBoard_ID() const { return currentPasiBoard_ID; }
+    void CurrentPasiBoard_ID(int value);
+    int CurrentPasiTable_ID() const { return currentPasiTable_ID; }
+    void CurrentPasiTable_ID(int value);
+    int CurrentPasiGameBackground_ID() const { return currentPasiBackground_ID; }
+    void CurrentPasiGameBackground_ID(int value);
+    int CurrentPasiSkinSet_ID() const { return currentPasiSkinSet_ID; }
+    void CurrentPasiSkinSet_ID(int value);
+    int CurrentRoletaWheelColor_ID() const { return currentRoletaWheelColor_ID; }
+    void CurrentRoletaWheelColor_ID(int value);
+
+    // The cosmetic choices' handlers: apply a valid ID, then refresh that kind's shop labels.
+    void GameManager_ColorGameBoardChange(int newId, int previousId);
+    void GameManager_ColorGameTableChange(int newId, int previousId);
+    void GameManager_ColorGameBackgroundChange(int newId, int previousId);
+    void GameManager_SkinSetColorGameChange(int newId, int previousId);
+    void GameManager_PasiBoardChange(int newId, int previousId);
+    void GameManager_PasiTableChange(int newId, int previousId);
+    void GameManager_PasiBackgroundChange(int newId, int previousId);
+    void GameManager_SkinSetPasiChange(int newId, int previousId);
+    void GameManager_RoletaColorChange(int newId, int previousId);
+
+    /// Marks the shop entries of one kind "SELECTED" (the entry of `whatIdTemp`) or
+    /// "PURCHASED" (owned), and sets aside what a skin set or a board or table replaces.
+    void BuyItem_Getter(const Items& buyItemTemp, ShopType shopTypeTemp, int whatIdTemp);
+
+    // The apply operations: each puts the material of ID `x` on the renderers it is given.
+    // An ID without a material (0, or beyond the authored list) changes nothing.
+    void BoardRenderers(int x, const Renderers& board, SelectGame sg);
+    void TableRenderers(int x, const Renderers& table, SelectGame sg);
+    void DiceHolderRenderers(int x, const Renderers& diceHolder, SelectGame sg);
+    void GameBackgroundRenderers(int x, SelectGame sg);
+    void SkinSetRenderers(int x, const Renderers& board, const Renderers& table,
+                          const Renderers& diceHolder, SelectGame sg);
+    void WheelColorGetter(int x);
 
     // The maker's pages; configuration values with these defaults.
     std::string socialPageDeepLink;
@@ -147,5 +279,8 @@ private:
     void SetMusicState();
     void SetSFXState();
     void RestoreAfterRestart();
+    void RestoreCosmetics();
+    void AttachCosmeticHandlers();
+    void DetachCosmeticHandlers();
     static void ShowPanels(rt::SceneObject* canvas, rt::Camera* camera, bool show);
 };

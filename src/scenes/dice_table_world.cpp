@@ -153,6 +153,19 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
     floor.SetTag("Ground");
     // The ground catches dice but is not drawn: the table stands against the night backdrop.
     if (auto* ground = floor.GetComponent<rt::MeshRenderer>()) ground->visible = false;
+
+    // The room round the set, which the shop's backgrounds dress: a wall beyond the shelf, a
+    // floor, and a rug that divides the table's ground from the floor. Seen only, never
+    // touched; the first background leaves wall and floor clear, the fair's night behind.
+    rt::SceneObject& wall = rt.Create("Wall", &world);
+    wall.localPosition = {0, 6.0f, 9.3f};
+    AddMesh(wall, {60, 17.0f, 0.2f}, rt::Color{1, 1, 1, 0});
+    rt::SceneObject& room = rt.Create("RoomFloor", &world);
+    room.localPosition = {0, -2.05f, 4};
+    AddMesh(room, {60, 0.1f, 60}, rt::Color{1, 1, 1, 0});
+    rt::SceneObject& divider = rt.Create("Divider", &world);
+    divider.localPosition = {0, -1.95f, 1.5f};
+    AddMesh(divider, {17.0f, 0.1f, 15.0f}, palette::Violet);
 }
 
 void BuildShelf(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& look,
@@ -228,6 +241,26 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
 }
 
 }  // namespace
+
+DiceTableSurfaces SurfacesOf(const rt::SceneObject& world) {
+    DiceTableSurfaces out;
+    auto mesh = [&world](const char* name) -> rt::MeshRenderer* {
+        const rt::SceneObject* o = world.FindChild(name);
+        return o ? o->GetComponent<rt::MeshRenderer>() : nullptr;
+    };
+    auto add = [&mesh](std::vector<rt::MeshRenderer*>& group, const char* name) {
+        if (rt::MeshRenderer* m = mesh(name)) group.push_back(m);
+    };
+    for (const char* n : {"Mat", "Chute"}) add(out.board, n);
+    for (const char* n : {"RailLeft", "RailRight", "RailNear", "RailFarLeft", "RailFarRight",
+                          "Shelf", "ShelfWallLeft", "ShelfWallRight"})
+        add(out.table, n);
+    for (const char* n : {"Holder1", "Holder2", "Holder3"}) add(out.diceHolders, n);
+    out.wall = mesh("Wall");
+    out.floor = mesh("RoomFloor");
+    out.divider = mesh("Divider");
+    return out;
+}
 
 DiceTableWorld BuildDiceTableWorld(rt::Runtime& rt, rt::SceneObject& world,
                                    const DiceTableLook& look) {

@@ -53,6 +53,19 @@ struct DiceTableWorld {
     rt::Animator* arm = nullptr;
 };
 
+/// The surfaces of a set that the shop's looks go on.
+struct DiceTableSurfaces {
+    std::vector<rt::MeshRenderer*> board;        // the mat and the chute
+    std::vector<rt::MeshRenderer*> table;        // the rails, the shelf and its walls
+    std::vector<rt::MeshRenderer*> diceHolders;  // the three holders on the shelf
+    rt::MeshRenderer* wall = nullptr;
+    rt::MeshRenderer* floor = nullptr;
+    rt::MeshRenderer* divider = nullptr;  // the strip along the foot of the wall
+};
+
+/// The surfaces of the set built under `world`.
+DiceTableSurfaces SurfacesOf(const rt::SceneObject& world);
+
 /// Builds the set under `world` (the table's root).
 DiceTableWorld BuildDiceTableWorld(rt::Runtime& rt, rt::SceneObject& world,
                                    const DiceTableLook& look);

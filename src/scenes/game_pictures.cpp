@@ -3,6 +3,8 @@
 // transparent square. No image files needed.
 #include "scenes/game_pictures.h"
 
+#include "scenes/cosmetic_pictures.h"
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -333,7 +335,8 @@ bool DiePipAt(int n, int place) {
 }
 
 bool HasGamePicture(const std::string& name) {
-    return Pictures().count(name) > 0;
+    // The shop's textures are pictures too, though they fill their square edge to edge.
+    return Pictures().count(name) > 0 || IsCosmeticTexture(name);
 }
 
 std::vector<std::string> GamePictureNames() {
@@ -344,7 +347,7 @@ std::vector<std::string> GamePictureNames() {
 
 bool PaintGamePicture(const std::string& name, Painter& p) {
     auto it = Pictures().find(name);
-    if (it == Pictures().end()) return false;
+    if (it == Pictures().end()) return PaintCosmeticTexture(name, p);
     it->second(p);
     return true;
 }

@@ -15,7 +15,8 @@ bool HasGamePicture(const std::string& name);
 /// Paints the picture `name` onto `p` (its unit the side of the square); false, with nothing
 /// painted, for a name without a picture.
 bool PaintGamePicture(const std::string& name, rt::Painter& p);
-/// The names that have pictures of their own, in name order.
+/// The names that have pictures of their own, in name order (the icons and tokens; the shop's
+/// textures are listed by CosmeticTextureNames).
 std::vector<std::string> GamePictureNames();
 /// The ring a name without a picture of its own is drawn in; its first letter goes inside.
 void PaintLetterRing(rt::Painter& p);

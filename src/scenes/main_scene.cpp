@@ -9,9 +9,11 @@
 #include "scenes/color_game_table.h"
 #include "scenes/colour_symbols.h"
 #include "scenes/control_paths.h"
+#include "scenes/cosmetics_catalogue.h"
 #include "scenes/pasi_table.h"
 #include "scenes/prize_wheel_scene.h"
 #include "scenes/roleta_table.h"
+#include "scenes/shop_screen.h"
 #include "scenes/sound_list.h"
 #include "scenes/start_scenes.h"
 #include "scenes/ui_builders.h"
@@ -93,6 +95,11 @@ void BuildMainScene(rt::Runtime& rt) {
     ui.Canvas_Menu = scene.menu;
     ui.CanvasReward = &BuildRewardCanvas(rt, "CanvasReward");
     ui.CanvasGift = &BuildRewardCanvas(rt, "CanvasGift");
+
+    // The looks the shop sells and the shop itself; the flow controller restores the chosen
+    // looks when it first runs.
+    BuildCosmeticSurfaces(rt, scene);
+    BuildShopScreen(rt, scene);
 }
 
 int RegisterAll(rt::Runtime& runtime) {

@@ -30,6 +30,9 @@ bool HandleEscape(rt::Runtime& runtime) {
     if (LuckyRoletaManager::Instance) return Press(runtime.Find("CanvasTop"), "BtnBack");
     UIManager* ui = UIManager::instance;
     if (!ui) return false;
+    // The shop lies over the menu and the tables: its dialog goes first, then the shop.
+    if (Press(ui->ShopConfirmationPanel, "Card/BtnCancel")) return true;
+    if (Press(runtime.Find("ShopCanvas"), "BtnClose")) return true;
     if (ui->isOpen) {
         ui->ShowOrHideBetBoard();
         return true;

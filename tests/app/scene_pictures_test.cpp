@@ -159,6 +159,11 @@ void ExpectInFullView(rt::Runtime& runtime, const rt::Camera& camera,
         if (allowed && Under(&e->Object(), allowed)) continue;
         if (auto* image = dynamic_cast<const rt::Image*>(e); image && image->color.a < 0.05f)
             continue;
+        // A backdrop canvas (negative order) is drawn under the 3D view, so it covers nothing.
+        const rt::Canvas* root = nullptr;
+        for (const rt::SceneObject* o = &e->Object(); o; o = o->Parent())
+            if (auto* c = o->GetComponent<rt::Canvas>()) root = c;
+        if (root && root->sortOrder < 0) continue;
         covers.push_back(e);
     }
     const std::pair<int, int> shapes[] = {
