@@ -1,10 +1,10 @@
-// The fuzzing harness of a record set's load step. Each input is tried twice: as the bytes of
-// the save file itself, and as the text inside a well-enciphered file (random bytes seldom
-// decipher, so this reaches the JSON reader). Either way the load must end with a record set
-// the game can play: no crash, no sanitizer report.
+// The fuzzing harness of a record set's load step, shared by the libFuzzer targets and by the
+// regression test that replays the inputs kept in fuzz/regressions. Each input is tried twice:
+// as the bytes of the save file itself, and as the text inside a well-enciphered file (random
+// bytes seldom decipher, so this reaches the JSON reader). Either way the load must end with a
+// record set the game can play, which saves and loads back the same: no crash, no sanitizer
+// report.
 #pragma once
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,32 +13,11 @@
 #include <string>
 
 #include "platform/data_files.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "progression/mission_scriptable_object.h"
 #include "progression/save_files.h"
+#include "progression/trophies_scriptable_object.h"
 
 namespace fuzzing {
-
-// One data directory per fuzzing process, in memory when the system has /dev/shm.
-inline const std::filesystem::path& DataDir() {
-    static const std::filesystem::path dir = [] {
-        std::filesystem::path base = std::filesystem::exists("/dev/shm")
-                                         ? "/dev/shm"
-                                         : std::filesystem::temp_directory_path();
-        auto d = base / ("saravento-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        rt::PersistentData::SetDirectory(d);
-        // A short authored list of the game's own trophies keeps each run quick.
-        rt::Resources::SetAssetDirectory(FUZZ_ASSET_DIR);
-        rt::Log::SetEchoToStderr(false);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(DataDir(), ec);
-        });
-        return d;
-    }();
-    return dir;
-}
 
 inline void WriteFileBytes(const std::filesystem::path& path, const std::uint8_t* data,
                            std::size_t size) {
@@ -46,29 +25,53 @@ inline void WriteFileBytes(const std::filesystem::path& path, const std::uint8_t
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-/// Runs the load step of `T` on one input; `check` looks at the loaded record set.
-template <save_files::RecordSet T, class Check>
-void LoadStep(std::string_view resourcePath, std::string_view kKey, const std::uint8_t* data,
-              std::size_t size, Check check) {
+/// Whatever was read, the trophies controller must be able to play it: a tier in progress
+/// that exists and a positive goal. Returns false when it could not.
+inline bool Playable(const TrophiesScriptableObject& set) {
+    for (const auto& t : set.trophies) {
+        if (t.currentProgressId < 0 ||
+            static_cast<std::size_t>(t.currentProgressId) >= t.trophiesCount.size())
+            return false;
+        for (const auto& tier : t.trophiesCount)
+            if (tier.trophiesGoalNum <= 0) return false;
+    }
+    return true;
+}
+
+/// The missions controller deals the list into sets of three and shows the set in progress:
+/// that set must be one of them, and every goal positive.
+inline bool Playable(const MissionScriptableObject& set) {
+    const auto sets = static_cast<std::int32_t>((set.missions.size() + 2) / 3);
+    if (set.currentMissionPanelID < 0 || (sets > 0 && set.currentMissionPanelID >= sets))
+        return false;
+    for (const auto& m : set.missions)
+        if (m.missionGoalNum <= 0 || m.missionCurrentNum < 0) return false;
+    return true;
+}
+
+/// Runs the load step of `T` on one input in the persistent data directory; false when a
+/// loaded record set is not playable or does not load back the same after a save.
+template <save_files::RecordSet T>
+bool LoadStep(std::string_view resourcePath, std::string_view key, const std::uint8_t* data,
+              std::size_t size) {
     const std::string name = save_files::AssetName(resourcePath);
-    const std::filesystem::path file = DataDir() / (name + ".dat");
+    const std::filesystem::path file = save_files::FilePath(name);
     const Rijndael crypto;
 
     WriteFileBytes(file, data, size);
-    check(save_files::Load<T>(crypto, kKey, resourcePath, name));
+    if (!Playable(save_files::Load<T>(crypto, key, resourcePath, name))) return false;
 
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (auto soup = crypto.Encrypt(text, kKey)) {
+    if (auto soup = crypto.Encrypt(text, key)) {
         WriteFileBytes(file, soup->data(), soup->size());
-        T loaded = save_files::Load<T>(crypto, kKey, resourcePath, name);
-        check(loaded);
-        // What loaded saves again, and what is saved loads back the same.
+        const T loaded = save_files::Load<T>(crypto, key, resourcePath, name);
+        if (!Playable(loaded)) return false;
         std::vector<std::uint8_t> out;
-        if (save_files::Save(loaded, crypto, kKey, out)) {
-            const T again = save_files::Load<T>(crypto, kKey, resourcePath, name);
-            if (!(again == loaded)) std::abort();
-        }
+        if (save_files::Save(loaded, crypto, key, out) &&
+            !(save_files::Load<T>(crypto, key, resourcePath, name) == loaded))
+            return false;
     }
+    return true;
 }
 
 }  // namespace fuzzing

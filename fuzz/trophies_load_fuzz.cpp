@@ -1,21 +1,32 @@
 // libFuzzer target: arbitrary bytes into the trophy record set's load step.
+#include <unistd.h>
+
 #include "load_step_fuzz.h"
+#include "platform/log.h"
+#include "platform/resources.h"
 #include "progression/trophies_manager.h"
-#include "progression/trophies_scriptable_object.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // One data folder per fuzzing process, in memory when the system has /dev/shm.
+    const std::filesystem::path base = std::filesystem::exists("/dev/shm")
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    static const std::filesystem::path dir = base / ("saravento-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
+    rt::PersistentData::SetDirectory(dir);
+    // A short authored list of the game's own trophies keeps each run quick.
+    rt::Resources::SetAssetDirectory(FUZZ_ASSET_DIR);
+    rt::Log::SetEchoToStderr(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzing::LoadStep<TrophiesScriptableObject>(
-        TrophiesManager::kResourcePath, TrophiesManager::JSON_ENCRPYTED_KEY, data, size,
-        [](const TrophiesScriptableObject& set) {
-            // Whatever was read, the controller must be able to play it: a tier in progress
-            // that exists and a positive goal.
-            for (const auto& t : set.trophies) {
-                if (t.currentProgressId < 0 ||
-                    static_cast<std::size_t>(t.currentProgressId) >= t.trophiesCount.size())
-                    std::abort();
-                for (const auto& tier : t.trophiesCount)
-                    if (tier.trophiesGoalNum <= 0) std::abort();
-            }
-        });
+    if (!fuzzing::LoadStep<TrophiesScriptableObject>(
+            TrophiesManager::kResourcePath, TrophiesManager::JSON_ENCRPYTED_KEY, data, size))
+        std::abort();
     return 0;
 }

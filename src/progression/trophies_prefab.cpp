@@ -1,23 +1,8 @@
 #include "progression/trophies_prefab.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
-#include <cstdio>
+#include "core/number_format.h"
 
 namespace {
-
-// The player's decimal mark, read once from their number format.
-const std::string& DecimalMark() {
-    static const std::string mark = [] {
-        locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-        if (!loc) return std::string(".");
-        std::string m = nl_langinfo_l(RADIXCHAR, loc);
-        freelocale(loc);
-        return m.empty() ? std::string(".") : m;
-    }();
-    return mark;
-}
 
 void Show(rt::SceneObject* o, bool shown) {
     if (o) o->SetActive(shown);
@@ -28,13 +13,7 @@ void Show(rt::SceneObject* o, bool shown) {
 std::string TrophiesPrefab::ProgressText(int count, int goal) {
     const float share = static_cast<float>(count) / static_cast<float>(goal);
     const float percent = share * 100.0f;
-    char text[64];
-    // The C library formats with "." here: the program never switches its numeric locale.
-    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(percent));
-    std::string out = text;
-    if (const auto dot = out.find('.'); dot != std::string::npos)
-        out.replace(dot, 1, DecimalMark());
-    return out + "%";
+    return FormatGeneral(static_cast<double>(percent), 7) + "%";
 }
 
 void TrophiesPrefab::GetTrophies(const TrophiesScriptableObject& tso, int i) {

@@ -116,9 +116,9 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
         x += 520;
     }
 
-    // The prize wheel's entry, at the top right under the trophies.
+    // The prize wheel's entry, at the top right under the trophies and the missions.
     rt::Button& prizeWheel =
-        MakeButton(rt, menu, "BtnLuckyRoulette", {1540, 168, 340, 112}, palette::Pink, "", 0, [ui] {
+        MakeButton(rt, menu, "BtnLuckyRoulette", {1540, 170, 340, 112}, palette::Pink, "", 0, [ui] {
             AudioManager::Play("ButtonPress");
             ui->GoToLuckyRoulette();
         });
@@ -151,10 +151,11 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
 }
 
 void BuildTrophiesEntry(rt::Runtime& rt, MainScene& scene) {
-    rt::Button& b = MakeButton(rt, *scene.menu, "BtnTrophies", {1580, 50, 300, 100},
+    rt::Button& b = MakeButton(rt, *scene.menu, "BtnTrophies", {1540, 40, 165, 116},
                                palette::Violet, "", 0, [] { AudioManager::Play("ButtonPress"); });
-    MakeIcon(rt, b.Object(), "Icon", {20, 15, 70, 70}, "trophy");
-    MakeLabel(rt, b.Object(), "Label", {90, 0, 200, 100}, "TROPHIES", 36, palette::White,
+    // Beside the missions above the prize wheel: a square of icon and caption.
+    MakeIcon(rt, b.Object(), "Icon", {50, 8, 64, 64}, "trophy");
+    MakeLabel(rt, b.Object(), "Label", {0, 74, 165, 34}, "TROPHIES", 27, palette::White,
               rt::TextAlign::Center, true);
     auto& sh = b.Object().AddComponent<ShowAndHideGameObjects>();
     sh.panelHideToShow = {scene.menu};

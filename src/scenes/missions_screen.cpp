@@ -264,14 +264,14 @@ void BuildMissionsScreen(rt::Runtime& rt, MainScene& scene) {
 void BuildMissionsEntry(rt::Runtime& rt, MainScene& scene) {
     MissionsDock* dock = scene.missionsDock;
     rt::SceneObject* menu = scene.menu;
-    rt::Button& b = MakeButton(rt, *scene.menu, "BtnMissions", {1260, 50, 300, 100},
+    rt::Button& b = MakeButton(rt, *scene.menu, "BtnMissions", {1715, 40, 165, 116},
                                palette::Violet, "", 0, [dock, menu] {
                                    AudioManager::Play("ButtonPress");
                                    dock->openFromMenu = true;
                                    menu->SetActive(false);
                                });
-    MakeIcon(rt, b.Object(), "Icon", {20, 15, 70, 70}, "check");
-    MakeLabel(rt, b.Object(), "Label", {90, 0, 200, 100}, "MISSIONS", 36, palette::White,
+    MakeIcon(rt, b.Object(), "Icon", {50, 8, 64, 64}, "check");
+    MakeLabel(rt, b.Object(), "Label", {0, 74, 165, 34}, "MISSIONS", 27, palette::White,
               rt::TextAlign::Center, true);
 }
 

@@ -22,10 +22,20 @@ constexpr float kRowHeight = 190;
 constexpr float kRowPitch = 208;
 constexpr int kTiersDrawn = 4;  // circles and tier pictures on a row
 
-// The tier pictures: the cup in bronze, silver, gold and the legend's blue.
-constexpr std::array<rt::Color, kTiersDrawn> kTierTints{
-    rt::Color::Hex(0xe09a5c), rt::Color::Hex(0xd8dde8), rt::Color::Hex(0xffffff),
-    rt::Color::Hex(0x8fe8ff)};
+// The tier pictures: a cup with the tier's name on a plate, each plate covering the one
+// beneath it (the first stays under the tier reached).
+struct TierLook {
+    const char* word;
+    rt::Color cup;
+    rt::Color wordColour;
+};
+constexpr std::array<TierLook, kTiersDrawn> kTierLooks{{
+    {"BRONZE", rt::Color::Hex(0xe09a5c), rt::Color::Hex(0xe8a66a)},
+    {"SILVER", rt::Color::Hex(0xd8dde8), rt::Color::Hex(0xdfe4ee)},
+    {"GOLD", rt::Color::Hex(0xffffff), palette::Gold},
+    {"LEGEND", rt::Color::Hex(0xffffff), palette::Cyan},
+}};
+constexpr rt::Color kPlate = rt::Color::Hex(0x24336a);
 
 }  // namespace
 
@@ -102,10 +112,14 @@ rt::SceneObject& BuildTrophyRow(rt::Runtime& rt, rt::SceneObject* parent) {
                                          .Object());
     }
     for (int i = 0; i < kTiersDrawn; ++i) {
-        rt::Image& cup = MakeIcon(rt, row, "Tier" + std::to_string(i), {1240, 14, 104, 104},
-                                  "trophy", kTierTints[static_cast<std::size_t>(i)]);
-        cup.Object().SetActive(false);
-        p.trophiesImage.push_back(&cup.Object());
+        const TierLook& look = kTierLooks[static_cast<std::size_t>(i)];
+        rt::Image& plate =
+            MakePanel(rt, row, "Tier" + std::to_string(i), {1212, 10, 150, 116}, kPlate, 20);
+        MakeIcon(rt, plate.Object(), "Cup", {40, 4, 70, 70}, "trophy", look.cup);
+        MakeLabel(rt, plate.Object(), "Word", {0, 76, 150, 34}, look.word, 24, look.wordColour,
+                  rt::TextAlign::Center, true);
+        plate.Object().SetActive(false);
+        p.trophiesImage.push_back(&plate.Object());
     }
     MakeIcon(rt, row, "Star", {1380, 46, 56, 56}, "star");
     p.trophiesStarRewardText = &MakeLabel(rt, row, "StarReward", {1444, 38, 110, 70}, "", 44,

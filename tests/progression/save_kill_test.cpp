@@ -75,7 +75,7 @@ TEST(SaveKill, EveryFileLeftByAKilledSaveIsACompleteRecordSet) {
 
     std::mt19937 random(20261224);
     int previous = 0;  // the save number the file holds; each child goes on from it
-    int sawOld = 0, sawNew = 0;
+    int sawOld = 0, sawNew = 0, midSave = 0;
     for (int round = 0; round < kKills; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -86,10 +86,11 @@ TEST(SaveKill, EveryFileLeftByAKilledSaveIsACompleteRecordSet) {
             SaveForever(authored, previous, fds[1]);
         }
         close(fds[1]);
-        // A random moment: after 0 to 2 finished saves, then a random stretch of work.
-        const int before = Drain(fds[0], static_cast<int>(random() % 3));
+        // A random moment: after 1 to 3 finished saves (the child is in its loop), a random
+        // stretch of work about as long as a few saves.
+        const int before = Drain(fds[0], 1 + static_cast<int>(random() % 3));
         volatile std::uint64_t spin = 0;
-        const std::uint64_t stretch = random() % 400000;
+        const std::uint64_t stretch = random() % 3000000;
         for (std::uint64_t i = 0; i < stretch; ++i) spin = spin + i;
         ::kill(child, SIGKILL);
         int status = 0;
@@ -98,6 +99,10 @@ TEST(SaveKill, EveryFileLeftByAKilledSaveIsACompleteRecordSet) {
         const int finished = before + Drain(fds[0], -1);
         close(fds[0]);
 
+        // A temporary file beside it: the kill came while a save was writing.
+        std::filesystem::path temporary = save_files::FilePath(authored.name);
+        temporary += ".tmp";
+        midSave += std::filesystem::exists(temporary) ? 1 : 0;
         std::string error;
         const auto bytes = rt::ReadWholeFile(save_files::FilePath(authored.name), error);
         ASSERT_TRUE(bytes) << "kill " << round << ": " << error;
@@ -116,9 +121,9 @@ TEST(SaveKill, EveryFileLeftByAKilledSaveIsACompleteRecordSet) {
     }
     rt::PersistentData::SetDirectory({});
     std::printf(
-        "%d kills: %d files held the last finished save, %d the save under way, 0 "
-        "damaged\n",
-        kKills, sawOld, sawNew);
+        "%d kills, %d of them while a save was writing: %d files held the last finished save, "
+        "%d the save under way, 0 damaged\n",
+        kKills, midSave, sawOld, sawNew);
 }
 
 }  // namespace

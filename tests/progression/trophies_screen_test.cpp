@@ -2,7 +2,9 @@
 // and by Escape, and showing what the wins advanced, also after the program restarts.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "core/star_money_manager.h"
 #include "flow/game_wiring.h"
@@ -11,6 +13,7 @@
 #include "progression/trophies_manager.h"
 #include "progression/trophies_prefab.h"
 #include "session/escape_key.h"
+#include "session/script_runner.h"
 #include "support/main_scene_fixture.h"
 #include "tables/table_hooks.h"
 
@@ -99,13 +102,43 @@ TEST_F(TrophiesScreenTest, AWinShowsOnItsRowAndOutlivesARestart) {
     table_hooks::Call(table_hooks::pasiTrophy, SelectGame::Pasi, NumberNameWin::Dos_Win, 1);
     EXPECT_EQ(RowTitled("Red Roller")->trophiesProgressText->text, "30%");
     EXPECT_EQ(RowTitled("Red Spinner")->trophiesProgressText->text, "0%");
+    table_hooks::Call(table_hooks::colorTrophy, SelectGame::Roleta, ColorNameWin::Red_Win, 1);
+    EXPECT_EQ(RowTitled("Red Spinner")->trophiesProgressText->text, "10%");
+    EXPECT_EQ(RowTitled("Red Roller")->trophiesProgressText->text, "30%");
     EXPECT_EQ(RowTitled("Dos Caller")->trophiesProgressText->text, "10%");
     EXPECT_TRUE(std::filesystem::exists(DataDir() / "Trophies Object.dat"));
     EXPECT_EQ(Quorvalen::StarMoneyManager::Instance->StarMoney(), stars);
 
     RestartProgram();
     EXPECT_EQ(RowTitled("Red Roller")->trophiesProgressText->text, "30%");
+    EXPECT_EQ(RowTitled("Red Spinner")->trophiesProgressText->text, "10%");
     EXPECT_EQ(RowTitled("Dos Caller")->trophiesProgressText->text, "10%");
+}
+
+TEST_F(TrophiesScreenTest, TheRunnerScriptThrowsTwiceAndShowsTheCounts) {
+    std::ifstream script(std::string(SARAVENTO_SOURCE_DIR) + "/docs/scripts/trophies.txt");
+    ASSERT_TRUE(script.good());
+    std::ostringstream out, err;
+    app::ScriptRunner runner(Runtime(), out, err);
+    EXPECT_EQ(runner.Run(script), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    const auto dump = nlohmann::json::parse(out.str().substr(0, out.str().find('\n')));
+    EXPECT_EQ(dump["texts"]["Canvas_Trophies/Title"], "TROPHIES");
+    // Two throws of three dice: six dice counted on the Rivod Ozoz trophies, each shown row
+    // at a tenth of its goal per die.
+    int dice = 0;
+    const auto& trophies = TrophiesManager::Instance->trophiesObject.trophies;
+    for (std::size_t i = 0; i < trophies.size(); ++i) {
+        const auto& tier = trophies[i].trophiesCount[0];
+        if (tier.selectGame != SelectGame::ColorGame) continue;
+        dice += tier.trophiesCurrentNum;
+        const std::string percent =
+            "Canvas_Trophies/Rows/TrophyRow" + std::to_string(i) + "/Percent";
+        if (dump["texts"].contains(percent)) {
+            EXPECT_EQ(dump["texts"][percent], std::to_string(tier.trophiesCurrentNum * 10) + "%");
+        }
+    }
+    EXPECT_EQ(dice, 6);
 }
 
 TEST(AuthoredTrophies, EveryTableColourAndNumberHasALadderThatClimbs) {

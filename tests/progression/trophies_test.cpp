@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/number_format.h"
 #include "core/star_money_manager.h"
 #include "platform/data_files.h"
 #include "platform/log.h"
@@ -322,6 +323,7 @@ TEST_F(TrophiesTest, AShorterSavedListGainsTheAuthoredTrophiesAtTheNextSave) {
 }
 
 TEST(TrophiesProgressText, GeneralFormatWithSevenSignificantDigits) {
+    UseNumberLocale("C");
     struct Case {
         int count, goal;
         const char* text;
