@@ -18,8 +18,8 @@ namespace {
 constexpr const char* kOverlayName = "AdOverlay";
 constexpr const char* kBannerName = "AdBanner";
 // Above every screen of the game, the fade included.
-constexpr int kOverlaySortOrder = 1000;
-constexpr int kBannerSortOrder = 900;
+constexpr int kOverlaySortOrder = 2000;
+constexpr int kBannerSortOrder = 1900;
 // A count-down is over within this much of its end (frame times do not add up exactly).
 constexpr double kTimeSlack = 1e-4;
 

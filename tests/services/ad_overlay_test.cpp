@@ -6,6 +6,7 @@
 #include "flow/ui_manager.h"
 #include "platform/ads_local.h"
 #include "platform/log.h"
+#include "platform/time.h"
 #include "scenes/ad_overlay.h"
 #include "services/ad_test_support.h"
 #include "session/escape_key.h"
@@ -83,10 +84,25 @@ TEST_F(AdOverlayTest, ClosingARewardedAdvertisementEarlySkipsItAndTheNextOneLoad
 }
 
 TEST_F(AdOverlayTest, TheRestartsInterstitialStaysOverTheNewSceneAndClosesAfterFiveSeconds) {
-    for (int i = 0; i < 4; ++i) RestartRound();
-    ASSERT_TRUE(OverlayShown()) << "the fourth restart's interstitial is up over the new scene";
+    for (int i = 0; i < 3; ++i) RestartRound();
+    MarkScene();
+    UIManager::instance->Restart();
+    ASSERT_TRUE(OverlayShown()) << "the fourth restart's interstitial comes first";
+    const double shownAt = rt::Time::NowPrecise();
+    Frames(10);
+    ASSERT_NE(Runtime().Find("FadeCanvas"), nullptr);
+    EXPECT_EQ(rt::UIInput::DrawOrder(Runtime()).back()->Object().Root().Name(), "AdOverlay")
+        << "the fade out runs under the advertisement";
+    WaitForNewScene();
+    ASSERT_TRUE(OverlayShown()) << "the interstitial stays up over the new scene";
+    const auto order = rt::UIInput::DrawOrder(Runtime());
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back()->Object().Root().Name(), "AdOverlay")
+        << "drawn above every screen, the fade included";
     rt::Log::Capture log;
-    Seconds(4.9f);
+    const double waited = rt::Time::NowPrecise() - shownAt;
+    ASSERT_LT(waited, 4.9);
+    Seconds(static_cast<float>(4.9 - waited));
     EXPECT_FALSE(TryTap(kClose)) << "closable only after five seconds";
     // Escape goes to the advertisement, not to the table under it.
     EXPECT_TRUE(app::HandleEscape(Runtime()));

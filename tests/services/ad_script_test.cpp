@@ -37,7 +37,7 @@ TEST(AdScript, TheDocumentedScriptWatchesClosesAndSkipsAsItSays) {
                  line.find("Star offer") != std::string::npos)
             logLines.push_back(line.substr(line.find("] ") + 2));
     }
-    ASSERT_EQ(dumps.size(), 3u);
+    ASSERT_EQ(dumps.size(), 4u);
     const auto& watching = dumps[0];
     EXPECT_EQ(watching["texts"]["AdOverlay/CountDown/Seconds"], "4");
     EXPECT_EQ(watching["buttons"]["AdOverlay/BtnClose"]["interactable"], false);
@@ -45,11 +45,20 @@ TEST(AdScript, TheDocumentedScriptWatchesClosesAndSkipsAsItSays) {
     const auto& closed = dumps[1];
     EXPECT_FALSE(closed["texts"].contains("AdOverlay/Card/Title"));
     EXPECT_EQ(closed["stars"], starsBefore + 10);
-    EXPECT_EQ(dumps[2]["stars"], starsBefore + 10) << "a skipped video earns nothing";
+    // The prize wheel's video: skipped, the wheel stays shut; watched, it opens.
+    const auto& skipped = dumps[2];
+    EXPECT_EQ(skipped["scene"], 3);
+    EXPECT_EQ(skipped["adCountDown"], 1) << "PLAY AGAIN counted its request";
+    EXPECT_TRUE(skipped["buttons"].contains("CanvasButtons/Card/BtnPlay"));
+    EXPECT_FALSE(skipped["buttons"].contains("CanvasRoleta/BtnSpin"));
+    const auto& watched = dumps[3];
+    EXPECT_FALSE(watched["texts"].contains("AdOverlay/Card/Title"));
+    EXPECT_TRUE(watched["buttons"].contains("CanvasRoleta/BtnSpin"));
+    EXPECT_EQ(watched["stars"], starsBefore + 10) << "no video earned stars but the offer's";
     EXPECT_EQ(logLines, (std::vector<std::string>{
                             "Interstitial ad has been closed.",
                             "Star offer: 10 stars for the advertisement.",
-                            "Rewarded ad has completed. The user should be rewarded now.",
                             "Rewarded ad was skipped. The user should NOT be rewarded.",
+                            "Rewarded ad has completed. The user should be rewarded now.",
                         }));
 }

@@ -96,10 +96,20 @@ protected:
                    ? Quorvalen::StarMoneyManager::Instance->StarMoney()
                    : -1;
     }
-    /// A restart as the restart button makes it, run until the new scene has started.
+    /// A restart as the restart button makes it, run until the new scene has started (the
+    /// screen may fade out first).
     void RestartRound() {
         ASSERT_NE(UIManager::instance, nullptr);
+        MarkScene();
         UIManager::instance->Restart();
+        WaitForNewScene();
+    }
+    /// Leaves an object in the loaded scene that goes when the scene is built again.
+    void MarkScene() { Runtime().Create("OldSceneMarker"); }
+    /// Runs frames until the marked scene has been replaced and the new one has started.
+    void WaitForNewScene() {
+        for (int i = 0; i < 600 && Runtime().Find("OldSceneMarker"); ++i) Frames(1);
+        ASSERT_EQ(Runtime().Find("OldSceneMarker"), nullptr) << "the scene was not rebuilt";
         Frames(2);
         EnsureRound();
     }

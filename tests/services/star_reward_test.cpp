@@ -118,9 +118,10 @@ TEST_F(StarRewardTest, AnOfferClosedJustBeforeARestartIsStillPaid) {
     const int stars = Stars();
     Tap(kOffer);
     Ads().CloseInterstitial();
-    // The restart comes before the frame that would pay: its scene is rebuilt first.
+    // The restart comes before the frame that would pay.
+    MarkScene();
     UIManager::instance->Restart();
-    Frames(2);
+    WaitForNewScene();
     EXPECT_EQ(Stars(), stars + 10);
     EXPECT_EQ(AdManager::starRewardDue, 0);
 }
