@@ -126,7 +126,10 @@ private:
 
 /// A fingerprint of everything a frame of `runtime` drawn at that output size would show:
 /// equal fingerprints draw equal frames (renderer_signature.cpp).
-std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHeight);
+/// `viewPart`, when given, receives the fingerprint of the 3D view alone (cameras and meshes),
+/// so a caller can tell a frame whose only change is in its controls.
+std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHeight,
+                             std::uint64_t* viewPart = nullptr);
 
 /// Where a control drawn at `control` (pixels) may put its words: inside it, clear of its edges
 /// by a padding that grows with its height (`scale` is pixels per reference unit).

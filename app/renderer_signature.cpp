@@ -82,7 +82,8 @@ void Placed(Fold& f, const rt::SceneObject& o) {
 
 }  // namespace
 
-std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHeight) {
+std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHeight,
+                             std::uint64_t* viewPart) {
     Fold f;
     f.Int(outputWidth);
     f.Int(outputHeight);
@@ -113,6 +114,7 @@ std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHe
         for (const rt::FaceLook& l : m->faces) f.Look(l);
         for (const rt::FaceLook& l : m->sectors) f.Look(l);
     }
+    if (viewPart) *viewPart = f.Value();
     for (rt::UIElement* e : rt::UIInput::DrawOrder(runtime)) {
         f.Int(reinterpret_cast<std::intptr_t>(e));
         f.R(e->ScreenRect());

@@ -169,20 +169,29 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         bool drawn = false;
         bool redraw = true;
         std::uint64_t shown = 0;
+        std::uint64_t shownView = 0;
         Uint64 lastDrawn = 0;
         const Uint64 heartbeat = SDL_GetPerformanceFrequency() / 2;
+        const Uint64 controlsOnlyPeriod = SDL_GetPerformanceFrequency() / 30;
         runtime.SetDrawHook([&] {
             int ow = 0, oh = 0;
             SDL_GetRendererOutputSize(sdl, &ow, &oh);
             const std::string notice = options.notice ? options.notice() : std::string();
+            std::uint64_t view = 0;
             const std::uint64_t signature =
-                FrameSignature(runtime, ow, oh) ^ (std::hash<std::string>{}(notice)*31);
+                FrameSignature(runtime, ow, oh, &view) ^ (std::hash<std::string>{}(notice)*31);
             const Uint64 now = SDL_GetPerformanceCounter();
-            drawn = redraw || signature != shown || now - lastDrawn >= heartbeat;
+            // A frame whose only change is in its controls (a pulsing gift, a fade, a label)
+            // is drawn at most 30 times a second: smooth enough for controls, and an idle
+            // menu or table stays light. A moving 3D view is drawn every frame.
+            const bool controlsOnly = signature != shown && view == shownView;
+            const bool tooSoon = controlsOnly && now - lastDrawn < controlsOnlyPeriod;
+            drawn = redraw || (signature != shown && !tooSoon) || now - lastDrawn >= heartbeat;
             if (!drawn) return;
             renderer.DrawFrame(runtime);
             DrawNotice(sdl, renderer, notice);
             shown = signature;
+            shownView = view;
             lastDrawn = now;
             redraw = false;
         });

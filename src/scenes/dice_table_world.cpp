@@ -294,8 +294,10 @@ DiceTableSurfaces SurfacesOf(const rt::SceneObject& world) {
         if (rt::MeshRenderer* m = mesh(name)) group.push_back(m);
     };
     for (const char* n : {"Mat", "Chute"}) add(out.board, n);
-    for (const char* n : {"RailLeft", "RailRight", "RailNear", "RailFarLeft", "RailFarRight",
-                          "Shelf", "ShelfWallLeft", "ShelfWallRight"})
+    // The near rail is not among them: it stays a clear pane whatever table is chosen, so the
+    // near row of the mat is never hidden.
+    for (const char* n : {"RailLeft", "RailRight", "RailFarLeft", "RailFarRight", "Shelf",
+                          "ShelfWallLeft", "ShelfWallRight"})
         add(out.table, n);
     for (const char* n : {"Holder1", "Holder2", "Holder3"}) add(out.diceHolders, n);
     out.wall = mesh("Wall");
