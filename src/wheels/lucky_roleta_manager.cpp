@@ -16,13 +16,14 @@
 #include "platform/settings_store.h"
 #include "platform/time.h"
 #include "services/ad_manager.h"
+#include "tables/dice_rules.h"
 #include "wheels/lucky_roleta_prizes.h"
+#include "wheels/wheel_motion.h"
 #include "wheels/wheels_keys.h"
 
 namespace {
 
-constexpr float kSectorDegrees = 30;
-constexpr int kRestSteps = 12;
+using wheel_motion::kRestSteps;
 constexpr int kMainScene = 2;
 // A chance table's "no row" (or a row at 0) sends the wheel here: the 500-coin sector.
 constexpr float kFallbackSector = 150;
@@ -67,16 +68,8 @@ void LuckyRoletaManager::Start() {
 }
 
 void LuckyRoletaManager::Move() {
-    if (newRandomNummer >= kRestSteps - 1) {
-        SetWheelAngle(0);
-        startAngle = 0;
-        newRandomNummer = 0;
-        AudioManager::Play("Switch");
-        return;
-    }
-    ++newRandomNummer;
     AudioManager::Play("Switch");
-    startAngle = kSectorDegrees * static_cast<float>(newRandomNummer);
+    startAngle = wheel_motion::NextRestStep(newRandomNummer);
     SetWheelAngle(startAngle);
 }
 
@@ -124,15 +117,7 @@ void LuckyRoletaManager::TurnWheel() {
     currentLerpRotationTime = 0;
 
     // Below 0.3 the count of the previous spin stands (0 after a scene load).
-    const float p = powerValue;
-    if (p >= 0.3f && p <= 0.4f)
-        fullCircles = 5;
-    else if (p > 0.4f && p <= 0.6f)
-        fullCircles = 10;
-    else if (p > 0.6f && p <= 0.8f)
-        fullCircles = 15;
-    else if (p > 0.8f)
-        fullCircles = 20;
+    fullCircles = wheel_motion::FullCircles(powerValue, fullCircles);
 
     if (!isCheat) {
         if (!_sectorsAngles.empty()) {
@@ -155,8 +140,8 @@ void LuckyRoletaManager::TurnWheel() {
 void LuckyRoletaManager::Update() {
     const float slider = powerSlider ? powerSlider->Value() : 0.0f;
     if (backround) backround->fillAmount = slider;
-    // nearbyint rounds a half to the even neighbour in the default rounding mode.
-    powerValue = static_cast<float>(std::nearbyint(slider * 100.0f)) / 100.0f;
+    // The slider's value to the hundredth, halves to the even neighbour, as the dice read it.
+    powerValue = dice::RoundPower(slider);
     currentLerpRotationTime += rt::Time::DeltaTime();
 
     if (thisGameState != ThisGameState::Playing) return;
@@ -170,9 +155,7 @@ void LuckyRoletaManager::Update() {
 
     // On the end frame x is 1 and the wheel lands exactly on finalAngle.
     const float x = maxLerpRotationTime > 0 ? currentLerpRotationTime / maxLerpRotationTime : 1.0f;
-    float s = x * x * x * (x * (6.0f * x - 15.0f) + 10.0f);
-    s = s < 0 ? 0 : (s > 1 ? 1 : s);
-    SetWheelAngle(startAngle + (finalAngle - startAngle) * s);
+    SetWheelAngle(startAngle + (finalAngle - startAngle) * wheel_motion::Ease(x));
 }
 
 rt::Routine LuckyRoletaManager::Delay() {
@@ -200,16 +183,9 @@ void LuckyRoletaManager::RewardPrizeName(LuckyRoletaPrizeWin prizeName) {
 }
 
 float LuckyRoletaManager::WheelAngle() const {
-    if (!wheel) return 0;
-    // The z angle of the z-x-y Euler decomposition of the wheel's local rotation.
-    const rt::Quat& q = wheel->localRotation;
-    const float sinZ = 2.0f * (q.x * q.y + q.w * q.z);
-    const float cosZ = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-    float degrees = std::atan2(sinZ, cosZ) / rt::Quat::kDegToRad;
-    if (degrees < 0) degrees += 360.0f;
-    return degrees >= 360.0f ? degrees - 360.0f : degrees;
+    return wheel_motion::AngleOf(wheel);
 }
 
 void LuckyRoletaManager::SetWheelAngle(float degrees) {
-    if (wheel) wheel->SetLocalEuler({0, 0, degrees});
+    wheel_motion::SetAngle(wheel, degrees);
 }

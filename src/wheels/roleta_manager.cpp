@@ -15,8 +15,10 @@
 #include "platform/settings_store.h"
 #include "platform/time.h"
 #include "tables/desk_table.h"
+#include "tables/dice_rules.h"
 #include "tables/game_manager.h"
 #include "tables/table_hooks.h"
+#include "wheels/wheel_motion.h"
 
 namespace {
 
@@ -24,8 +26,8 @@ namespace {
 const bool kResetForNewRun =
     (rt::Runtime::OnNewRun([] { RoletaManager::isRoletaFreshOpen = false; }), true);
 
-constexpr float kSectorDegrees = 30;
-constexpr int kRestSteps = 12;
+using wheel_motion::kRestSteps;
+using wheel_motion::kSectorDegrees;
 
 // What each colour shows and sounds; its word is the desk's word for the colour's option.
 struct Colour {
@@ -78,16 +80,8 @@ void RoletaManager::Start() {
 }
 
 void RoletaManager::Move() {
-    if (newRandomNummer >= kRestSteps - 1) {
-        SetWheelAngle(0);
-        startAngle = 0;
-        newRandomNummer = 0;
-        AudioManager::Play("Switch");
-        return;
-    }
-    ++newRandomNummer;
     AudioManager::Play("Switch");
-    startAngle = kSectorDegrees * static_cast<float>(newRandomNummer);
+    startAngle = wheel_motion::NextRestStep(newRandomNummer);
     SetWheelAngle(startAngle);
 }
 
@@ -111,15 +105,7 @@ void RoletaManager::TurnWheel() {
     currentLerpRotationTime = 0;
 
     // Below 0.3 the count of the previous spin stands (0 after a scene load).
-    const float p = powerValue;
-    if (p >= 0.3f && p <= 0.4f)
-        fullCircles = 5;
-    else if (p > 0.4f && p <= 0.6f)
-        fullCircles = 10;
-    else if (p > 0.6f && p <= 0.8f)
-        fullCircles = 15;
-    else if (p > 0.8f)
-        fullCircles = 20;
+    fullCircles = wheel_motion::FullCircles(powerValue, fullCircles);
     rt::Log::Info(PowerText(powerValue) + "  -  " + std::to_string(fullCircles));
 
     const int index = rt::Random::Range(0, static_cast<int>(_sectorsAngles.size()));
@@ -133,8 +119,8 @@ void RoletaManager::TurnWheel() {
 void RoletaManager::Update() {
     const float slider = powerSlider ? powerSlider->Value() : 0.0f;
     if (backround) backround->fillAmount = slider;
-    // nearbyint rounds a half to the even neighbour in the default rounding mode.
-    powerValue = static_cast<float>(std::nearbyint(slider * 100.0f)) / 100.0f;
+    // The slider's value to the hundredth, halves to the even neighbour, as the dice read it.
+    powerValue = dice::RoundPower(slider);
     currentLerpRotationTime += rt::Time::DeltaTime();
 
     if (round_state::State() != GameState::Playing) return;
@@ -149,9 +135,7 @@ void RoletaManager::Update() {
     // Until the end frame startAngle still holds the rest angle before the spin, so the wheel
     // eases from there; on the end frame x is 1 and the wheel lands exactly on finalAngle.
     const float x = maxLerpRotationTime > 0 ? currentLerpRotationTime / maxLerpRotationTime : 1.0f;
-    float s = x * x * x * (x * (6.0f * x - 15.0f) + 10.0f);
-    s = s < 0 ? 0 : (s > 1 ? 1 : s);
-    SetWheelAngle(startAngle + (finalAngle - startAngle) * s);
+    SetWheelAngle(startAngle + (finalAngle - startAngle) * wheel_motion::Ease(x));
 }
 
 rt::Routine RoletaManager::Delay() {
@@ -223,16 +207,9 @@ void RoletaManager::RewardColorName(ColorNameWin colorName) {
 }
 
 float RoletaManager::WheelAngle() const {
-    if (!wheel) return 0;
-    // The z angle of the z-x-y Euler decomposition of the wheel's local rotation.
-    const rt::Quat& q = wheel->localRotation;
-    const float sinZ = 2.0f * (q.x * q.y + q.w * q.z);
-    const float cosZ = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-    float degrees = std::atan2(sinZ, cosZ) / rt::Quat::kDegToRad;
-    if (degrees < 0) degrees += 360.0f;
-    return degrees >= 360.0f ? degrees - 360.0f : degrees;
+    return wheel_motion::AngleOf(wheel);
 }
 
 void RoletaManager::SetWheelAngle(float degrees) {
-    if (wheel) wheel->SetLocalEuler({0, 0, degrees});
+    wheel_motion::SetAngle(wheel, degrees);
 }
