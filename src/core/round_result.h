@@ -19,6 +19,16 @@ struct OptionResult {
     int factor = 0;
     /// Coins credited for it: stake x factor when staked and shown, else 0; never negative.
     std::int64_t payout = 0;
+
+    /// An option of a settled round: `stake` standing on it (0 when none), shown by `count`,
+    /// winning at `factor` (0 when it did not win). It pays stake x factor in 64 bits, and only
+    /// in Play: Practice pays nothing, whatever a desk still holds.
+    static OptionResult Settle(int stake, int count, int factor, GameMode mode) {
+        OptionResult o{stake, count, factor, 0};
+        if (factor > 0 && stake > 0 && mode == GameMode::Play)
+            o.payout = static_cast<std::int64_t>(stake) * factor;
+        return o;
+    }
 };
 
 struct RoundResult {

@@ -36,6 +36,9 @@ struct DeskTable {
     int& chosen;
     int& parsed;
 
+    /// The stake standing on option `k` (0 to 5): its amount when flagged, else 0.
+    int StandingStake(std::size_t k) const { return *flags[k] ? *stakes[k] : 0; }
+
     /// The view of `table`'s fields on `desk`; nothing for SelectGame::None.
     static std::optional<DeskTable> Of(GameManager& desk, SelectGame table);
 };

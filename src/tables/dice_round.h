@@ -37,8 +37,8 @@
 #include "platform/routine.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
-#include "platform/time.h"
 #include "platform/settings_store.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "tables/desk_table.h"
 #include "tables/dice_rules.h"
@@ -274,16 +274,11 @@ public:
         if (GameManager::instance)
             desk.emplace(*DeskTable::Of(*GameManager::instance, Table::kTable));
         for (const PaymentStep<Table>& step : t.PaymentOrder()) {
-            OptionResult& o = result.options[static_cast<std::size_t>(step.option)];
             const auto k = static_cast<std::size_t>(step.option);
-            const bool staked = desk && *desk->flags[k];
-            o.stake = staked ? *desk->stakes[k] : 0;
-            o.count = step.count ? *step.count : 0;
-            const bool shown = o.count >= 1 && o.count <= 3;
-            o.factor = shown ? o.count + 1 : 0;
-            // Practice pays nothing, whatever the desk still holds.
-            if (shown && staked && o.stake > 0 && result.mode == GameMode::Play)
-                o.payout = static_cast<std::int64_t>(o.stake) * o.factor;
+            const int count = step.count ? *step.count : 0;
+            const bool shown = count >= 1 && count <= 3;
+            result.options[k] = OptionResult::Settle(desk ? desk->StandingStake(k) : 0, count,
+                                                     shown ? count + 1 : 0, result.mode);
         }
         return result;
     }

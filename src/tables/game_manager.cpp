@@ -49,7 +49,7 @@ std::string StakesText(const DeskTable& table) {
     std::string text;
     for (std::size_t k = 0; k < 6; ++k) {
         if (k) text += ',';
-        text += std::to_string(*table.flags[k] ? *table.stakes[k] : 0);
+        text += std::to_string(table.StandingStake(k));
     }
     return text;
 }
@@ -359,7 +359,7 @@ void GameManager::LeaveTable() {
     if (!table || (RoundState::current && RoundState::current->stakesFixed)) return;
     std::int64_t standing = 0;
     for (std::size_t k = 0; k < 6; ++k)
-        if (*table->flags[k]) standing += *table->stakes[k];
+        standing += table->StandingStake(k);
     if (standing == 0) return;
     rt::SettingsStore::Group group;
     if (MoneyManager::Instance) MoneyManager::Instance->AddMoney(standing);

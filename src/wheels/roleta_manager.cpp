@@ -165,16 +165,10 @@ RoundResult RoletaManager::Settle(ColorNameWin colorName) const {
     if (GameManager::instance)
         desk.emplace(*DeskTable::Of(*GameManager::instance, SelectGame::Roleta));
     for (std::size_t k = 0; k < 6; ++k) {
-        OptionResult& o = settled.options[k];
-        const bool staked = desk && *desk->flags[k];
-        o.stake = staked ? *desk->stakes[k] : 0;
         const bool shown = colorName != ColorNameWin::None &&
                            GameManager::ColorOfOption(static_cast<int>(k)) == colorName;
-        o.count = shown ? 1 : 0;
-        o.factor = shown ? 5 : 0;
-        // Practice pays nothing, whatever the desk still holds.
-        if (shown && staked && o.stake > 0 && settled.mode == GameMode::Play)
-            o.payout = static_cast<std::int64_t>(o.stake) * o.factor;
+        settled.options[k] = OptionResult::Settle(desk ? desk->StandingStake(k) : 0, shown ? 1 : 0,
+                                                  shown ? 5 : 0, settled.mode);
     }
     return settled;
 }
