@@ -22,6 +22,7 @@
 #include "platform/render.h"
 #include "scenes/sound_list.h"
 #include "scenes/ui_builders.h"
+#include "scenes/wheel_set.h"
 #include "services/ad_manager.h"
 #include "wheels/lucky_roleta_manager.h"
 #include "wheels/lucky_roleta_prize_manager.h"
@@ -30,31 +31,15 @@
 namespace scenes {
 namespace {
 
-constexpr float kWheelHeight = 5;
-constexpr float kWheelDiameter = 8;
-constexpr float kWheelThickness = 0.3f;
-constexpr float kFrameDiameter = 9.3f;
-constexpr int kFrameBulbs = 24;
+using wheel_set::FacingCamera;
+using wheel_set::kWheelDiameter;
+using wheel_set::kWheelHeight;
+using wheel_set::kWheelThickness;
+using wheel_set::MakeMesh;
 
 constexpr rt::Color kCoinSector = rt::Color::Hex(0x1f6fe5);
 constexpr rt::Color kStarSector = rt::Color::Hex(0x8a3ffc);
 constexpr rt::Color kGrandSector = rt::Color::Hex(0xe8262c);
-
-rt::Quat FacingCamera() {
-    return rt::Quat::Euler(-90, 0, 0);
-}
-
-rt::MeshRenderer& MakeMesh(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
-                           rt::MeshShape shape, rt::Vec3 position, rt::Vec3 size, rt::Color color) {
-    rt::SceneObject& o = rt.Create(name, &parent);
-    o.localPosition = position;
-    auto& mesh = o.AddComponent<rt::MeshRenderer>();
-    mesh.shape = shape;
-    mesh.size = size;
-    mesh.material->name = name;
-    mesh.material->color = color;
-    return mesh;
-}
 
 // What sector i of the disc carries.
 const LuckyRoletaPrize& PrizeOfSector(int i) {
@@ -86,28 +71,13 @@ rt::SceneObject& BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
     MakeMesh(rt, stand, "Post", rt::MeshShape::Box, {0, kWheelHeight * 0.5f + 0.4f, 0.9f},
              {1.0f, kWheelHeight, 0.8f}, palette::ButtonDark);
 
-    rt::SceneObject& frame = rt.Create("Frame", &world);
-    frame.localPosition = {0, kWheelHeight, 0.35f};
-    rt::MeshRenderer& ring =
-        MakeMesh(rt, frame, "Ring", rt::MeshShape::Cylinder, {0, 0, 0},
-                 {kFrameDiameter, 0.3f, kFrameDiameter}, rt::Color::Hex(0x241a4d));
-    ring.Object().localRotation = FacingCamera();
-    const float bulbRadius = (kFrameDiameter + kWheelDiameter) * 0.25f;
-    for (int i = 0; i < kFrameBulbs; ++i) {
-        const float a = static_cast<float>(i) * 360.0f / kFrameBulbs * rt::Quat::kDegToRad;
-        rt::MeshRenderer& bulb =
-            MakeMesh(rt, frame, "Bulb" + std::to_string(i), rt::MeshShape::Disc,
-                     {std::sin(a) * bulbRadius, std::cos(a) * bulbRadius, -0.2f},
-                     {0.26f, 0.01f, 0.26f}, i % 2 == 0 ? palette::Amber : palette::PaleStar);
-        bulb.Object().localRotation = FacingCamera();
-    }
+    // The frame: a dark ring behind the wheel with a circle of warm bulbs that stays still
+    // while the wheel turns in front of it.
+    wheel_set::BuildFrame(rt, world);
 
-    rt::SceneObject& wheel = rt.Create("Wheel", &world);
-    wheel.localPosition = {0, kWheelHeight, 0};
-    rt::MeshRenderer& disc =
-        MakeMesh(rt, wheel, "Disc", rt::MeshShape::SectorWheel, {0, 0, 0},
-                 {kWheelDiameter, kWheelThickness, kWheelDiameter}, rt::Color::White());
-    disc.Object().localRotation = rt::Quat::AngleAxis(15, rt::Vec3::Forward()) * FacingCamera();
+    const wheel_set::Wheel built = wheel_set::BuildWheel(rt, world);
+    rt::SceneObject& wheel = *built.wheel;
+    rt::MeshRenderer& disc = *built.disc;
     for (int i = 0; i < 12; ++i) {
         const LuckyRoletaPrize& p = PrizeOfSector(i);
         const rt::Color c = p.coins > 0 ? kCoinSector : (p.stars > 0 ? kStarSector : kGrandSector);

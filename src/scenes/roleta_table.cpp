@@ -29,6 +29,7 @@
 #include "scenes/table_record.h"
 #include "scenes/table_view.h"
 #include "scenes/ui_builders.h"
+#include "scenes/wheel_set.h"
 #include "wheels/roleta_manager.h"
 
 namespace scenes {
@@ -53,33 +54,16 @@ const TableRecord& RoletaRecord() {
 }
 namespace {
 
-constexpr float kWheelHeight = 5;  // the wheel's centre above the floor, world units
-constexpr float kWheelDiameter = 8;
-constexpr float kWheelThickness = 0.3f;
-constexpr float kFrameDiameter = 9.3f;  // the dark ring of bulbs behind the wheel
-constexpr int kFrameBulbs = 24;
+using wheel_set::FacingCamera;
+using wheel_set::kFrameDiameter;
+using wheel_set::kWheelDiameter;
+using wheel_set::kWheelHeight;
+using wheel_set::MakeMesh;
 
 // The sectors clockwise from the top as the camera sees them (see the note at the top).
 const std::array<rt::Color, 12> kSectorColours{
     palette::Green, palette::Red, palette::Blue, palette::Yellow, palette::White, palette::Pink,
     palette::Green, palette::Red, palette::Blue, palette::Yellow, palette::White, palette::Pink};
-
-// Turns a flat shape (a disc or a sector wheel, lying in its xz plane) to face the camera.
-rt::Quat FacingCamera() {
-    return rt::Quat::Euler(-90, 0, 0);
-}
-
-rt::MeshRenderer& MakeMesh(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
-                           rt::MeshShape shape, rt::Vec3 position, rt::Vec3 size, rt::Color color) {
-    rt::SceneObject& o = rt.Create(name, &parent);
-    o.localPosition = position;
-    auto& mesh = o.AddComponent<rt::MeshRenderer>();
-    mesh.shape = shape;
-    mesh.size = size;
-    mesh.material->name = name;
-    mesh.material->color = color;
-    return mesh;
-}
 
 rt::SceneObject& BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
     // The stand: a floor, a base, and a post that holds the wheel's axle from behind.
@@ -99,29 +83,12 @@ rt::SceneObject& BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
 
     // The frame: a dark ring behind the wheel with a circle of warm bulbs that stays still
     // while the wheel turns in front of it.
-    rt::SceneObject& frame = rt.Create("Frame", &world);
-    frame.localPosition = {0, kWheelHeight, 0.35f};
-    rt::MeshRenderer& ring =
-        MakeMesh(rt, frame, "Ring", rt::MeshShape::Cylinder, {0, 0, 0},
-                 {kFrameDiameter, 0.3f, kFrameDiameter}, rt::Color::Hex(0x241a4d));
-    ring.Object().localRotation = FacingCamera();
-    const float bulbRadius = (kFrameDiameter + kWheelDiameter) * 0.25f;
-    for (int i = 0; i < kFrameBulbs; ++i) {
-        const float a = static_cast<float>(i) * 360.0f / kFrameBulbs * rt::Quat::kDegToRad;
-        rt::MeshRenderer& bulb =
-            MakeMesh(rt, frame, "Bulb" + std::to_string(i), rt::MeshShape::Disc,
-                     {std::sin(a) * bulbRadius, std::cos(a) * bulbRadius, -0.2f},
-                     {0.26f, 0.01f, 0.26f}, i % 2 == 0 ? palette::Amber : palette::PaleStar);
-        bulb.Object().localRotation = FacingCamera();
-    }
+    wheel_set::BuildFrame(rt, world);
 
     // The wheel the controller turns, and its painted disc.
-    rt::SceneObject& wheel = rt.Create("Wheel", &world);
-    wheel.localPosition = {0, kWheelHeight, 0};
-    rt::MeshRenderer& disc =
-        MakeMesh(rt, wheel, "Disc", rt::MeshShape::SectorWheel, {0, 0, 0},
-                 {kWheelDiameter, kWheelThickness, kWheelDiameter}, rt::Color::White());
-    disc.Object().localRotation = rt::Quat::AngleAxis(15, rt::Vec3::Forward()) * FacingCamera();
+    const wheel_set::Wheel built = wheel_set::BuildWheel(rt, world);
+    rt::SceneObject& wheel = *built.wheel;
+    rt::MeshRenderer& disc = *built.disc;
     for (const rt::Color& c : kSectorColours) disc.sectors.push_back(rt::FaceLook{c, ""});
     // MOVE steps the wheel at once; its drawing eases round to the new sector.
     auto& step = wheel.AddComponent<ShuffleTumble>();

@@ -1,0 +1,54 @@
+#include "scenes/wheel_set.h"
+
+#include <cmath>
+
+#include "platform/scene_object.h"
+#include "scenes/ui_builders.h"
+
+namespace scenes::wheel_set {
+
+rt::Quat FacingCamera() {
+    return rt::Quat::Euler(-90, 0, 0);
+}
+
+rt::MeshRenderer& MakeMesh(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
+                           rt::MeshShape shape, rt::Vec3 position, rt::Vec3 size, rt::Color color) {
+    rt::SceneObject& o = rt.Create(name, &parent);
+    o.localPosition = position;
+    auto& mesh = o.AddComponent<rt::MeshRenderer>();
+    mesh.shape = shape;
+    mesh.size = size;
+    mesh.material->name = name;
+    mesh.material->color = color;
+    return mesh;
+}
+
+void BuildFrame(rt::Runtime& rt, rt::SceneObject& world) {
+    rt::SceneObject& frame = rt.Create("Frame", &world);
+    frame.localPosition = {0, kWheelHeight, 0.35f};
+    rt::MeshRenderer& ring =
+        MakeMesh(rt, frame, "Ring", rt::MeshShape::Cylinder, {0, 0, 0},
+                 {kFrameDiameter, 0.3f, kFrameDiameter}, rt::Color::Hex(0x241a4d));
+    ring.Object().localRotation = FacingCamera();
+    const float bulbRadius = (kFrameDiameter + kWheelDiameter) * 0.25f;
+    for (int i = 0; i < kFrameBulbs; ++i) {
+        const float a = static_cast<float>(i) * 360.0f / kFrameBulbs * rt::Quat::kDegToRad;
+        rt::MeshRenderer& bulb =
+            MakeMesh(rt, frame, "Bulb" + std::to_string(i), rt::MeshShape::Disc,
+                     {std::sin(a) * bulbRadius, std::cos(a) * bulbRadius, -0.2f},
+                     {0.26f, 0.01f, 0.26f}, i % 2 == 0 ? palette::Amber : palette::PaleStar);
+        bulb.Object().localRotation = FacingCamera();
+    }
+}
+
+Wheel BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
+    rt::SceneObject& wheel = rt.Create("Wheel", &world);
+    wheel.localPosition = {0, kWheelHeight, 0};
+    rt::MeshRenderer& disc =
+        MakeMesh(rt, wheel, "Disc", rt::MeshShape::SectorWheel, {0, 0, 0},
+                 {kWheelDiameter, kWheelThickness, kWheelDiameter}, rt::Color::White());
+    disc.Object().localRotation = rt::Quat::AngleAxis(15, rt::Vec3::Forward()) * FacingCamera();
+    return {&wheel, &disc};
+}
+
+}  // namespace scenes::wheel_set
