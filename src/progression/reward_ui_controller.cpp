@@ -168,6 +168,23 @@ rt::Routine RewardUIController::CRPlayRewardAnim(int rewardValue) {
     }
 }
 
+void RewardUIController::CreditCounted(Credit kind, int amount) {
+    AudioManager::Play("BuySound");
+    AudioManager::Play("GiftCoinReward");
+    pendingCredit = kind;
+    pendingAmount = amount;
+    PayPending();
+}
+
+void RewardUIController::Congratulate(const std::string& text, const rt::Sprite& picture) {
+    SetText(congratsText, text);
+    SetActive(btnDone, true);
+    if (rt::Image* img = ImageOf(rewardImage)) img->sprite = picture;
+    SetActive(rewardImage, true);
+    if (auto* anim = rewardPanel ? rewardPanel->GetComponent<rt::Animator>() : nullptr)
+        anim->SetTrigger("Reward");
+}
+
 rt::Routine RewardUIController::CoinReward(int rewardValueTemp) {
     const int v = rewardValueTemp;
     int n = v < 700 ? 500 : (v < 1000 ? 700 : (v < 1500 ? 1000 : 1500));
@@ -177,19 +194,10 @@ rt::Routine RewardUIController::CoinReward(int rewardValueTemp) {
         AudioManager::Play("TickReward");
         co_await rt::WaitForSeconds{kCountStep};
     }
-    AudioManager::Play("BuySound");
-    AudioManager::Play("GiftCoinReward");
-    pendingCredit = Credit::Coins;
-    pendingAmount = v;
-    PayPending();
+    CreditCounted(Credit::Coins, v);
     co_await rt::WaitForSeconds{0.2};
 
-    SetText(congratsText, "CONGRATS!\nYOU HAVE EARNED\n" + std::to_string(v) + " COINS!");
-    SetActive(btnDone, true);
-    if (rt::Image* img = ImageOf(rewardImage)) img->sprite = coinSprite;
-    SetActive(rewardImage, true);
-    if (auto* anim = rewardPanel ? rewardPanel->GetComponent<rt::Animator>() : nullptr)
-        anim->SetTrigger("Reward");
+    Congratulate("CONGRATS!\nYOU HAVE EARNED\n" + std::to_string(v) + " COINS!", coinSprite);
     co_await rt::WaitForSeconds{3.0};
     Hide();
     isRewarding = false;
@@ -202,19 +210,10 @@ rt::Routine RewardUIController::StarReward(int rewardValueTemp) {
         AudioManager::Play("TickReward");
         co_await rt::WaitForSeconds{kCountStep};
     }
-    AudioManager::Play("BuySound");
-    AudioManager::Play("GiftCoinReward");
-    pendingCredit = Credit::Stars;
-    pendingAmount = v;
-    PayPending();
+    CreditCounted(Credit::Stars, v);
     co_await rt::WaitForSeconds{0.2};
 
-    SetText(congratsText, "CONGRATS!\nYOU HAVE EARNED \n" + std::to_string(v) + " STARS!");
-    SetActive(btnDone, true);
-    if (rt::Image* img = ImageOf(rewardImage)) img->sprite = starSprite;
-    SetActive(rewardImage, true);
-    if (auto* anim = rewardPanel ? rewardPanel->GetComponent<rt::Animator>() : nullptr)
-        anim->SetTrigger("Reward");
+    Congratulate("CONGRATS!\nYOU HAVE EARNED \n" + std::to_string(v) + " STARS!", starSprite);
     co_await rt::WaitForSeconds{3.0};
     Hide();
     isRewarding = false;

@@ -9,6 +9,7 @@
 // congratulation stays 3 s.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/game_types.h"
@@ -65,6 +66,10 @@ private:
     Credit CreditOfShow() const;
     /// Pays the amount still owed by the running show, once.
     void PayPending();
+    /// The end of a count-up: the sounds, then the credit of `amount` as `kind`.
+    void CreditCounted(Credit kind, int amount);
+    /// The congratulation with its text and picture, the DONE button and the panel's cheer.
+    void Congratulate(const std::string& text, const rt::Sprite& picture);
 
     bool isRewarding = false;
     int rewardStartNum = 0;
