@@ -129,8 +129,9 @@ Manager& BuildDiceRound(rt::Runtime& rt, TableScreen& screen, const std::string&
     for (std::size_t i = 0; i < 3; ++i) {
         set.bodies[i]->AddComponent<Click>();
         Die& die = set.models[i]->AddComponent<Die>();
-        set.models[i]->AddComponent<ShuffleTumble>().mesh =
-            set.models[i]->GetComponent<rt::MeshRenderer>();
+        auto& tumble = set.models[i]->AddComponent<ShuffleTumble>();
+        tumble.mesh = set.models[i]->GetComponent<rt::MeshRenderer>();
+        tumble.throwing = &m.hasThrown;
         die.*id = static_cast<int>(i) + 1;
         (m.*dice)[i] = &die;
         set.markers[i]->AddComponent<Mirror>().id = static_cast<int>(i);

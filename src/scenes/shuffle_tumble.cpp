@@ -42,18 +42,21 @@ void ShuffleTumble::Update() {
         const rt::Vec3 axes[3] = {{1, 0, 0.3f}, {0.3f, 0, 1}, {-1, 0, 0.5f}};
         axis_ = axes[count_++ % 3];
         age_ = 0;
+        const bool flip = throwing && *throwing;
+        duration_ = flip ? flipSeconds : seconds;
+        turns_ = flip ? 0 : extraTurns;
     }
     seen_ = local;
     if (!mesh) return;
-    if (playing || age_ >= seconds) {
-        age_ = std::max(age_, seconds);
+    if (playing || age_ >= duration_) {
+        age_ = std::max(age_, duration_);
         mesh->displayTurn = rt::Quat::Identity();
         return;
     }
     age_ += rt::Time::DeltaTime();
-    const float t = std::clamp(age_ / seconds, 0.0f, 1.0f);
+    const float t = std::clamp(age_ / duration_, 0.0f, 1.0f);
     const float e = 1 - (1 - t) * (1 - t) * (1 - t);
-    mesh->displayTurn = rt::Quat::AngleAxis(360.0f * extraTurns * (1 - e), axis_) *
+    mesh->displayTurn = rt::Quat::AngleAxis(360.0f * turns_ * (1 - e), axis_) *
                         Blend(from_, rt::Quat::Identity(), e);
     if (t >= 1) mesh->displayTurn = rt::Quat::Identity();
 }

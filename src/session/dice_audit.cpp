@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/money_manager.h"
+#include "core/settings_keys.h"
 #include "flow/ui_manager.h"
 #include "scenes/control_paths.h"
 #include "session/audit_workers.h"
@@ -24,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene_object.h"
+#include "platform/settings_store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "scenes/scenes.h"
@@ -133,16 +135,33 @@ TableAccess PasiAccess() {
     return a;
 }
 
-// Which of the body's own axes points up: up, down, right, left, forward, back.
-int BodyFace(const rt::SceneObject& body) {
-    const rt::Quat r = body.Rotation();
-    const std::array<rt::Vec3, 6> axes{r * rt::Vec3::Up(),      -(r * rt::Vec3::Up()),
-                                       r * rt::Vec3::Right(),   -(r * rt::Vec3::Right()),
-                                       r * rt::Vec3::Forward(), -(r * rt::Vec3::Forward())};
+// The six directions in the audit's order: up, down, right, left, forward, back.
+const std::array<rt::Vec3, 6> kSides{rt::Vec3::Up(),    -rt::Vec3::Up(),      rt::Vec3::Right(),
+                                     -rt::Vec3::Right(), rt::Vec3::Forward(), -rt::Vec3::Forward()};
+
+// Which of an object's own axes, turned by `r`, points up.
+int UpAxis(const rt::Quat& r) {
     int best = 0;
     for (int k = 1; k < 6; ++k)
-        if (axes[static_cast<std::size_t>(k)].y > axes[static_cast<std::size_t>(best)].y) best = k;
+        if ((r * kSides[static_cast<std::size_t>(k)]).y >
+            (r * kSides[static_cast<std::size_t>(best)]).y)
+            best = k;
     return best;
+}
+
+// Which of the six directions `v` lies nearest.
+int NearestSide(rt::Vec3 v) {
+    int best = 0;
+    for (int k = 1; k < 6; ++k)
+        if (rt::Dot(v, kSides[static_cast<std::size_t>(k)]) >
+            rt::Dot(v, kSides[static_cast<std::size_t>(best)]))
+            best = k;
+    return best;
+}
+
+// Which side of the model, as it sat turned by `before`, is now on top.
+int StartSide(const rt::Quat& before, const rt::SceneObject& model) {
+    return NearestSide(before * kSides[static_cast<std::size_t>(UpAxis(model.Rotation()))]);
 }
 
 double Quantile(std::vector<double> v, double q) {
@@ -190,6 +209,7 @@ struct Counts {
     long rethrownTilted = 0;
     std::array<long, 6> bodyFaces{};
     std::array<std::array<long, 6>, 3> bodyFacesPerDie{};
+    std::array<std::array<long, 6>, 3> startSides{};
     long diceLeftWorld = 0;
     long throwsAtTimeLimit = 0;
     long rounds = 0;
@@ -220,6 +240,7 @@ std::string CountsToText(const Counts& c) {
     j["thrown"] = {c.diceThrown, c.rethrownOffBoard, c.rethrownTilted};
     j["bodyFaces"] = c.bodyFaces;
     j["bodyFacesPerDie"] = c.bodyFacesPerDie;
+    j["startSides"] = c.startSides;
     j["mended"] = {c.diceLeftWorld, c.throwsAtTimeLimit, c.rounds};
     j["all"] = MomentsJson(c.all);
     for (const Moments& m : c.options) j["options"].push_back(MomentsJson(m));
@@ -247,6 +268,8 @@ void MergeText(const std::string& text, Counts& into) {
     add(into.bodyFaces, j.at("bodyFaces").get<std::array<long, 6>>());
     const auto perDie = j.at("bodyFacesPerDie").get<std::array<std::array<long, 6>, 3>>();
     for (std::size_t i = 0; i < 3; ++i) add(into.bodyFacesPerDie[i], perDie[i]);
+    const auto starts = j.at("startSides").get<std::array<std::array<long, 6>, 3>>();
+    for (std::size_t i = 0; i < 3; ++i) add(into.startSides[i], starts[i]);
     into.diceLeftWorld += j.at("mended").at(0).get<long>();
     into.throwsAtTimeLimit += j.at("mended").at(1).get<long>();
     into.rounds += j.at("mended").at(2).get<long>();
@@ -278,8 +301,9 @@ public:
         Rt().Step(static_cast<float>(length));
     }
 
-    // A freshly started game with nothing stored, at the menu.
-    bool StartGame(std::uint64_t seed) {
+    // A freshly started game at the menu: with nothing stored, or with a saved game that holds
+    // `savedCoins` (a player who comes back with enough to stake every round of the run).
+    bool StartGame(std::uint64_t seed, long savedCoins = 0) {
         EndGame();
         SessionOptions s;
         s.dataDir = std::filesystem::temp_directory_path() /
@@ -291,7 +315,10 @@ public:
         s.startScene = scenes::kMainScene;
         // Every fourth restart would put an advertisement over the table.
         s.localAds = false;
+        s.loadFirstScene = false;
         session_ = std::make_unique<GameSession>(s);
+        if (savedCoins > 0) rt::SettingsStore::SetInt(std::string(keys::Money), static_cast<int>(savedCoins));
+        Rt().LoadSceneNow(scenes::kMainScene);
         dataDir_ = s.dataDir;
         runner_ = std::make_unique<ScriptRunner>(Rt(), sink_, errors_);
         Quorvalen::MoneyManager::MoneyUpdated.Attach(this, [this](int money) { OnMoney(money); });
@@ -309,7 +336,7 @@ public:
     bool PlayRound(long round) {
         auto* wallet = Quorvalen::MoneyManager::Instance;
         if (!wallet) return Fail("no wallet");
-        if (wallet->Money() < 1000) wallet->AddMoney(10000);
+        if (wallet->Money() < kStake) return Fail("the wallet ran out of coins");
         lastMoney_ = wallet->Money();
         staked_ = 0;
         credited_ = 0;
@@ -475,6 +502,11 @@ private:
     }
 
     void Throw() {
+        // How each die sits in its holder as the player presses THROW.
+        for (int i = 0; i < 3; ++i) {
+            const DieView d = access_.die(i);
+            if (d.model) seen_[static_cast<std::size_t>(i)] = d.model->Rotation();
+        }
         runner_->Tap(control_paths::Control(access_.game, control_paths::kSpin));
         pressTime_ = rt::Time::NowPrecise();
         for (int i = 0; i < 3; ++i) {
@@ -498,9 +530,11 @@ private:
                 resting_[k] = true;
                 out_.rest.push_back(rt::Time::NowPrecise() - releaseTime_);
                 out_.pressToRest.push_back(rt::Time::NowPrecise() - pressTime_);
-                const auto face = static_cast<std::size_t>(BodyFace(d.body->Object()));
+                const auto face = static_cast<std::size_t>(UpAxis(d.body->Object().Rotation()));
                 ++out_.bodyFaces[face];
                 ++out_.bodyFacesPerDie[k][face];
+                if (d.model)
+                    ++out_.startSides[k][static_cast<std::size_t>(StartSide(seen_[k], *d.model))];
             }
         }
         // The re-throw was prepared in this frame: note which dice go back, and why.
@@ -529,6 +563,7 @@ private:
     GameState previous_ = GameState::None;
     std::array<bool, 3> flying_{};
     std::array<bool, 3> resting_{};
+    std::array<rt::Quat, 3> seen_{};
     double pressTime_ = 0;
     double releaseTime_ = 0;
     long lastMoney_ = 0;
@@ -545,7 +580,10 @@ std::string PlaySlice(const DiceAuditOptions& options, int worker,
     {
         Player player(options, options.table == "pasi" ? PasiAccess() : RivodAccess(), counts,
                       seed);
-        bool ok = options.freshRun || player.StartGame(seed);
+        // Enough coins for every stake of the slice, even if no round paid anything back.
+        const long saved = std::min<long>(1000 + kStake * slice.count,
+                                          std::numeric_limits<int>::max() / 2);
+        bool ok = options.freshRun || player.StartGame(seed, saved);
         for (long r = 0; ok && r < slice.count; ++r) {
             // A fresh game per round starts from a seed of the round's own.
             if (options.freshRun) ok = player.StartGame(WorkerSeed(seed, static_cast<int>(r + 1)));
@@ -558,6 +596,17 @@ std::string PlaySlice(const DiceAuditOptions& options, int worker,
 
 std::vector<long> ToVector(const std::array<long, 6>& a) {
     return {a.begin(), a.end()};
+}
+
+// The largest distance of one of six shares from 1/6, in percentage points.
+double LargestDeviation(const std::array<long, 6>& counts) {
+    double n = 0;
+    for (long v : counts) n += static_cast<double>(v);
+    double largest = 0;
+    if (n <= 0) return largest;
+    for (long v : counts)
+        largest = std::max(largest, std::fabs(static_cast<double>(v) / n - 1.0 / 6.0) * 100.0);
+    return largest;
 }
 
 const char* const kColourNames[6] = {"red", "blue", "green", "yellow", "pink", "white"};
@@ -648,6 +697,9 @@ DiceAudit AuditDice(const DiceAuditOptions& options, const std::function<void(in
     out.rethrownTilted = c.rethrownTilted;
     out.bodyFaces = c.bodyFaces;
     out.bodyFacesPerDie = c.bodyFacesPerDie;
+    out.startSidesPerDie = c.startSides;
+    for (const auto& die : c.startSides)
+        for (std::size_t k = 0; k < 6; ++k) out.startSides[k] += die[k];
     out.diceLeftWorld = c.diceLeftWorld;
     out.throwsAtTimeLimit = c.throwsAtTimeLimit;
     out.returnToPlayer = c.all.Mean();
@@ -675,27 +727,22 @@ DiceAudit AuditDice(const DiceAuditOptions& options, const std::function<void(in
     const std::vector<double> fair(6, 1.0 / 6.0);
     for (std::size_t i = 0; i < 3; ++i) out.perDie[i] = TestAgainst(ToVector(out.faces[i]), fair);
     out.pooledTest = TestAgainst(ToVector(out.pooled), fair);
-    auto deviation = [&](const std::array<long, 6>& counts) {
-        double n = 0;
-        for (long v : counts) n += static_cast<double>(v);
-        if (n <= 0) return;
-        for (long v : counts)
-            out.largestFaceDeviation =
-                std::max(out.largestFaceDeviation,
-                         std::fabs(static_cast<double>(v) / n - 1.0 / 6.0) * 100.0);
-    };
-    for (const auto& f : out.faces) deviation(f);
-    deviation(out.pooled);
+    for (const auto& f : out.faces)
+        out.largestFaceDeviation = std::max(out.largestFaceDeviation, LargestDeviation(f));
+    out.largestFaceDeviation = std::max(out.largestFaceDeviation, LargestDeviation(out.pooled));
     out.stakedTest = TestAgainst({out.stakedHits.begin(), out.stakedHits.end()},
                                  {125.0 / 216, 75.0 / 216, 15.0 / 216, 1.0 / 216});
     for (std::size_t p = 0; p < 3; ++p) out.pairTests[p] = TestIndependence(out.pairs[p]);
     out.bodyTest = TestAgainst(ToVector(out.bodyFaces), fair);
-    double landed = 0;
-    for (long v : out.bodyFaces) landed += static_cast<double>(v);
-    for (long v : out.bodyFaces)
-        if (landed > 0)
-            out.largestBodyDeviation = std::max(
-                out.largestBodyDeviation, std::fabs(static_cast<double>(v) / landed - 1.0 / 6.0) * 100.0);
+    out.largestBodyDeviation = LargestDeviation(out.bodyFaces);
+    for (std::size_t i = 0; i < 3; ++i) {
+        out.startSideTests[i] = TestAgainst(ToVector(out.startSidesPerDie[i]), fair);
+        out.largestStartSideDeviation =
+            std::max(out.largestStartSideDeviation, LargestDeviation(out.startSidesPerDie[i]));
+    }
+    out.startSidePooledTest = TestAgainst(ToVector(out.startSides), fair);
+    out.largestStartSideDeviation =
+        std::max(out.largestStartSideDeviation, LargestDeviation(out.startSides));
     out.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return out;
@@ -783,6 +830,14 @@ void WriteJson(const DiceAudit& a, std::ostream& out) {
     j["bodyFacesPerDie"] = List(a.bodyFacesPerDie);
     j["bodyFacesTest"] = TestJson(a.bodyTest);
     j["largestBodyFaceDeviationPoints"] = a.largestBodyDeviation;
+    j["startSides"] = {
+        {"sides", {"up", "down", "right", "left", "forward", "back"}},
+        {"pooled", List(a.startSides)},
+        {"perDie", List(a.startSidesPerDie)},
+        {"pooledTest", TestJson(a.startSidePooledTest)},
+        {"perDieTests",
+         {TestJson(a.startSideTests[0]), TestJson(a.startSideTests[1]), TestJson(a.startSideTests[2])}},
+        {"largestDeviationPoints", a.largestStartSideDeviation}};
     j["wallSeconds"] = a.wallSeconds;
     j["throwsPerWallSecond"] = a.wallSeconds > 0 ? a.throws / a.wallSeconds : 0.0;
     if (!a.error.empty()) j["error"] = a.error;
@@ -853,6 +908,13 @@ void WriteSummary(const DiceAudit& a, std::ostream& out) {
     for (long v : a.bodyFaces) out << ' ' << v;
     out << "; against six equal shares " << Test(a.bodyTest) << ", largest share off 16.67% "
         << a.largestBodyDeviation << " points\n";
+    out << "sides on top, as the dice sat in their holders at THROW (up, down, right, left, "
+           "forward, back):";
+    for (long v : a.startSides) out << ' ' << v;
+    out << "; against six equal shares " << Test(a.startSidePooledTest) << std::setprecision(4);
+    for (std::size_t i = 0; i < 3; ++i) out << ", die " << i + 1 << " p = " << a.startSideTests[i].pValue;
+    out << std::setprecision(2) << ", largest share off 16.67% " << a.largestStartSideDeviation
+        << " points\n";
     out << "game seconds from the throw's press to rest: median " << a.pressToRestMedian
         << ", 99th percentile " << a.pressToRestP99 << '\n';
     out << "wall time " << a.wallSeconds << " s, "

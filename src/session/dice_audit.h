@@ -106,16 +106,25 @@ struct DiceAudit {
     /// Game seconds from the throw's press to rest, per die thrown.
     double pressToRestMedian = 0;
     double pressToRestP99 = 0;
-    /// Faces of the dice's bodies (which of the body's own axes ended up), before the shuffled
-    /// model inside maps them to readings; in the order up, down, right, left, forward, back.
+    /// Faces of the dice's bodies (which of the body's own axes ended up), before the model
+    /// inside maps them to readings; in the order up, down, right, left, forward, back. What
+    /// the physics alone does with the throw.
     std::array<long, 6> bodyFaces{};
     std::array<std::array<long, 6>, 3> bodyFacesPerDie{};
     /// The bodies' landing axes against six equal shares, and the largest distance of an
-    /// axis's share from 1/6 in percentage points. Equal shares make a die's reading
-    /// independent of the turn it was shuffled into (which the player sees in the holder);
-    /// the readings are fair over the shuffle as soon as up or down lands a third of the time.
+    /// axis's share from 1/6 in percentage points.
     ChiSquare bodyTest;
     double largestBodyDeviation = 0;
+    /// Which side of each die, as the player saw it sitting in its holder when THROW was
+    /// pressed, ended up on top: up, down, right, left, forward (the far side, towards the
+    /// arm), back. Equal shares mean nothing a player sees in the holder tells the landing.
+    std::array<long, 6> startSides{};
+    std::array<std::array<long, 6>, 3> startSidesPerDie{};
+    /// Every die's start sides, and the pooled ones, against six equal shares; the smallest
+    /// p of the four, and the largest distance of a side's share from 1/6 in points.
+    std::array<ChiSquare, 3> startSideTests{};
+    ChiSquare startSidePooledTest;
+    double largestStartSideDeviation = 0;
     /// Wall-clock seconds the run took.
     double wallSeconds = 0;
     /// Empty when every round completed; otherwise what went wrong.

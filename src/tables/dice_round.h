@@ -215,6 +215,11 @@ public:
         t.playingSeconds = 0;
         Table::powerStaticValue = t.powerValue;
         Table::powerStaticBool = true;
+        // The cups turn the dice still to be thrown over, so that how a die sat in its holder
+        // says nothing of how it lands; a recorded die keeps its reading.
+        for (int i = 0; i < 3; ++i)
+            if (rt::SceneObject* model = t.DieAt(i).model; model && !Complete(t, i))
+                TurnOverInCup(*model);
         if (rt::Animator* arm = t.anim_SwingArm) {
             arm->SetBool(t.powerValue <= 0.5f ? "isSwingSlow" : "isSwingFast", true);
             arm->speed = t.powerValue;

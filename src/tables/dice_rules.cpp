@@ -101,6 +101,25 @@ void TurnInHolder(rt::SceneObject& die, const std::array<int, 3>& degrees) {
                        static_cast<float>(degrees[2])});
 }
 
+rt::Quat CupRest(int index) {
+    // The turn that brings each side of the die to the top.
+    static const std::array<rt::Quat, 6> kSideUp{
+        rt::Quat::Identity(),
+        rt::Quat::AngleAxis(180, rt::Vec3::Right()),
+        rt::Quat::AngleAxis(90, rt::Vec3::Forward()),
+        rt::Quat::AngleAxis(-90, rt::Vec3::Forward()),
+        rt::Quat::AngleAxis(-90, rt::Vec3::Right()),
+        rt::Quat::AngleAxis(90, rt::Vec3::Right()),
+    };
+    const int rest = ((index % kCupRests) + kCupRests) % kCupRests;
+    return rt::Quat::AngleAxis(90.0f * static_cast<float>(rest % 4), rt::Vec3::Up()) *
+           kSideUp[static_cast<std::size_t>(rest / 4)];
+}
+
+void TurnOverInCup(rt::SceneObject& die) {
+    die.localRotation = CupRest(rt::Random::Range(0, kCupRests));
+}
+
 void Shuffle(rt::SceneObject& die, const std::array<int, 4>& angles, int& x, int& y, int& z) {
     const std::array<int, 3> spin = DrawShuffle(angles);
     x = spin[0];

@@ -125,6 +125,20 @@ void TurnInHolder(rt::SceneObject& die, const std::array<int, 3>& degrees);
 /// A shuffle of a die: draws the three angles, keeps them in `x`, `y`, `z` and turns the die.
 void Shuffle(rt::SceneObject& die, const std::array<int, 4>& angles, int& x, int& y, int& z);
 
+/// The ways a die can sit in its cup: one of its six sides up, turned a quarter at a time
+/// about the vertical.
+inline constexpr int kCupRests = 24;
+
+/// Rest `index` (0 to 23) as the die's turn inside its body: side `index / 4` of up, down,
+/// right, left, forward, back on top, turned `index % 4` quarters about the vertical.
+rt::Quat CupRest(int index);
+
+/// The cup turns the die over at the throw: its turn inside its body becomes one of the 24
+/// rests, each as likely, from the game's generator. However the die sat before, the throw
+/// then starts from every rest alike, so nothing a player saw in the holder tells which side
+/// will land up, at any power.
+void TurnOverInCup(rt::SceneObject& die);
+
 /// Reads the die's face by `table` into `value` and `name`; both keep their last reading when
 /// no face points up.
 template <class Name>

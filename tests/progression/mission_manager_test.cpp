@@ -235,7 +235,7 @@ TEST_F(MissionsTest, APasiWinSurvivesARestartOfTheProgram) {
 
 TEST_F(MissionsTest, ARivodOzozWinAtTheTableIsWrittenToItsEncipheredFile) {
     OpenTable(SelectGame::ColorGame);
-    Stake(SelectGame::ColorGame, "BtnRed", "100");
+    Stake(SelectGame::ColorGame, "BtnBlue", "100");
     Slide("ColorGameCanvas/PowerSlider", 0.7f);
     Frames(1);
     Tap("ColorGameCanvas/BtnSpin");
@@ -247,7 +247,7 @@ TEST_F(MissionsTest, ARivodOzozWinAtTheTableIsWrittenToItsEncipheredFile) {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes.size() % 16, 0u);
     const std::string text = Rijndael().Decrypt(bytes, MissionManager::JSON_ENCRPYTED_KEY);
-    // The seeded round shows red on one die; the red mission of the first set counts it.
+    // The seeded round shows blue on one die; the blue mission of the first set counts it.
     EXPECT_NE(text.find("\"missionCurrentNum\":1"), std::string::npos) << text;
     EXPECT_EQ(text.rfind("{\"selectGame\":1,\"currentMissionPanelID\":0,\"missions\":[", 0), 0u);
 }

@@ -70,16 +70,31 @@ TEST_F(ShuffleTumbleTest, MoveStepsTheWheelAtOnceAndItsDrawingEasesRound) {
     EXPECT_FALSE(Turned(*disc));
 }
 
-TEST_F(ShuffleTumbleTest, AThrowIsDrawnAsThePhysicsMovesIt) {
+// The cups turn the dice over as THROW is pressed; the flip is drawn in the holder and is over
+// before the paddle reaches the die, even at full power, and from then on every die is drawn
+// as the physics moves it.
+TEST_F(ShuffleTumbleTest, TheCupsFlipIsOverBeforeTheStrikeAndTheThrowIsDrawnAsThePhysicsMovesIt) {
     OpenTable(SelectGame::ColorGame);
     Frames(40);
+    Slide("ColorGameCanvas/PowerSlider", 1.0f);
+    Frames(1);
+    std::vector<std::pair<ColorDice*, rt::Vec3>> dice;
+    for (ColorDice* d : Runtime().FindAll<ColorDice>())
+        dice.emplace_back(d, d->Object().Parent()->Position());
+    ASSERT_EQ(dice.size(), 3u);
     Tap("ColorGameCanvas/BtnSpin");
+    int flipped = 0;
     for (int i = 0; i < 60 * 10; ++i) {
         Frames(1);
-        for (ColorDice* d : Runtime().FindAll<ColorDice>())
-            ASSERT_FALSE(Turned(*d->Object().GetComponent<rt::MeshRenderer>()))
-                << "a die drawn turned away from its body during the throw, frame " << i;
+        for (const auto& [d, holder] : dice) {
+            if (!Turned(*d->Object().GetComponent<rt::MeshRenderer>())) continue;
+            ++flipped;
+            const rt::Vec3 moved = d->Object().Parent()->Position() - holder;
+            ASSERT_LT(moved.Magnitude(), 1e-3f)
+                << "a die drawn turned away from its body once struck, frame " << i;
+        }
     }
+    EXPECT_GT(flipped, 0) << "the cups' flip is shown";
 }
 
 }  // namespace

@@ -86,7 +86,15 @@ TEST(DiceAuditJobs, TheSameSeedAndJobsGiveTheSameReportAndEveryRoundIsPlayedOnce
     long staked = 0;
     for (const auto& r : a.optionReturns) staked += r.rounds;
     EXPECT_EQ(staked, 10) << "each round stakes one option";
-
+    // Each landing also says which side of the die, as it sat in its holder at THROW, came up.
+    EXPECT_EQ(a.startSides, b.startSides);
+    for (std::size_t i = 0; i < 3; ++i) {
+        long landed = 0, started = 0;
+        for (long c : a.bodyFacesPerDie[i]) landed += c;
+        for (long c : a.startSidesPerDie[i]) started += c;
+        EXPECT_GE(landed, 10) << "die " << i + 1;
+        EXPECT_EQ(started, landed) << "die " << i + 1;
+    }
 }
 
 TEST(DiceAuditReturns, WhatTheWalletCreditsIsWhatThePayoutRuleGivesTheRecordedFaces) {

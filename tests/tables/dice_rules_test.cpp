@@ -2,6 +2,7 @@
 // test on real bodies, the power bands, the power's rounding and the shuffle's orientations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -213,4 +214,49 @@ TEST(DiceAuditRun, BothTablesPlayTheirRoundsThroughTheController) {
         EXPECT_GE(a.diceThrown, 36) << table;
         EXPECT_GT(a.restMedian, 0.0) << table;
     }
+}
+
+namespace {
+
+// A rest told apart by where it turns the die's up and forward axes.
+std::tuple<int, int, int, int, int, int> Signature(const rt::Quat& q) {
+    const rt::Vec3 up = q * rt::Vec3::Up();
+    const rt::Vec3 forward = q * rt::Vec3::Forward();
+    auto i = [](float v) { return static_cast<int>(std::lround(v)); };
+    return {i(up.x), i(up.y), i(up.z), i(forward.x), i(forward.y), i(forward.z)};
+}
+
+}  // namespace
+
+TEST_F(DieFixture, TheCupRestsAreTheTwentyFourWaysADieSitsEachSideUpFourTimes) {
+    rt::SceneObject& die = Die(rt::Quat::Identity());
+    std::set<std::tuple<int, int, int, int, int, int>> rests;
+    std::vector<int> onTop(7, 0);
+    for (int k = 0; k < dice::kCupRests; ++k) {
+        die.localRotation = dice::CupRest(k);
+        ASSERT_TRUE(dice::IsFlat(die)) << "rest " << k;
+        rests.insert(Signature(die.localRotation));
+        ++onTop[static_cast<std::size_t>(dice::ReadFace(die, dice::kColorFaces))];
+    }
+    EXPECT_EQ(rests.size(), 24u) << "every rest once";
+    EXPECT_EQ(onTop[0], 0);
+    for (int face = 1; face <= 6; ++face) EXPECT_EQ(onTop[static_cast<std::size_t>(face)], 4) << face;
+}
+
+TEST_F(DieFixture, TheCupTurnsADieToEveryRestAlikeWhateverItsTurnBefore) {
+    rt::Random::Seed(20261224);
+    rt::SceneObject& die = Die(dice::CupRest(7));
+    std::vector<std::tuple<int, int, int, int, int, int>> order;
+    for (int k = 0; k < dice::kCupRests; ++k) order.push_back(Signature(dice::CupRest(k)));
+    std::vector<long> counts(24, 0);
+    constexpr int kTurns = 48000;
+    for (int i = 0; i < kTurns; ++i) {
+        dice::TurnOverInCup(die);
+        const auto it = std::find(order.begin(), order.end(), Signature(die.localRotation));
+        ASSERT_NE(it, order.end()) << "turn " << i << " is no rest";
+        ++counts[static_cast<std::size_t>(it - order.begin())];
+    }
+    const app::ChiSquare test = app::TestAgainst(counts, std::vector<double>(24, 1.0 / 24));
+    EXPECT_GT(test.pValue, 0.001) << "chi-square " << test.statistic;
+    for (long c : counts) EXPECT_GT(c, 0);
 }

@@ -63,9 +63,9 @@ TEST_P(GoldenRound, ASeededRoundGivesTheRecordedFacesAndPayout) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, GoldenRound,
                          ::testing::Values(Recorded{"RivodOzoz", SelectGame::ColorGame, "BtnRed",
-                                                    "BtnBlue", "Green_Win White_Win Green_Win", 0},
+                                                    "BtnBlue", "White_Win Red_Win Pink_Win", 200},
                                            Recorded{"Pasi", SelectGame::Pasi, "BtnDos", "BtnSais",
-                                                    "Uno_Win Dos_Win Uno_Win", 200},
+                                                    "Sais_Win Dos_Win Singko_Win", 300},
                                            Recorded{"Roleta", SelectGame::Roleta, "BtnWhite",
                                                     "BtnRed", "White_Win", 500}),
                          [](const ::testing::TestParamInfo<Recorded>& row) {
