@@ -1,6 +1,7 @@
-// The motion of a shuffle: when SHUFFLE turns a die in its holder, or MOVE steps the wheel, the
-// new orientation is set at once (it is what the game reads); this component only lets the
-// drawing catch up, tumbling the die or easing the wheel from its old look into the new one.
+// The motion of a shuffle: when SHUFFLE turns a die in its holder, the cup turns it over at the
+// throw, or MOVE steps the wheel, the new orientation is set at once (it is what the game
+// reads); this component only lets the drawing catch up, tumbling the die or easing the wheel
+// from its old look into the new one.
 #pragma once
 
 #include "platform/component.h"

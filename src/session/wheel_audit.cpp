@@ -1,5 +1,6 @@
 #include "session/wheel_audit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <filesystem>
@@ -12,9 +13,11 @@
 
 #include "flow/ui_manager.h"
 #include "core/money_manager.h"
+#include "core/settings_keys.h"
 #include "session/audit_workers.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
+#include "platform/settings_store.h"
 #include "platform/time.h"
 #include "scenes/control_paths.h"
 #include "scenes/scenes.h"
@@ -54,11 +57,15 @@ std::string SpinSlice(long spins, std::uint64_t seed, const std::function<void(l
     options.seed = seed;
     options.inMemoryStore = true;
     options.logToFile = false;
-    options.startScene = scenes::kMainScene;
     // Every fourth restart would put an advertisement over the table.
     options.localAds = false;
+    options.loadFirstScene = false;
     GameSession session(options);
     rt::Runtime& runtime = session.Runtime();
+    // A saved game that holds enough for every stake of the slice, even if no spin paid.
+    const long saved = std::min<long>(1000 + 6L * kStake * spins, std::numeric_limits<int>::max() / 2);
+    rt::SettingsStore::SetInt(std::string(keys::Money), static_cast<int>(saved));
+    runtime.LoadSceneNow(scenes::kMainScene);
     NullBuffer nothing;
     std::ostream sink(&nothing);
     std::ostringstream errors;
@@ -105,8 +112,8 @@ std::string SpinSlice(long spins, std::uint64_t seed, const std::function<void(l
     for (long i = 0; i < spins; ++i) {
         RoletaManager* wheel = RoletaManager::instance;
         if (!wheel || !wheel->rewardPanel) return result("the Roleta is not running");
-        if (auto* wallet = Quorvalen::MoneyManager::Instance; wallet && wallet->Money() < 1000)
-            wallet->AddMoney(100000);
+        if (auto* wallet = Quorvalen::MoneyManager::Instance; !wallet || wallet->Money() < 6 * kStake)
+            return result("the wallet ran out of coins");
         lastMoney = Quorvalen::MoneyManager::Instance ? Quorvalen::MoneyManager::Instance->Money() : 0;
         // A stake on every colour through the bet board.
         std::array<long, 6> before{};
