@@ -311,13 +311,13 @@ public:
         s.seed = seed;
         s.inMemoryStore = true;
         s.logToFile = false;
-        // Rounds are played at the table; the splash and loading screens are not part of them.
-        s.startScene = scenes::kMainScene;
         // Every fourth restart would put an advertisement over the table.
         s.localAds = false;
         s.loadFirstScene = false;
         session_ = std::make_unique<GameSession>(s);
-        if (savedCoins > 0) rt::SettingsStore::SetInt(std::string(keys::Money), static_cast<int>(savedCoins));
+        if (savedCoins > 0)
+            rt::SettingsStore::SetInt(std::string(keys::Money), static_cast<int>(savedCoins));
+        // Rounds are played at the table; the splash and loading screens are not part of them.
         Rt().LoadSceneNow(scenes::kMainScene);
         dataDir_ = s.dataDir;
         runner_ = std::make_unique<ScriptRunner>(Rt(), sink_, errors_);
