@@ -1,5 +1,6 @@
 // The rules both dice tables share: face tables and their tie-break, the flat test, the rest
-// test on real bodies, the power bands, the power's rounding and the shuffle's orientations.
+// test on real bodies, the power bands, the power's rounding, the shuffle's orientations and the
+// rests the cups turn a die to at the throw.
 #include <gtest/gtest.h>
 
 #include <algorithm>
