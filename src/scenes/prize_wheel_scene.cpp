@@ -181,22 +181,10 @@ void BuildWheelScreen(rt::Runtime& rt, LuckyRoletaManager& m) {
     rt::Canvas& c = MakeCanvas(rt, "CanvasRoleta", 20);
     rt::SceneObject& o = c.Object();
 
-    rt::Slider& power = MakeSlider(rt, o, "PowerSlider", {1730, 200, 70, 420}, 0.1f, 1.0f, 0.5f,
-                                   rt::SliderDirection::BottomToTop, palette::Amber);
-    rt::SceneObject& holder = power.Object();
-    MakeLabel(rt, holder, "Title", {-110, -70, 290, 56}, "POWER", 44, palette::Gold,
-              rt::TextAlign::Center, true);
-    MakePanel(rt, holder, "GaugeTrack", {-90, 0, 56, 420}, palette::Ink, 14);
-    rt::Image& gauge = MakePanel(rt, holder, "Gauge", {-90, 0, 56, 420}, palette::Red, 14);
-    gauge.fillMethod = rt::FillMethod::Vertical;
-    gauge.fillAmount = power.Value();
-    MakeLabel(rt, holder, "Max", {80, -6, 100, 40}, "MAX", 28, palette::PaleStar,
-              rt::TextAlign::Left);
-    MakeLabel(rt, holder, "Min", {80, 386, 100, 40}, "MIN", 28, palette::PaleStar,
-              rt::TextAlign::Left);
-    m.powerSliderObject = &holder;
-    m.powerSlider = &power;
-    m.backround = &gauge;
+    const wheel_set::Power power = wheel_set::BuildPower(rt, o);
+    m.powerSliderObject = power.holder;
+    m.powerSlider = power.slider;
+    m.backround = power.gauge;
 
     // The controller binds these itself when it first runs.
     m.btnSpin = &MakeButton(rt, o, "BtnSpin", {1620, 660, 260, 110}, palette::Gold, "SPIN", 60, {},

@@ -150,24 +150,10 @@ void BuildRoletaTable(rt::Runtime& rt, MainScene& scene) {
     MakeLabel(rt, canvas, "Hint", {60, 250, 440, 90}, "Stake on colours,\nset the power, spin!", 34,
               palette::PaleStar, rt::TextAlign::Left);
 
-    // The power: upright on the right, the gauge beside it filling from the bottom.
-    rt::Slider& power =
-        MakeSlider(rt, canvas, control_paths::kPowerSlider, {1730, 200, 70, 420}, 0.1f, 1.0f, 0.5f,
-                   rt::SliderDirection::BottomToTop, palette::Amber);
-    rt::SceneObject& holder = power.Object();
-    MakeLabel(rt, holder, "Title", {-110, -70, 290, 56}, "POWER", 44, palette::Gold,
-              rt::TextAlign::Center, true);
-    MakePanel(rt, holder, "GaugeTrack", {-90, 0, 56, 420}, palette::Ink, 14);
-    rt::Image& gauge = MakePanel(rt, holder, "Gauge", {-90, 0, 56, 420}, palette::Red, 14);
-    gauge.fillMethod = rt::FillMethod::Vertical;
-    gauge.fillAmount = power.Value();
-    MakeLabel(rt, holder, "Max", {80, -6, 100, 40}, "MAX", 28, palette::PaleStar,
-              rt::TextAlign::Left);
-    MakeLabel(rt, holder, "Min", {80, 386, 100, 40}, "MIN", 28, palette::PaleStar,
-              rt::TextAlign::Left);
-    m.powerSliderObject = &holder;
-    m.powerSlider = &power;
-    m.backround = &gauge;
+    const wheel_set::Power power = wheel_set::BuildPower(rt, canvas);
+    m.powerSliderObject = power.holder;
+    m.powerSlider = power.slider;
+    m.backround = power.gauge;
 
     m.btnSpin = &MakeButton(
         rt, canvas, control_paths::kSpin, {1620, 660, 260, 110}, palette::Gold, "SPIN", 60,

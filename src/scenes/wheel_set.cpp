@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/scene_object.h"
+#include "scenes/control_paths.h"
 #include "scenes/ui_builders.h"
 
 namespace scenes::wheel_set {
@@ -49,6 +50,24 @@ Wheel BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
                  {kWheelDiameter, kWheelThickness, kWheelDiameter}, rt::Color::White());
     disc.Object().localRotation = rt::Quat::AngleAxis(15, rt::Vec3::Forward()) * FacingCamera();
     return {&wheel, &disc};
+}
+
+Power BuildPower(rt::Runtime& rt, rt::SceneObject& canvas) {
+    rt::Slider& power = MakeSlider(rt, canvas, control_paths::kPowerSlider, {1730, 200, 70, 420},
+                                   0.1f, 1.0f, 0.5f, rt::SliderDirection::BottomToTop,
+                                   palette::Amber);
+    rt::SceneObject& holder = power.Object();
+    MakeLabel(rt, holder, "Title", {-110, -70, 290, 56}, "POWER", 44, palette::Gold,
+              rt::TextAlign::Center, true);
+    MakePanel(rt, holder, "GaugeTrack", {-90, 0, 56, 420}, palette::Ink, 14);
+    rt::Image& gauge = MakePanel(rt, holder, "Gauge", {-90, 0, 56, 420}, palette::Red, 14);
+    gauge.fillMethod = rt::FillMethod::Vertical;
+    gauge.fillAmount = power.Value();
+    MakeLabel(rt, holder, "Max", {80, -6, 100, 40}, "MAX", 28, palette::PaleStar,
+              rt::TextAlign::Left);
+    MakeLabel(rt, holder, "Min", {80, 386, 100, 40}, "MIN", 28, palette::PaleStar,
+              rt::TextAlign::Left);
+    return Power{&holder, &power, &gauge};
 }
 
 }  // namespace scenes::wheel_set

@@ -1,7 +1,7 @@
 // What the Roleta and the prize wheel build alike: a wheel standing upright before the camera,
 // its dark frame with a circle of warm bulbs that stays still while the wheel turns, and the
-// painted sector disc on the wheel the controller turns. Each scene paints its own sectors and
-// builds its own stand.
+// painted sector disc on the wheel the controller turns, and the power control on its canvas.
+// Each scene paints its own sectors and builds its own stand.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "platform/math.h"
 #include "platform/render.h"
 #include "platform/runtime.h"
+#include "platform/ui.h"
 
 namespace scenes::wheel_set {
 
@@ -32,5 +33,14 @@ struct Wheel {
     rt::MeshRenderer* disc;
 };
 Wheel BuildWheel(rt::Runtime& rt, rt::SceneObject& world);
+
+/// The power control of a wheel's canvas: an upright slider named "PowerSlider" at the right,
+/// its gauge beside it filling from the bottom, with POWER above and MAX and MIN beside.
+struct Power {
+    rt::SceneObject* holder;
+    rt::Slider* slider;
+    rt::Image* gauge;
+};
+Power BuildPower(rt::Runtime& rt, rt::SceneObject& canvas);
 
 }  // namespace scenes::wheel_set
