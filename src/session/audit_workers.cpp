@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -16,6 +18,10 @@ WorkerSlice SliceOf(long total, int jobs, int worker) {
     const long n = jobs < 1 ? 1 : jobs;
     const long first = total * worker / n;
     return {first, total * (worker + 1) / n - first};
+}
+
+int SavedCoinsFor(long stakes) {
+    return static_cast<int>(std::min<long>(1000 + stakes, std::numeric_limits<int>::max() / 2));
 }
 
 std::uint64_t WorkerSeed(std::uint64_t seed, int worker) {

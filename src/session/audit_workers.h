@@ -32,6 +32,10 @@ struct WorkerResults {
 using WorkerJob = std::function<std::string(int worker, const std::function<void(long)>& report)>;
 WorkerResults RunWorkers(int jobs, const WorkerJob& work, const std::function<void(long)>& progress);
 
+/// The coins of a saved game from which `stakes` coins can all be staked and 1,000 are left
+/// over, held well inside the wallet's range.
+int SavedCoinsFor(long stakes);
+
 /// One line on standard error, rewritten in place, with the rounds done, the rate and the
 /// time left; silent unless standard error is a terminal.
 class ProgressLine {

@@ -10,13 +10,13 @@
 #include <iomanip>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "core/money_manager.h"
-#include "core/settings_keys.h"
 #include "flow/ui_manager.h"
 #include "scenes/control_paths.h"
 #include "session/audit_workers.h"
@@ -25,7 +25,6 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene_object.h"
-#include "platform/settings_store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "scenes/scenes.h"
@@ -303,7 +302,7 @@ public:
 
     // A freshly started game at the menu: with nothing stored, or with a saved game that holds
     // `savedCoins` (a player who comes back with enough to stake every round of the run).
-    bool StartGame(std::uint64_t seed, long savedCoins = 0) {
+    bool StartGame(std::uint64_t seed, std::optional<int> savedCoins = std::nullopt) {
         EndGame();
         SessionOptions s;
         s.dataDir = std::filesystem::temp_directory_path() /
@@ -311,14 +310,12 @@ public:
         s.seed = seed;
         s.inMemoryStore = true;
         s.logToFile = false;
+        // Rounds are played at the table; the splash and loading screens are not part of them.
+        s.startScene = scenes::kMainScene;
         // Every fourth restart would put an advertisement over the table.
         s.localAds = false;
-        s.loadFirstScene = false;
+        s.savedCoins = savedCoins;
         session_ = std::make_unique<GameSession>(s);
-        if (savedCoins > 0)
-            rt::SettingsStore::SetInt(std::string(keys::Money), static_cast<int>(savedCoins));
-        // Rounds are played at the table; the splash and loading screens are not part of them.
-        Rt().LoadSceneNow(scenes::kMainScene);
         dataDir_ = s.dataDir;
         runner_ = std::make_unique<ScriptRunner>(Rt(), sink_, errors_);
         Quorvalen::MoneyManager::MoneyUpdated.Attach(this, [this](int money) { OnMoney(money); });
@@ -581,9 +578,7 @@ std::string PlaySlice(const DiceAuditOptions& options, int worker,
         Player player(options, options.table == "pasi" ? PasiAccess() : RivodAccess(), counts,
                       seed);
         // Enough coins for every stake of the slice, even if no round paid anything back.
-        const long saved = std::min<long>(1000 + kStake * slice.count,
-                                          std::numeric_limits<int>::max() / 2);
-        bool ok = options.freshRun || player.StartGame(seed, saved);
+        bool ok = options.freshRun || player.StartGame(seed, SavedCoinsFor(kStake * slice.count));
         for (long r = 0; ok && r < slice.count; ++r) {
             // A fresh game per round starts from a seed of the round's own.
             if (options.freshRun) ok = player.StartGame(WorkerSeed(seed, static_cast<int>(r + 1)));

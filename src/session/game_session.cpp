@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/settings_keys.h"
 #include "platform/ads_local.h"
 #include "platform/app_config.h"
 #include "platform/local_notifications.h"
@@ -39,6 +40,7 @@ GameSession::GameSession(const SessionOptions& options)
     store_ = options.inMemoryStore ? rt::SettingsDatabase::InMemory(secret)
                                    : rt::SettingsDatabase::Open(dataDir_, secret);
     rt::SettingsStore::Install(store_.get());
+    if (options.savedCoins) rt::SettingsStore::SetInt(std::string(keys::Money), *options.savedCoins);
     rt::Sharing::SetDirectory(dataDir_);
     rt::LocalNotifications::SetDirectory(dataDir_);
     // The save files of missions and trophies lie beside the store.

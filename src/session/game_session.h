@@ -32,6 +32,9 @@ struct SessionOptions {
     /// The game's own advertisements on the screen (the program); false leaves the scripted
     /// library with nothing ready, for tests and audits that must never meet one.
     bool localAds = true;
+    /// A saved game's coin balance, put in the store before the first scene loads: the audits'
+    /// player comes back with enough to stake every round from the wallet.
+    std::optional<int> savedCoins;
 };
 
 class GameSession {

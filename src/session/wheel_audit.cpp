@@ -1,6 +1,5 @@
 #include "session/wheel_audit.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <filesystem>
@@ -13,11 +12,9 @@
 
 #include "flow/ui_manager.h"
 #include "core/money_manager.h"
-#include "core/settings_keys.h"
 #include "session/audit_workers.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
-#include "platform/settings_store.h"
 #include "platform/time.h"
 #include "scenes/control_paths.h"
 #include "scenes/scenes.h"
@@ -57,15 +54,13 @@ std::string SpinSlice(long spins, std::uint64_t seed, const std::function<void(l
     options.seed = seed;
     options.inMemoryStore = true;
     options.logToFile = false;
+    options.startScene = scenes::kMainScene;
     // Every fourth restart would put an advertisement over the table.
     options.localAds = false;
-    options.loadFirstScene = false;
+    // A saved game that holds enough for every stake of the slice, even if no spin paid.
+    options.savedCoins = SavedCoinsFor(6L * kStake * spins);
     GameSession session(options);
     rt::Runtime& runtime = session.Runtime();
-    // A saved game that holds enough for every stake of the slice, even if no spin paid.
-    const long saved = std::min<long>(1000 + 6L * kStake * spins, std::numeric_limits<int>::max() / 2);
-    rt::SettingsStore::SetInt(std::string(keys::Money), static_cast<int>(saved));
-    runtime.LoadSceneNow(scenes::kMainScene);
     NullBuffer nothing;
     std::ostream sink(&nothing);
     std::ostringstream errors;
