@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "renderer.h"
 #include "screenshot.h"
+#include "support/die_turns.h"
 #include "support/main_scene_fixture.h"
 #include "support/pixels.h"
 #include "tables/color_dice.h"
@@ -24,17 +25,6 @@ using namespace testing_support;
 namespace {
 
 constexpr int kW = 1280, kH = 720;
-
-rt::Quat Showing(ColorNameWin c) {
-    switch (c) {
-        case ColorNameWin::Red_Win:
-            return rt::Quat::AngleAxis(-90, rt::Vec3::Forward());
-        case ColorNameWin::Blue_Win:
-            return rt::Quat::AngleAxis(90, rt::Vec3::Right());
-        default:
-            return rt::Quat::Identity();
-    }
-}
 
 class TableFeelPicturesTest : public MainSceneTest {
 protected:

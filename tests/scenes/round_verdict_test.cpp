@@ -12,6 +12,7 @@
 #include "platform/physics.h"
 #include "platform/scene_object.h"
 #include "scenes/round_verdict.h"
+#include "support/die_turns.h"
 #include "support/main_scene_fixture.h"
 #include "tables/color_dice.h"
 #include "tables/color_game_manager.h"
@@ -20,6 +21,7 @@ using Quorvalen::MoneyManager;
 using scenes::Verdict;
 using scenes::VerdictOf;
 using testing_support::MainSceneTest;
+using testing_support::Showing;
 
 namespace {
 
@@ -100,27 +102,6 @@ TEST(RoundVerdict, ChipsAreWhatCameUpInOptionOrderWithTheirDice) {
 
 // ---------------------------------------------------------------------------------------------
 // On the real tables
-
-namespace {
-
-rt::Quat Showing(ColorNameWin c) {
-    switch (c) {
-        case ColorNameWin::Red_Win:
-            return rt::Quat::AngleAxis(-90, rt::Vec3::Forward());
-        case ColorNameWin::White_Win:
-            return rt::Quat::AngleAxis(90, rt::Vec3::Forward());
-        case ColorNameWin::Pink_Win:
-            return rt::Quat::AngleAxis(-90, rt::Vec3::Right());
-        case ColorNameWin::Blue_Win:
-            return rt::Quat::AngleAxis(90, rt::Vec3::Right());
-        case ColorNameWin::Yellow_Win:
-            return rt::Quat::AngleAxis(180, rt::Vec3::Right());
-        default:
-            return rt::Quat::Identity();
-    }
-}
-
-}  // namespace
 
 class VerdictOnTheTableTest : public MainSceneTest {
 protected:

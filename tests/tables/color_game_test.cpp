@@ -15,6 +15,7 @@
 #include "platform/scene_object.h"
 #include "platform/time.h"
 #include "session/script_runner.h"
+#include "support/die_turns.h"
 #include "support/main_scene_fixture.h"
 #include "tables/check_idle_color_game.h"
 #include "tables/click_color_dice.h"
@@ -24,29 +25,12 @@
 
 using Quorvalen::MoneyManager;
 using testing_support::MainSceneTest;
+using testing_support::Showing;
 
 namespace {
 
 constexpr const char* kPower = "ColorGameCanvas/PowerSlider";
 constexpr const char* kSpin = "ColorGameCanvas/BtnSpin";
-
-// Turns of a die whose model sits unturned in its body, by the colour they bring to the top.
-rt::Quat Showing(ColorNameWin c) {
-    switch (c) {
-        case ColorNameWin::Red_Win:
-            return rt::Quat::AngleAxis(-90, rt::Vec3::Forward());
-        case ColorNameWin::White_Win:
-            return rt::Quat::AngleAxis(90, rt::Vec3::Forward());
-        case ColorNameWin::Pink_Win:
-            return rt::Quat::AngleAxis(-90, rt::Vec3::Right());
-        case ColorNameWin::Blue_Win:
-            return rt::Quat::AngleAxis(90, rt::Vec3::Right());
-        case ColorNameWin::Yellow_Win:
-            return rt::Quat::AngleAxis(180, rt::Vec3::Right());
-        default:
-            return rt::Quat::Identity();
-    }
-}
 
 // Records the wallet's credits one by one.
 struct Credits {

@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene_object.h"
+#include "support/die_turns.h"
 #include "support/main_scene_fixture.h"
 #include "tables/color_dice.h"
 #include "tables/color_game_manager.h"
@@ -20,28 +21,11 @@
 
 using Quorvalen::MoneyManager;
 using testing_support::MainSceneTest;
+using testing_support::Showing;
 
 namespace {
 
 constexpr const char* kSpin = "PasiCanvas/BtnSpin";
-
-// Turns of a die whose model sits unturned in its body, by the number they bring to the top.
-rt::Quat Showing(NumberNameWin n) {
-    switch (n) {
-        case NumberNameWin::Uno_Win:
-            return rt::Quat::AngleAxis(-90, rt::Vec3::Forward());
-        case NumberNameWin::Dos_Win:
-            return rt::Quat::AngleAxis(90, rt::Vec3::Right());
-        case NumberNameWin::Kwatro_Win:
-            return rt::Quat::AngleAxis(180, rt::Vec3::Right());
-        case NumberNameWin::Singko_Win:
-            return rt::Quat::AngleAxis(-90, rt::Vec3::Right());
-        case NumberNameWin::Sais_Win:
-            return rt::Quat::AngleAxis(90, rt::Vec3::Forward());
-        default:
-            return rt::Quat::Identity();
-    }
-}
 
 }  // namespace
 
