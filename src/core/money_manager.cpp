@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/balance_math.h"
+#include "core/ledger.h"
 #include "core/single_instance.h"
 #include "platform/settings_store.h"
 
@@ -18,6 +19,7 @@ void MoneyManager::Start() {
 
 void MoneyManager::Reset() {
     money_ = rt::SettingsStore::GetInt(std::string(MONEY), INITIAL_MONEY);
+    loaded_ = true;
 }
 
 void MoneyManager::AddMoney(std::int64_t amount) {
@@ -33,9 +35,18 @@ void MoneyManager::RemoveMoney(int amount) {
 }
 
 void MoneyManager::Change(long long delta) {
+    // A change before the first run (another component's Start ran first) starts from the
+    // stored balance, never from zero.
+    if (!loaded_) Reset();
+    const std::int64_t before = money_;
     // Memory first, the store second, the event last: a handler sees the stored new balance.
+    // The ledger's row is written with the balance, so the two never disagree.
     money_ = MoveBalance(money_, delta, "MoneyManager");
-    rt::SettingsStore::SetInt(std::string(MONEY), money_);
+    {
+        rt::SettingsStore::Group group;
+        rt::SettingsStore::SetInt(std::string(MONEY), money_);
+        ledger::Record(ledger::kCoins, before, money_);
+    }
     MoneyUpdated.Raise(money_);
 }
 

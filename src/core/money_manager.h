@@ -36,6 +36,7 @@ public:
 
 private:
     void Change(long long delta);
+    bool loaded_ = false;
     int money_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/balance_math.h"
+#include "core/ledger.h"
 #include "core/single_instance.h"
 #include "platform/settings_store.h"
 
@@ -18,6 +19,7 @@ void StarMoneyManager::Start() {
 
 void StarMoneyManager::Reset() {
     starMoney_ = rt::SettingsStore::GetInt(std::string(STARMONEY), INITIAL_STARMONEY);
+    loaded_ = true;
 }
 
 void StarMoneyManager::AddStarMoney(std::int64_t amount) {
@@ -33,8 +35,18 @@ void StarMoneyManager::RemoveStarMoney(int amount) {
 }
 
 void StarMoneyManager::Change(long long delta) {
+    // A change before the first run (another component's Start ran first) starts from the
+    // stored balance, never from zero.
+    if (!loaded_) Reset();
+    const std::int64_t before = starMoney_;
+    // Memory first, the store second, the event last: a handler sees the stored new balance.
+    // The ledger's row is written with the balance, so the two never disagree.
     starMoney_ = MoveBalance(starMoney_, delta, "StarMoneyManager");
-    rt::SettingsStore::SetInt(std::string(STARMONEY), starMoney_);
+    {
+        rt::SettingsStore::Group group;
+        rt::SettingsStore::SetInt(std::string(STARMONEY), starMoney_);
+        ledger::Record(ledger::kStars, before, starMoney_);
+    }
     StarMoneyUpdated.Raise(starMoney_);
 }
 

@@ -33,6 +33,7 @@ public:
 
 private:
     void Change(long long delta);
+    bool loaded_ = false;
     int starMoney_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "flow/buy_item.h"
 
+#include "core/ledger.h"
 #include "core/audio_manager.h"
 #include "core/money_manager.h"
 #include "core/number_format.h"
@@ -151,6 +152,9 @@ void BuyItem::Yes() {
         return;
     }
     AudioManager::Play("Cash");
+    // The price and the bought item (and its choice, below) reach the store in one step.
+    rt::SettingsStore::Group group;
+    ledger::Cause cause("shop", itemName);
     if (stars)
         Quorvalen::StarMoneyManager::Instance->RemoveStarMoney(itemCost);
     else

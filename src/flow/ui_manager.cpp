@@ -7,9 +7,11 @@
 #include "core/audio_manager.h"
 #include "core/money_manager.h"
 #include "core/number_format.h"
+#include "core/owed_credit.h"
 #include "core/settings_keys.h"
 #include "core/star_money_manager.h"
 #include "platform/app_config.h"
+#include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "platform/settings_store.h"
@@ -88,6 +90,13 @@ void UIManager::OnDisable() {
 }
 
 void UIManager::Start() {
+    // What a gift's show or the prize wheel still owed when the game last ended is paid
+    // before any balance is shown.
+    for (const auto& [source, credit] : owed_credit::PayAll())
+        rt::Log::Info("UIManager: paid " + std::to_string(credit.amount) +
+                      (credit.stars ? " stars" : " coins") + " owed by " + source +
+                      " when the game last ended");
+
     // 1. Balance labels of the shop and missions panels.
     const int money =
         Quorvalen::MoneyManager::Instance ? Quorvalen::MoneyManager::Instance->Money() : 0;

@@ -28,6 +28,9 @@ public:
     static RandomKey Key128();
     /// The next raw 64 bits.
     static std::uint64_t Next();
+    /// The generator's whole state, to carry a sequence of draws on elsewhere.
+    static std::array<std::uint64_t, 4> State() { return state_; }
+    static void SetState(const std::array<std::uint64_t, 4>& state) { state_ = state; }
 
 private:
     static inline std::array<std::uint64_t, 4> state_{0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull,

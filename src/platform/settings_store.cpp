@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,38 @@ constexpr const char* kUpsertProtected =
     "INSERT INTO protected_entries (key, nonce, ciphertext, tag) VALUES (?1, ?2, ?3, ?4)"
     " ON CONFLICT (key) DO UPDATE SET"
     " nonce = excluded.nonce, ciphertext = excluded.ciphertext, tag = excluded.tag";
+// The ledger: one row for every change of a balance, and per currency what lies before the
+// kept rows.
+constexpr const char* kCreateLedgerTable =
+    "CREATE TABLE IF NOT EXISTS ledger ("
+    " id INTEGER PRIMARY KEY,"
+    " time TEXT NOT NULL,"
+    " currency TEXT NOT NULL,"
+    " amount INTEGER NOT NULL,"
+    " balance INTEGER NOT NULL,"
+    " reason TEXT NOT NULL,"
+    " item TEXT NOT NULL)";
+constexpr const char* kCreateLedgerTotalsTable =
+    "CREATE TABLE IF NOT EXISTS ledger_totals ("
+    " currency TEXT PRIMARY KEY NOT NULL,"
+    " start INTEGER NOT NULL,"
+    " dropped INTEGER NOT NULL,"
+    " dropped_rows INTEGER NOT NULL) WITHOUT ROWID";
+constexpr const char* kInsertLedgerRow =
+    "INSERT INTO ledger (time, currency, amount, balance, reason, item)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr const char* kSelectLedger =
+    "SELECT id, time, currency, amount, balance, reason, item FROM ledger ORDER BY id";
+constexpr const char* kCountLedger = "SELECT count(*) FROM ledger";
+constexpr const char* kSelectOldestLedger =
+    "SELECT id, currency, amount FROM ledger ORDER BY id LIMIT ?1";
+constexpr const char* kDeleteLedgerRow = "DELETE FROM ledger WHERE id = ?1";
+constexpr const char* kSelectLedgerTotals =
+    "SELECT start, dropped, dropped_rows FROM ledger_totals WHERE currency = ?1";
+constexpr const char* kUpsertLedgerTotals =
+    "INSERT INTO ledger_totals (currency, start, dropped, dropped_rows) VALUES (?1, ?2, ?3, ?4)"
+    " ON CONFLICT (currency) DO UPDATE SET"
+    " dropped = excluded.dropped, dropped_rows = excluded.dropped_rows";
 constexpr const char* kSelectPlain = "SELECT value FROM plain_entries WHERE key = ?1";
 constexpr const char* kUpsertPlain =
     "INSERT INTO plain_entries (key, value) VALUES (?1, ?2)"
@@ -346,6 +379,15 @@ struct SettingsDatabase::Impl {
     std::string writeProblem;  // the set that failed last, while sets are failing
     /// How deep the open groups of writes are; 0 when every write commits on its own.
     int groupDepth = 0;
+    /// Steps waiting for the open group to reach the file.
+    std::vector<std::function<void()>> afterGroup;
+    /// The ledger of a store held in memory (a file store keeps its rows in the file).
+    std::vector<LedgerRow> memoryLedger;
+    std::map<std::string, LedgerTotals, std::less<>> memoryTotals;
+    std::int64_t ledgerLimit = SettingsDatabase::kLedgerLimit;
+    std::int64_t nextMemoryId = 1;
+    /// The ledger's statements, prepared on first use.
+    std::map<const char*, Statement> ledgerStatements;
     bool initialised = false;
     bool folderSynced = false;
 
@@ -421,6 +463,8 @@ struct SettingsDatabase::Impl {
         if (RunFixed(db.get(), "BEGIN IMMEDIATE") != SQLITE_OK ||
             RunFixed(db.get(), kCreateProtectedTable) != SQLITE_OK ||
             RunFixed(db.get(), kCreatePlainTable) != SQLITE_OK ||
+            RunFixed(db.get(), kCreateLedgerTable) != SQLITE_OK ||
+            RunFixed(db.get(), kCreateLedgerTotalsTable) != SQLITE_OK ||
             RunFixed(db.get(), "COMMIT") != SQLITE_OK) {
             reason = Error();
             RunFixed(db.get(), "ROLLBACK");
@@ -594,6 +638,132 @@ struct SettingsDatabase::Impl {
         }
     }
 
+    sqlite3_stmt* LedgerStatement(const char* sql) {
+        Statement& slot = ledgerStatements[sql];
+        if (!slot) {
+            sqlite3_stmt* prepared = nullptr;
+            if (sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared,
+                                   nullptr) != SQLITE_OK)
+                return nullptr;
+            slot.reset(prepared);
+        }
+        return slot.get();
+    }
+
+    std::optional<LedgerTotals> StoredTotals(std::string_view currency) {
+        if (!db) {
+            auto found = memoryTotals.find(currency);
+            if (found == memoryTotals.end()) return std::nullopt;
+            return found->second;
+        }
+        sqlite3_stmt* select = LedgerStatement(kSelectLedgerTotals);
+        if (!select) return std::nullopt;
+        StatementUse use(select);
+        if (BindText(select, 1, currency) != SQLITE_OK || sqlite3_step(select) != SQLITE_ROW)
+            return std::nullopt;
+        return LedgerTotals{sqlite3_column_int64(select, 0), sqlite3_column_int64(select, 1),
+                            sqlite3_column_int64(select, 2)};
+    }
+
+    bool PutTotals(std::string_view currency, const LedgerTotals& totals) {
+        if (!db) {
+            memoryTotals.insert_or_assign(std::string(currency), totals);
+            return true;
+        }
+        sqlite3_stmt* upsert = LedgerStatement(kUpsertLedgerTotals);
+        if (!upsert) return false;
+        StatementUse use(upsert);
+        return BindText(upsert, 1, currency) == SQLITE_OK &&
+               sqlite3_bind_int64(upsert, 2, totals.start) == SQLITE_OK &&
+               sqlite3_bind_int64(upsert, 3, totals.dropped) == SQLITE_OK &&
+               sqlite3_bind_int64(upsert, 4, totals.droppedRows) == SQLITE_OK &&
+               sqlite3_step(upsert) == SQLITE_DONE;
+    }
+
+    std::int64_t CountRows() {
+        if (!db) return static_cast<std::int64_t>(memoryLedger.size());
+        sqlite3_stmt* count = LedgerStatement(kCountLedger);
+        if (!count) return 0;
+        StatementUse use(count);
+        return sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : 0;
+    }
+
+    bool InsertRow(const LedgerRow& row) {
+        if (!db) {
+            LedgerRow kept = row;
+            kept.id = nextMemoryId++;
+            memoryLedger.push_back(std::move(kept));
+            return true;
+        }
+        sqlite3_stmt* insert = LedgerStatement(kInsertLedgerRow);
+        if (!insert) return false;
+        StatementUse use(insert);
+        return BindText(insert, 1, row.time) == SQLITE_OK &&
+               BindText(insert, 2, row.currency) == SQLITE_OK &&
+               sqlite3_bind_int64(insert, 3, row.amount) == SQLITE_OK &&
+               sqlite3_bind_int64(insert, 4, row.balance) == SQLITE_OK &&
+               BindText(insert, 5, row.reason) == SQLITE_OK &&
+               BindText(insert, 6, row.item) == SQLITE_OK && sqlite3_step(insert) == SQLITE_DONE;
+    }
+
+    // The oldest rows beyond the limit leave the ledger; their sum stays in the totals.
+    bool DropBeyondLimit() {
+        const std::int64_t excess = CountRows() - ledgerLimit;
+        if (excess <= 0) return true;
+        std::vector<std::tuple<std::int64_t, std::string, std::int64_t>> oldest;
+        if (!db) {
+            for (std::int64_t k = 0; k < excess; ++k) {
+                const LedgerRow& row = memoryLedger[static_cast<std::size_t>(k)];
+                oldest.emplace_back(row.id, row.currency, row.amount);
+            }
+            memoryLedger.erase(memoryLedger.begin(), memoryLedger.begin() + excess);
+        } else {
+            sqlite3_stmt* select = LedgerStatement(kSelectOldestLedger);
+            sqlite3_stmt* remove = LedgerStatement(kDeleteLedgerRow);
+            if (!select || !remove) return false;
+            {
+                StatementUse use(select);
+                if (sqlite3_bind_int64(select, 1, excess) != SQLITE_OK) return false;
+                while (sqlite3_step(select) == SQLITE_ROW) {
+                    const auto* text = sqlite3_column_text(select, 1);
+                    oldest.emplace_back(sqlite3_column_int64(select, 0),
+                                        text ? reinterpret_cast<const char*>(text) : "",
+                                        sqlite3_column_int64(select, 2));
+                }
+            }
+            for (const auto& [id, currency, amount] : oldest) {
+                StatementUse use(remove);
+                if (sqlite3_bind_int64(remove, 1, id) != SQLITE_OK ||
+                    sqlite3_step(remove) != SQLITE_DONE)
+                    return false;
+            }
+        }
+        for (const auto& [id, currency, amount] : oldest) {
+            LedgerTotals totals = StoredTotals(currency).value_or(LedgerTotals{});
+            totals.dropped += amount;
+            ++totals.droppedRows;
+            if (!PutTotals(currency, totals)) return false;
+        }
+        return true;
+    }
+
+    std::vector<LedgerRow> AllRows() {
+        if (!db) return memoryLedger;
+        std::vector<LedgerRow> rows;
+        sqlite3_stmt* select = LedgerStatement(kSelectLedger);
+        if (!select) return rows;
+        StatementUse use(select);
+        auto text = [select](int column) {
+            const auto* t = sqlite3_column_text(select, column);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        while (sqlite3_step(select) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(select, 0), text(1), text(2),
+                            sqlite3_column_int64(select, 3), sqlite3_column_int64(select, 4),
+                            text(5), text(6)});
+        return rows;
+    }
+
     void MakeDurable() {
         if (!db) return;
         // In write-ahead-log mode with synchronous NORMAL, a checkpoint syncs the log before it
@@ -719,11 +889,54 @@ void SettingsDatabase::BeginGroup() {
 
 void SettingsDatabase::EndGroup() {
     if (impl_->groupDepth == 0) return;
-    if (--impl_->groupDepth == 0 && impl_->db && sqlite3_get_autocommit(impl_->db.get()) == 0 &&
+    if (--impl_->groupDepth != 0) return;
+    if (impl_->db && sqlite3_get_autocommit(impl_->db.get()) == 0 &&
         RunFixed(impl_->db.get(), "COMMIT") != SQLITE_OK) {
         impl_->ReportWrite("(a group of writes)", false, impl_->Error());
         RunFixed(impl_->db.get(), "ROLLBACK");
     }
+    // A step may open a group of its own; it then runs its own followers.
+    auto steps = std::exchange(impl_->afterGroup, {});
+    for (auto& step : steps) step();
+}
+
+bool SettingsDatabase::InGroup() const {
+    return impl_->groupDepth > 0;
+}
+
+void SettingsDatabase::AfterGroup(std::function<void()> step) {
+    if (!step) return;
+    if (impl_->groupDepth == 0) {
+        step();
+        return;
+    }
+    impl_->afterGroup.push_back(std::move(step));
+}
+
+void SettingsDatabase::AppendLedger(LedgerRow row, std::int64_t balanceBefore) {
+    BeginGroup();
+    bool ok = true;
+    if (!impl_->StoredTotals(row.currency))
+        ok = impl_->PutTotals(row.currency, LedgerTotals{balanceBefore, 0, 0});
+    ok = ok && impl_->InsertRow(row) && impl_->DropBeyondLimit();
+    if (impl_->db) impl_->ReportWrite("(the ledger)", ok, ok ? std::string() : impl_->Error());
+    EndGroup();
+}
+
+std::vector<LedgerRow> SettingsDatabase::Ledger() const {
+    return impl_->AllRows();
+}
+
+std::int64_t SettingsDatabase::LedgerCount() const {
+    return impl_->CountRows();
+}
+
+std::optional<LedgerTotals> SettingsDatabase::LedgerTotalsOf(std::string_view currency) const {
+    return impl_->StoredTotals(currency);
+}
+
+void SettingsDatabase::SetLedgerLimit(std::int64_t rows) {
+    impl_->ledgerLimit = std::clamp<std::int64_t>(rows, 1, kLedgerLimit);
 }
 
 void SettingsDatabase::Init() {
@@ -794,10 +1007,20 @@ SettingsStore::Group::Group() : db_(&Database()) {
     db_->BeginGroup();
 }
 SettingsStore::Group::~Group() {
-    db_->EndGroup();
+    End();
+}
+void SettingsStore::Group::End() {
+    if (db_) db_->EndGroup();
+    db_ = nullptr;
 }
 void SettingsStore::Init() {
     Database().Init();
+}
+void SettingsStore::AfterGroup(std::function<void()> step) {
+    Database().AfterGroup(std::move(step));
+}
+void SettingsStore::AppendLedger(LedgerRow row, std::int64_t balanceBefore) {
+    Database().AppendLedger(std::move(row), balanceBefore);
 }
 
 }  // namespace rt

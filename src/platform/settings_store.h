@@ -13,11 +13,35 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
+
+/// One change of a balance as the ledger keeps it, in the same transaction as the balance.
+struct LedgerRow {
+    std::int64_t id = 0;       // the row's place in the ledger, from 1; 0 until it is kept
+    std::string time;          // when, in UTC ("2026-12-25T04:23:41Z")
+    std::string currency;      // "coins" or "stars"
+    std::int64_t amount = 0;   // what the balance moved by
+    std::int64_t balance = 0;  // the balance after the move
+    std::string reason;        // "stake", "payout", "gift", ...
+    std::string item;          // the table or item concerned; empty when none
+};
+
+/// What the ledger knows of one currency beyond its kept rows.
+struct LedgerTotals {
+    /// The balance before the first row the ledger ever took.
+    std::int64_t start = 0;
+    /// The sum of the rows no longer kept (the oldest go once the ledger is full).
+    std::int64_t dropped = 0;
+    /// How many rows were dropped.
+    std::int64_t droppedRows = 0;
+};
 
 /// One settings store: a database file (or an in-memory stand-in) and the key it enciphers with.
 class SettingsDatabase {
@@ -69,9 +93,28 @@ public:
     void BeginGroup();
     /// Ends the group begun last; the outermost end makes the group's writes one commit.
     void EndGroup();
+    /// True while a group of writes is open.
+    bool InGroup() const;
+    /// Runs `step` once the open group has reached the file (at once when none is open): the
+    /// files written beside the store follow what the store holds, never run ahead of it.
+    void AfterGroup(std::function<void()> step);
     /// Reads and checks every stored protected entry once, so later reads are lookups;
     /// calling it again does nothing more.
     void Init();
+
+    /// The most rows the ledger keeps; the oldest beyond it are folded into the totals.
+    static constexpr std::int64_t kLedgerLimit = 10000;
+    /// Appends `row` (its id is given here) in the open group, or in a commit of its own;
+    /// `balanceBefore` starts the currency's totals when this is its first row.
+    void AppendLedger(LedgerRow row, std::int64_t balanceBefore);
+    /// The kept rows, oldest first.
+    std::vector<LedgerRow> Ledger() const;
+    /// How many rows are kept.
+    std::int64_t LedgerCount() const;
+    /// The totals of `currency`; nothing before its first row.
+    std::optional<LedgerTotals> LedgerTotalsOf(std::string_view currency) const;
+    /// Keeps at most `rows` (tests of the ledger's bound); never more than kLedgerLimit.
+    void SetLedgerLimit(std::int64_t rows);
 
 private:
     struct Impl;
@@ -122,12 +165,22 @@ public:
         ~Group();
         Group(const Group&) = delete;
         Group& operator=(const Group&) = delete;
+        /// Ends the group before the end of its scope; once only.
+        void End();
 
     private:
         SettingsDatabase* db_;
     };
     /// See SettingsDatabase::Init.
     static void Init();
+    /// Whether a store is installed (without making the in-memory stand-in).
+    static bool Installed() { return current != nullptr; }
+    /// Whether the installed store has a group open; false with none installed.
+    static bool InGroup() { return current != nullptr && current->InGroup(); }
+    /// See SettingsDatabase::AfterGroup.
+    static void AfterGroup(std::function<void()> step);
+    /// See SettingsDatabase::AppendLedger.
+    static void AppendLedger(LedgerRow row, std::int64_t balanceBefore);
 
 private:
     friend class SettingsDatabase;

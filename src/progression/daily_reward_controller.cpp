@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/audio_manager.h"
+#include "core/owed_credit.h"
 #include "core/round_state.h"
 #include "platform/dialog.h"
 #include "platform/log.h"
@@ -158,10 +159,24 @@ void DailyRewardController::GrabDailyReward() {
         default:
             break;
     }
+    const int shown = reward / 5 * 5;
+    {
+        // The gift's next time and the amount it owes are one step: a game ended during the
+        // show pays the amount at the next start instead of losing it.
+        rt::SettingsStore::Group group;
+        const bool stars = rewardType == RewardType::StarsReward ||
+                           (rewardType == RewardType::RandomReward && indexRandom == 2);
+        if (rewardType != RewardType::None)
+            owed_credit::Owe(CreditSource(), {stars, shown, "gift", NextRewardTimePPK});
+        ResetNextRewardTime();
+    }
     if (auto* presentation = Object().GetComponent<RewardUIController>())
-        presentation->Reward(reward / 5 * 5);
+        presentation->Reward(shown);
     if (gift_hooks::showRewardCanvases) gift_hooks::showRewardCanvases();
-    ResetNextRewardTime();
+}
+
+std::string DailyRewardController::CreditSource() const {
+    return "gift " + std::to_string(drc_ID);
 }
 
 void DailyRewardController::ResetNextRewardTime() {

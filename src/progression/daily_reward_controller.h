@@ -75,6 +75,8 @@ public:
     int GetRandomRewardCoin() const;
     int GetRandomRewardStar() const;
     int Get_RandomReward_Index() const { return indexRandom; }
+    /// Under which name the amount of a claimed gift is owed until its show credits it.
+    std::string CreditSource() const;
     /// Copies rewardType into the presentation on the same object.
     void Enum_OnRewardTypeChange();
 

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "core/audio_manager.h"
+#include "core/ledger.h"
 #include "core/star_money_manager.h"
+#include "platform/settings_store.h"
 #include "progression/mission_object.h"
 #include "progression/save_files.h"
 
@@ -209,24 +211,46 @@ rt::Routine MissionManager::DelayProceedToNextPanel_Set(MissionScriptableObject&
     std::vector<rt::SceneObject*>* list = PanelsOf(mso);
     if (!list) co_return;
     listTemp = list;
-    for (std::size_t k = 0; k < list->size(); ++k) {
-        rt::SceneObject* panel = (*list)[k];
-        if (PanelIdOf(panel) != mso.currentMissionPanelID) continue;
+    // Every set finished in a row is paid and the set the chain ends on is saved, all in the
+    // step that finished the card: only the one-second show waits.
+    int finishedSets = 0;
+    {
+        rt::SettingsStore::Group group;
+        ledger::Cause cause("mission set", ToString(SelectGameOf(mso)));
+        while (CurrentPanelComplete(*list, mso.currentMissionPanelID)) {
+            ++finishedSets;
+            if (Quorvalen::StarMoneyManager::Instance)
+                Quorvalen::StarMoneyManager::Instance->AddStarMoney(100);
+            if (mso.currentMissionPanelID >= static_cast<int>(list->size()) - 1) break;
+            ++mso.currentMissionPanelID;
+        }
+        if (finishedSets > 0) SaveData(mso);
+    }
+    if (finishedSets == 0) co_return;
+    co_await rt::WaitForSeconds(1);
+    for (rt::SceneObject* p : *list) p->SetActive(false);
+    (*list)[static_cast<std::size_t>(mso.currentMissionPanelID)]->SetActive(true);
+    AudioManager::Play("CoinShake");
+    if (missionSetText) missionSetText->text = SetLabel(mso);
+}
+
+bool MissionManager::CurrentPanelComplete(const std::vector<rt::SceneObject*>& list, int panelId) {
+    for (rt::SceneObject* panel : list) {
+        if (PanelIdOf(panel) != panelId) continue;
         // Every card of the panel, shown or not: a panel left while the second passes (its
         // container hidden) has no shown cards and must not count as complete.
         std::vector<MissionObject*> cards;
         panel->GetComponentsInChildren(cards);
-        if (!Check(cards)) continue;
-        if (mso.currentMissionPanelID < static_cast<int>(list->size()) - 1)
-            ++mso.currentMissionPanelID;
-        co_await rt::WaitForSeconds(1);
-        for (rt::SceneObject* p : *list) p->SetActive(false);
-        (*list)[static_cast<std::size_t>(mso.currentMissionPanelID)]->SetActive(true);
-        if (Quorvalen::StarMoneyManager::Instance)
-            Quorvalen::StarMoneyManager::Instance->AddStarMoney(100);
-        AudioManager::Play("CoinShake");
-        if (missionSetText) missionSetText->text = SetLabel(mso);
+        if (!cards.empty() && Check(cards)) return true;
     }
+    return false;
+}
+
+SelectGame MissionManager::SelectGameOf(const MissionScriptableObject& mso) const {
+    if (&mso == &missionObject_Roleta) return SelectGame::Roleta;
+    if (&mso == &missionObject_ColorGame) return SelectGame::ColorGame;
+    if (&mso == &missionObject_Pasi) return SelectGame::Pasi;
+    return SelectGame::None;
 }
 
 MissionScriptableObject MissionManager::LoadData(MissionScriptableObject& msoSaveData) {

@@ -117,6 +117,10 @@ private:
     template <class Matches>
     void Advance(SelectGame table, int multiplier, Matches matches);
     static bool Check(const std::vector<MissionObject*>& mo);
+    /// Whether every card of the panel numbered `panelId` in `list` is finished.
+    static bool CurrentPanelComplete(const std::vector<rt::SceneObject*>& list, int panelId);
+    /// The table a set belongs to.
+    SelectGame SelectGameOf(const MissionScriptableObject& mso) const;
 
     int maxNumRoleta = 0;
     int maxNumColorGame = 0;

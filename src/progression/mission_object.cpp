@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "core/ledger.h"
 #include "core/audio_manager.h"
 #include "core/money_manager.h"
 #include "core/round_state.h"
+#include "platform/settings_store.h"
 #include "progression/mission_manager.h"
 #include "services/ad_manager.h"
 
@@ -74,6 +76,8 @@ void MissionObject::Finish_Method() {
     FinishActivate_Method();
     MissionManager& manager = *MissionManager::Instance;
     MissionScriptableObject& set = *manager.SetOf(selectGame);
+    // The card, a finished set's stars and the next set number are saved in one step.
+    rt::SettingsStore::Group group;
     manager.ProceedToNextPanel_Set(set);
     manager.SaveData(set);
 }
@@ -93,6 +97,9 @@ void MissionObject::Buy() {
         return;
     }
     AudioManager::Play("Cash");
+    // The coins and the finished card (with its set's bonus, if it ends one) are one step.
+    rt::SettingsStore::Group group;
+    ledger::Cause cause("mission card", ToString(selectGame));
     wallet->RemoveMoney(kPrice);
     SetIsFinish(true);
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/audio_manager.h"
+#include "core/ledger.h"
+#include "core/owed_credit.h"
 #include "core/money_manager.h"
 #include "core/star_money_manager.h"
 #include "platform/animator.h"
@@ -55,6 +57,10 @@ void RewardUIController::Show() {
 }
 
 void RewardUIController::Hide() {
+    // The screen is shared by every gift: a show closes it only while it is still its own,
+    // never under the show of the gift claimed after it.
+    if (screenShow != this) return;
+    screenShow = nullptr;
     if (auto* sh = Object().GetComponent<ShowAndHideGameObjects>()) sh->ButtonPressHide();
 }
 
@@ -76,6 +82,11 @@ RewardUIController::Credit RewardUIController::CreditOfShow() const {
 
 void RewardUIController::PayPending() {
     const Credit credit = std::exchange(pendingCredit, Credit::None);
+    if (credit == Credit::None) return;
+    // A claimed gift's amount is owed in the store since the claim; paying clears the debt.
+    if (const auto* gift = Object().GetComponent<DailyRewardController>())
+        if (owed_credit::Pay(gift->CreditSource())) return;
+    ledger::Cause cause("gift");
     if (credit == Credit::Coins && Quorvalen::MoneyManager::Instance)
         Quorvalen::MoneyManager::Instance->AddMoney(pendingAmount);
     if (credit == Credit::Stars && Quorvalen::StarMoneyManager::Instance)
@@ -83,6 +94,7 @@ void RewardUIController::PayPending() {
 }
 
 void RewardUIController::OnDisable() {
+    if (screenShow == this) screenShow = nullptr;
     if (!isRewarding) return;
     if (pendingCredit != Credit::None)
         rt::Log::Info("RewardUIController: a gift's show was cut short; its " +
@@ -94,6 +106,7 @@ void RewardUIController::OnDisable() {
 }
 
 rt::Routine RewardUIController::CRPlayRewardAnim(int rewardValue) {
+    screenShow = this;
     Show();
     isRewarding = true;
     pendingCredit = CreditOfShow();

@@ -71,6 +71,8 @@ private:
     /// The congratulation with its text and picture, the DONE button and the panel's cheer.
     void Congratulate(const std::string& text, const rt::Sprite& picture);
 
+    /// The show the shared reward screen belongs to now; null when none runs.
+    static inline RewardUIController* screenShow = nullptr;
     bool isRewarding = false;
     int rewardStartNum = 0;
     Credit pendingCredit = Credit::None;

@@ -3,6 +3,7 @@
 #include "platform/data_files.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/settings_store.h"
 
 namespace save_files {
 namespace {
@@ -109,6 +110,42 @@ bool WriteFile(std::string_view text, const Rijndael& crypto, std::string_view k
         rt::Log::Warning("Save files: " + error);
         return false;
     }
+    return true;
+}
+
+namespace {
+
+std::string WaitingKey(std::string_view assetName) {
+    return "SAVE_WAITING_" + std::string(assetName);
+}
+
+}  // namespace
+
+std::string WaitingText(std::string_view assetName) {
+    if (!rt::SettingsStore::Installed()) return {};
+    return rt::SettingsStore::GetString(WaitingKey(assetName));
+}
+
+bool WriteWaiting(const Rijndael& crypto, std::string_view key, std::string_view assetName,
+                  std::vector<std::uint8_t>& soup) {
+    const std::string text = WaitingText(assetName);
+    if (text.empty()) return false;
+    // Cleared only once the file holds it: a game ended in between writes it again next time.
+    if (WriteFile(text, crypto, key, assetName, soup))
+        rt::SettingsStore::SetString(WaitingKey(assetName), "");
+    return true;
+}
+
+bool SaveText(std::string text, const Rijndael& crypto, std::string_view key,
+              std::string_view assetName, std::vector<std::uint8_t>& soup) {
+    if (!rt::SettingsStore::InGroup())
+        return WriteFile(text, crypto, key, assetName, soup);
+    rt::SettingsStore::SetString(WaitingKey(assetName), text);
+    // The group ends on the caller's stack, while the caller's cipher and mirror still live.
+    rt::SettingsStore::AfterGroup(
+        [&crypto, key = std::string(key), name = std::string(assetName), &soup] {
+            WriteWaiting(crypto, key, name, soup);
+        });
     return true;
 }
 

@@ -112,24 +112,46 @@ std::optional<std::string> ReadFile(const Rijndael& crypto, std::string_view key
 bool WriteFile(std::string_view text, const Rijndael& crypto, std::string_view key,
                std::string_view assetName, std::vector<std::uint8_t>& soup);
 
+/// A save made inside a group of store writes (a payout, say) is kept in the store with the
+/// group and reaches its file once the group has; this is the text still waiting for the file
+/// of `assetName`, empty when none is.
+std::string WaitingText(std::string_view assetName);
+/// Writes the waiting text of `assetName` to its file and clears it; false when none waits.
+bool WriteWaiting(const Rijndael& crypto, std::string_view key, std::string_view assetName,
+                  std::vector<std::uint8_t>& soup);
+/// Saves `text` as `assetName`: straight to the file, or inside an open group of store writes
+/// into the store first and to the file once the group is committed. True unless writing
+/// the file failed.
+bool SaveText(std::string text, const Rijndael& crypto, std::string_view key,
+              std::string_view assetName, std::vector<std::uint8_t>& soup);
+
 /// The load step: the authored asset at `resourcePath`, overwritten from the save file of
-/// `fileName` when one exists. Nothing is created by loading.
+/// `fileName` when one exists, then from a save that the store kept and the file never got
+/// (the game ended between the two), which is written to the file at once. Nothing else is
+/// created by loading.
 template <RecordSet T>
 T Load(const Rijndael& crypto, std::string_view key, std::string_view resourcePath,
        std::string_view fileName) {
     T set;
     LoadAsset(resourcePath, set);
-    const std::string source = AssetName(fileName) + ".dat";
-    if (auto text = ReadFile(crypto, key, AssetName(fileName))) Overwrite(set, *text, source);
+    const std::string name = AssetName(fileName);
+    const std::string source = name + ".dat";
+    if (auto text = ReadFile(crypto, key, name)) Overwrite(set, *text, source);
+    if (const std::string waiting = WaitingText(name); !waiting.empty()) {
+        if (Overwrite(set, waiting, source + " (kept in the store)")) {
+            std::vector<std::uint8_t> soup;
+            WriteWaiting(crypto, key, name, soup);
+        }
+    }
     return set;
 }
 
 /// The save step after the mirror refresh: the record set as compact JSON, enciphered, written
-/// to the file named after `set.name`.
+/// to the file named after `set.name` (see SaveText).
 template <RecordSet T>
 bool Save(const T& set, const Rijndael& crypto, std::string_view key,
           std::vector<std::uint8_t>& soup) {
-    return WriteFile(Dump(ToJson(set)), crypto, key, set.name, soup);
+    return SaveText(Dump(ToJson(set)), crypto, key, set.name, soup);
 }
 
 /// The mirror refresh of a record set's list: for every index both lists have, the mirror's

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/ledger.h"
 #include "core/star_money_manager.h"
 #include "platform/scene_object.h"
 #include "progression/save_files.h"
@@ -16,6 +17,7 @@ std::int32_t AddCapped(std::int32_t count, int add) {
 }
 
 void PayStars(int amount) {
+    ledger::Cause cause("trophy");
     if (Quorvalen::StarMoneyManager::Instance)
         Quorvalen::StarMoneyManager::Instance->AddStarMoney(amount);
 }

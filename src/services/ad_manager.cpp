@@ -1,5 +1,6 @@
 #include "services/ad_manager.h"
 
+#include "core/ledger.h"
 #include "core/round_state.h"
 #include "core/star_money_manager.h"
 #include "platform/ads.h"
@@ -118,6 +119,7 @@ void AdManager::PayStarReward() {
     starRewardDue = 0;
     if (RoundState::current) RoundState::current->fullscreenAd_ID = 0;
     if (Quorvalen::StarMoneyManager::Instance) {
+        ledger::Cause cause("video reward");
         Quorvalen::StarMoneyManager::Instance->AddStarMoney(stars);
         rt::Log::Info("Star offer: " + std::to_string(stars) + " stars for the advertisement.");
     }

@@ -27,6 +27,8 @@
 
 #include "core/audio_manager.h"
 #include "core/game_types.h"
+#include "core/ledger.h"
+#include "core/round_record.h"
 #include "core/money_manager.h"
 #include "core/number_format.h"
 #include "core/round_result.h"
@@ -208,7 +210,13 @@ public:
     static void Throw(Table& t) {
         // The throw fixes the stakes: the board closes, no stake is taken or returned after it.
         table_hooks::CloseBetBoard();
-        if (GameManager::instance) GameManager::instance->FixStakes(Table::kTable);
+        if (GameManager::instance) {
+            const float bounciness =
+                t.dicePhysicsMaterial.empty() || !t.dicePhysicsMaterial[0]
+                    ? 0.0f
+                    : t.dicePhysicsMaterial[0]->Bounciness();
+            GameManager::instance->FixStakes(Table::kTable, t.powerValue, bounciness);
+        }
         t.isOutsideBounds = false;
         t.isRepeat = false;
         t.hasThrown = true;
@@ -294,9 +302,16 @@ public:
             if (auto desk = DeskTable::Of(*GameManager::instance, Table::kTable))
                 for (rt::Text** label : desk->labels)
                     if (*label) (*label)->text.clear();
-        for (const PaymentStep<Table>& step : steps) {
-            const int count = step.count ? *step.count : 0;
-            if (count >= 1 && count <= 3) (t.*step.pay)(count + 1);
+        {
+            // The whole payout is one step in the store: every credit, the missions' and
+            // trophies' counts and the end of the round in the air, or none of it.
+            rt::SettingsStore::Group group;
+            ledger::Cause cause("payout", ToString(Table::kTable));
+            for (const PaymentStep<Table>& step : steps) {
+                const int count = step.count ? *step.count : 0;
+                if (count >= 1 && count <= 3) (t.*step.pay)(count + 1);
+            }
+            round_record::Clear();
         }
         // The result display and every later reader take the settled value from here.
         RoundResult::Published.Raise(t.result);

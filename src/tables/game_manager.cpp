@@ -11,6 +11,8 @@
 #include "core/audio_manager.h"
 #include "core/money_manager.h"
 #include "core/number_format.h"
+#include "core/ledger.h"
+#include "core/round_record.h"
 #include "core/round_state.h"
 #include "core/star_money_manager.h"
 #include "platform/log.h"
@@ -204,6 +206,7 @@ void GameManager::SetTimer(rt::Text* label) {
         timeLeft = 60;
         // The bonus refreshes the labels without the coin animation.
         isCoinTransitionEffect = false;
+        ledger::Cause cause("bonus", ToString(Selected()));
         if (MoneyManager::Instance) MoneyManager::Instance->AddMoney(100);
         AudioManager::Play("TickReward");
         isCoinTransitionEffect = true;
@@ -322,6 +325,7 @@ void GameManager::ApplyStake(DeskTable table) {
     // The coins and the record of what stands on the table reach the store together, so a
     // game ended at any moment neither loses a stake nor returns it twice.
     rt::SettingsStore::Group group;
+    ledger::Cause cause(amount == 0 ? "stake returned" : "stake", ToString(table.game));
     if (amount == 0) {
         if (wallet) wallet->AddMoney(stake);
         stake = 0;
@@ -346,8 +350,21 @@ void GameManager::ApplyStake(DeskTable table) {
     rt::SettingsStore::SetString(keys::StandingStakesKey(table.game), StakesText(table));
 }
 
-void GameManager::FixStakes(SelectGame game) {
+void GameManager::FixStakes(SelectGame game, float power, float bounciness) {
     if (RoundState::current) RoundState::current->stakesFixed = true;
+    // The standing stakes become the round in the air in one step: a game ended at any
+    // moment finds the coins either standing (and returns them) or in a round it finishes.
+    rt::SettingsStore::Group group;
+    if (auto table = DeskTable::Of(*this, game); table && round_state::Mode() == GameMode::Play) {
+        RoundRecord record;
+        record.table = game;
+        record.mode = GameMode::Play;
+        for (std::size_t k = 0; k < 6; ++k) record.stakes[k] = table->StandingStake(k);
+        record.power = power;
+        record.bounciness = bounciness;
+        record.generator = rt::Random::State();
+        if (record.Staked() > 0) round_record::Store(record);
+    }
     const std::string_view key = keys::StandingStakesKey(game);
     if (!key.empty() && !rt::SettingsStore::GetString(key).empty())
         rt::SettingsStore::SetString(key, "");
@@ -362,6 +379,7 @@ void GameManager::LeaveTable() {
         standing += table->StandingStake(k);
     if (standing == 0) return;
     rt::SettingsStore::Group group;
+    ledger::Cause cause("stake returned", ToString(table->game));
     if (MoneyManager::Instance) MoneyManager::Instance->AddMoney(standing);
     for (std::size_t k = 0; k < 6; ++k) {
         *table->stakes[k] = 0;
@@ -378,6 +396,7 @@ void GameManager::ReturnStakesLeftStanding() {
         if (text.empty()) continue;
         const auto sum = SumOfStakesText(text);
         rt::SettingsStore::Group group;
+        ledger::Cause cause("stake returned", ToString(game));
         if (!sum) {
             rt::Log::Warning("GameManager: the stakes left on " + std::string(ToString(game)) +
                              " could not be read (" + text + "); nothing returned");

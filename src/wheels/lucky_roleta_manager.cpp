@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/audio_manager.h"
+#include "core/ledger.h"
+#include "core/owed_credit.h"
 #include "core/money_manager.h"
 #include "core/number_format.h"
 #include "core/star_money_manager.h"
@@ -27,6 +29,8 @@ using wheel_motion::kRestSteps;
 constexpr int kMainScene = 2;
 // A chance table's "no row" (or a row at 0) sends the wheel here: the 500-coin sector.
 constexpr float kFallbackSector = 150;
+constexpr std::string_view kOwedStars = "prize wheel stars";
+constexpr std::string_view kOwedCoins = "prize wheel coins";
 
 std::string Capitals(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -134,7 +138,33 @@ void LuckyRoletaManager::TurnWheel() {
 
     thisGameState = ThisGameState::Playing;
     finalAngle = -(randomFinalAngle + 360.0f * static_cast<float>(fullCircles));
+    // The prize is drawn now; it is owed from here, so leaving the wheel (or the game) before
+    // it lands never loses what the video paid for.
+    if (const auto prize = LuckyRoletaPrizeAtRest(std::fmod(finalAngle, 360.0f))) {
+        rt::SettingsStore::Group group;
+        if (prize->stars > 0)
+            owed_credit::Owe(kOwedStars, {true, prize->stars, "prize wheel", prize->text});
+        if (prize->coins > 0)
+            owed_credit::Owe(kOwedCoins, {false, prize->coins, "prize wheel", prize->text});
+    }
     AudioManager::Play("WheelSound");
+}
+
+void LuckyRoletaManager::OnDisable() {
+    // The scene goes (BACK, Escape, quitting) while the wheel turns or waits to pay.
+    if (owed_credit::Owed(kOwedStars) || owed_credit::Owed(kOwedCoins)) {
+        const auto prize = LuckyRoletaPrizeAtRest(std::fmod(finalAngle, 360.0f));
+        rt::Log::Info("LuckyRoletaManager: the wheel was left before it stopped; its prize " +
+                      std::string(prize ? prize->text : "") + " is credited now");
+        PayOwedPrize();
+    }
+}
+
+bool LuckyRoletaManager::PayOwedPrize() {
+    rt::SettingsStore::Group group;
+    const bool stars = owed_credit::Pay(kOwedStars);
+    const bool coins = owed_credit::Pay(kOwedCoins);
+    return stars || coins;
 }
 
 void LuckyRoletaManager::Update() {
@@ -176,6 +206,9 @@ void LuckyRoletaManager::RewardPrizeName(LuckyRoletaPrizeWin prizeName) {
     const auto prize = LuckyRoletaPrizeOf(prizeName);
     if (!prize || (prize->coins == 0 && prize->stars == 0)) return;
     if (rewardWinText) rewardWinText->text = Capitals(prize->text);
+    // The prize owed since SPIN is paid here; a prize named without a spin is paid as is.
+    if (PayOwedPrize()) return;
+    ledger::Cause cause("prize wheel", prize->text);
     if (prize->stars > 0 && Quorvalen::StarMoneyManager::Instance)
         Quorvalen::StarMoneyManager::Instance->AddStarMoney(prize->stars);
     if (prize->coins > 0 && Quorvalen::MoneyManager::Instance)

@@ -104,6 +104,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    /// Pays the prize still owed when the scene goes before the wheel has paid it.
+    void OnDisable() override;
+    /// Pays the prize owed since the last SPIN; false when none is owed.
+    static bool PayOwedPrize();
 
 private:
     void Play();

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/audio_manager.h"
+#include "core/ledger.h"
 #include "core/money_manager.h"
+#include "core/round_record.h"
 #include "core/round_state.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -93,7 +95,7 @@ void RoletaManager::TurnWheel() {
     // The spin fixes the stakes: the board closes, no stake is taken or returned after it.
     table_hooks::CloseBetBoard();
     if (GameManager::instance) {
-        GameManager::instance->FixStakes(SelectGame::Roleta);
+        GameManager::instance->FixStakes(SelectGame::Roleta, powerValue);
         GameManager::instance->RoletaGameobjectsInteractables(false);
     }
 
@@ -177,6 +179,10 @@ void RoletaManager::RewardColorName(ColorNameWin colorName) {
     if (RoundState::current) RoundState::current->colorName = colorName;
     if (colorName == ColorNameWin::None) return;
     result = Settle(colorName);
+    // The payout, its missions' and trophies' counts and the end of the round in the air are
+    // one step in the store.
+    rt::SettingsStore::Group group;
+    ledger::Cause cause("payout", ToString(SelectGame::Roleta));
 
     for (const Colour& c : kColours) {
         if (c.name != colorName) continue;
@@ -194,6 +200,8 @@ void RoletaManager::RewardColorName(ColorNameWin colorName) {
             table_hooks::Call(table_hooks::colorTrophy, SelectGame::Roleta, colorName, 1);
         }
     }
+    round_record::Clear();
+    group.End();
     // The result display and every later reader take the settled value from here.
     RoundResult::Published.Raise(result);
     // A settled round is kept through a power loss, not only a crash.

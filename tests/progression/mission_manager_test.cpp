@@ -90,9 +90,11 @@ TEST_F(MissionsTest, CompletingASetShowsTheNextOneSecondLaterWithOneBonus) {
     const int stars = Stars();
     BuyAll(SelectGame::Pasi, 0);
     EXPECT_EQ(Set(SelectGame::Pasi).currentMissionPanelID, 1) << "advanced at once";
+    // The bonus is paid with the save of the next set number, not after the show.
+    EXPECT_EQ(Stars(), stars + 100) << "paid at once";
     Seconds(0.9f);
     EXPECT_TRUE(Panels(SelectGame::Pasi)[0]->ActiveSelf()) << "not before the second";
-    EXPECT_EQ(Stars(), stars);
+    EXPECT_EQ(CoinShakes(), 0);
     Seconds(0.2f);
     EXPECT_FALSE(Panels(SelectGame::Pasi)[0]->ActiveSelf());
     EXPECT_TRUE(Panels(SelectGame::Pasi)[1]->ActiveSelf());
@@ -103,7 +105,7 @@ TEST_F(MissionsTest, CompletingASetShowsTheNextOneSecondLaterWithOneBonus) {
     EXPECT_EQ(Stars(), stars + 100) << "one bonus per set";
 }
 
-TEST_F(MissionsTest, ASetAlreadyCompleteFollowsASecondLaterWithItsOwnBonus) {
+TEST_F(MissionsTest, ASetAlreadyCompletePaysItsOwnBonusAndTheChainIsSaved) {
     // Set 1 was finished earlier (bought before a crash, say): completing set 0 pays twice.
     for (auto& m : Set(SelectGame::Roleta).missions)
         if (&m - Set(SelectGame::Roleta).missions.data() >= 3 &&
@@ -115,13 +117,17 @@ TEST_F(MissionsTest, ASetAlreadyCompleteFollowsASecondLaterWithItsOwnBonus) {
     Frames(2);
     const int stars = Stars();
     BuyAll(SelectGame::Roleta, 0);
-    Seconds(1.05f);
-    EXPECT_EQ(Stars(), stars + 100);
+    // Both sets are paid and the set the chain ends on is saved in the same step.
+    EXPECT_EQ(Stars(), stars + 200);
     EXPECT_EQ(Set(SelectGame::Roleta).currentMissionPanelID, 2);
-    Seconds(1.0f);
+    Seconds(1.05f);
     EXPECT_EQ(Stars(), stars + 200);
     EXPECT_TRUE(Panels(SelectGame::Roleta)[2]->ActiveSelf());
     EXPECT_EQ(SetLabel(), "MISSION SET 3");
+    // After a restart the board shows the set the chain ended on, not a finished one.
+    RestartProgram();
+    EXPECT_EQ(Set(SelectGame::Roleta).currentMissionPanelID, 2);
+    EXPECT_EQ(Stars(), stars + 200);
 }
 
 TEST_F(MissionsTest, CompletingTheLastSetPaysOnceAndTheSetStays) {

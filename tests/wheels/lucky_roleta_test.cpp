@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/money_manager.h"
+#include "core/owed_credit.h"
 #include "core/number_format.h"
 #include "core/star_money_manager.h"
 #include "platform/dialog.h"
@@ -469,7 +470,45 @@ TEST_F(LuckyRoletaTest, ClaimReloadsTheSceneWithTheNewBalancesAndTheEntryScreen)
     EXPECT_EQ(Wheel().fullCircles, 0);
 }
 
-TEST_F(LuckyRoletaTest, LeavingMidSpinPaysNothing) {
+// The prize is drawn at SPIN and paid for by the video: leaving before it lands (BACK or
+// Escape, while it turns or during the wait before the payout) credits it once, at once.
+struct LeaveCase {
+    const char* name;
+    float secondsBeforeLeaving;
+    bool escape;
+};
+
+class LuckyRoletaLeave : public LuckyRoletaTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LuckyRoletaLeave, LeavingBeforeThePrizeLandsCreditsItOnce) {
+    const LeaveCase& c = GetParam();
+    OpenPrizeWheel();
+    WatchedAnAdvertisement();
+    Wheel().isCheat = false;
+    Wheel()._sectorsAngles = {150};  // the 500-coin sector
+    const int coins = Coins();
+    Slide(kPower, 0.9f);
+    Frames(1);
+    Tap(kSpin);
+    Seconds(c.secondsBeforeLeaving);
+    ASSERT_EQ(Coins(), coins) << "not paid before it lands";
+    if (c.escape)
+        EXPECT_TRUE(app::HandleEscape(Runtime()));
+    else
+        Tap(kBack);
+    Seconds(6);
+    EXPECT_EQ(Runtime().ActiveSceneIndex(), 2);
+    EXPECT_EQ(Coins(), coins + 500);
+    EXPECT_FALSE(owed_credit::Owed("prize wheel coins")) << "the debt is cleared";
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LuckyRoletaLeave,
+                         ::testing::Values(LeaveCase{"BackMidSpin", 2.0f, false},
+                                           LeaveCase{"BackInTheWait", 5.6f, false},
+                                           LeaveCase{"EscapeMidSpin", 2.0f, true}),
+                         [](const auto& leave) { return std::string(leave.param.name); });
+
+TEST_F(LuckyRoletaTest, APrizeThatLandsIsPaidOnceEvenWhenTheWheelIsLeftAfter) {
     OpenPrizeWheel();
     WatchedAnAdvertisement();
     Wheel().isCheat = false;
@@ -478,11 +517,11 @@ TEST_F(LuckyRoletaTest, LeavingMidSpinPaysNothing) {
     Slide(kPower, 0.9f);
     Frames(1);
     Tap(kSpin);
-    Seconds(2);
+    Seconds(8);
+    EXPECT_EQ(Coins(), coins + 500);
     Tap(kBack);
-    Seconds(6);
-    EXPECT_EQ(Runtime().ActiveSceneIndex(), 2);
-    EXPECT_EQ(Coins(), coins);
+    Seconds(2);
+    EXPECT_EQ(Coins(), coins + 500);
 }
 
 TEST_F(LuckyRoletaTest, MoveStepsTheRestingWheelAndWrapsToZero) {
