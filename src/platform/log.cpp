@@ -64,8 +64,14 @@ Log::Capture::Capture() {
 
 Log::Capture::~Capture() {
     std::lock_guard lock(LogMutex());
-    // Captures nest like scopes, so the innermost one is always the one ending.
-    innermostCapture = outer_;
+    // Most captures nest like scopes, but one held by an object (the runner's) may end while
+    // a later one lives: it is unlinked wherever it stands, never left dangling in the chain.
+    for (Capture** link = &innermostCapture; *link != nullptr; link = &(*link)->outer_) {
+        if (*link == this) {
+            *link = outer_;
+            break;
+        }
+    }
 }
 
 bool Log::Capture::Contains(LogLevel level, std::string_view text) const {

@@ -1,6 +1,8 @@
 // The main menu: pick a table, then Play or Practice; the prize wheel's entry at the top right;
 // the music and sound switches and the maker's pages along the bottom.
 #include "core/audio_manager.h"
+#include "core/round_record.h"
+#include "platform/time.h"
 #include "scenes/main_scene.h"
 #include "scenes/table_record.h"
 #include "scenes/ui_builders.h"
@@ -68,6 +70,28 @@ void BuildModePanel(rt::Runtime& rt, MainScene& scene, const TableRecord& card) 
     panel.SetActive(false);
 }
 
+// Says once, on the first menu of a start, that a round left in the air was finished.
+class FinishedRoundNotice : public rt::Component {
+public:
+    static constexpr float kSeconds = 8;
+    rt::Text* text = nullptr;
+
+    void Start() override {
+        std::string& notice = round_record::FinishedNotice();
+        if (text) text->text = notice;
+        Object().SetActive(!notice.empty());
+        // Said once: the next load of the scene (PLAY AGAIN) does not repeat it.
+        notice.clear();
+    }
+    void Update() override {
+        left_ -= rt::Time::DeltaTime();
+        if (left_ <= 0) Object().SetActive(false);
+    }
+
+private:
+    float left_ = kSeconds;
+};
+
 }  // namespace
 
 void BuildMenu(rt::Runtime& rt, MainScene& scene) {
@@ -90,6 +114,10 @@ void BuildMenu(rt::Runtime& rt, MainScene& scene) {
               rt::TextAlign::Center, true);
     MakeLabel(rt, menu, "Subtitle", {0, 205, 1920, 50},
               "The tables of chance of the travelling fair", 36, palette::PaleStar);
+    rt::Image& finished =
+        MakePanel(rt, menu, "FinishedRoundNotice", {560, 256, 800, 40}, palette::NightPanel, 20);
+    finished.Object().AddComponent<FinishedRoundNotice>().text =
+        &MakeLabel(rt, finished.Object(), "Text", {0, 0, 800, 40}, "", 28, palette::Gold);
 
     rt::SceneObject& tables = rt.Create("TablePanel", &menu);
     tables.AddComponent<rt::UIElement>().rect = {0, 300, 1920, 560};

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/round_record.h"
 #include "core/settings_keys.h"
 #include "platform/ads_local.h"
 #include "platform/app_config.h"
@@ -13,6 +14,7 @@
 #include "platform/ui.h"
 #include "scenes/ad_overlay.h"
 #include "scenes/scenes.h"
+#include "session/round_finisher.h"
 
 namespace app {
 
@@ -45,6 +47,10 @@ GameSession::GameSession(const SessionOptions& options)
     rt::LocalNotifications::SetDirectory(dataDir_);
     // The save files of missions and trophies lie beside the store.
     rt::PersistentData::SetDirectory(dataDir_);
+
+    // A round the game ended in the middle of is finished before the player sees anything.
+    if (options.loadFirstScene && !options.inMemoryStore)
+        round_record::FinishedNotice() = FinishRoundInTheAir();
 
     runtime_ = std::make_unique<rt::Runtime>();
     rt::UIInput::Reset();

@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ledger.h"
 #include "core/money_manager.h"
+#include "core/round_record.h"
 #include "core/round_result.h"
 #include "flow/ui_manager.h"
 #include "platform/log.h"
@@ -227,3 +229,78 @@ TEST_F(SettlementTest, APracticeRoundPublishesItsFacesAndPaysNothing) {
     for (ColorNameWin c : r.colors) EXPECT_NE(c, ColorNameWin::None);
     EXPECT_EQ(Quorvalen::MoneyManager::Instance->Money(), 1000);
 }
+
+// A round in the air when the game ends (killed between THROW or SPIN and the payout) is
+// played out at the next start from what the throw fixed: the balance, the ledger and the
+// missions come out as an uninterrupted round of the same seed leaves them, and only once.
+struct RoundInTheAirCase {
+    const char* name;
+    SelectGame table;
+    const char* option;
+    const char* otherOption;
+};
+
+class RoundInTheAir : public KilledProgram,
+                      public ::testing::WithParamInterface<RoundInTheAirCase> {
+protected:
+    // Stakes two options and throws; then plays `frames` more frames (all of them: the round).
+    void PlayRound(int frames) {
+        const RoundInTheAirCase& c = GetParam();
+        OpenTable(c.table);
+        Stake(c.table, c.option, "200");
+        Stake(c.table, c.otherOption, "120");
+        Slide(CanvasOf(c.table) + "/PowerSlider", 0.7f);
+        Frames(1);
+        Tap(CanvasOf(c.table) + "/BtnSpin");
+        Frames(frames);
+    }
+    void WipeData() {
+        StopProgram();
+        for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
+            std::filesystem::remove_all(entry.path());
+    }
+    struct Settled {
+        int coins = 0;
+        std::string ledger;
+    };
+    static Settled Now() {
+        Settled s;
+        s.coins = Quorvalen::MoneyManager::Instance->Money();
+        for (const rt::LedgerRow& row : rt::SettingsStore::Database().Ledger())
+            s.ledger += row.currency + " " + std::to_string(row.amount) + " " + row.reason + " " +
+                        row.item + "\n";
+        return s;
+    }
+};
+
+TEST_P(RoundInTheAir, AKillAtAnyMomentOfTheRoundIsFinishedOnceAtTheNextStart) {
+    // The uninterrupted round first, on a fresh folder.
+    WipeData();
+    RestartProgram();
+    PlayRound(60 * 15);
+    const Settled want = Now();
+    ASSERT_FALSE(round_record::Stored()) << "the round never settled";
+    // From the first frames of the throw to after its payout (the last kill finds it settled).
+    for (int killAt : {1, 5, 40, 150, 900}) {
+        SCOPED_TRACE("killed " + std::to_string(killAt) + " frames after the throw");
+        WipeData();
+        PlayThenKill([this, killAt] { PlayRound(killAt); });
+        rt::Log::Capture log;
+        RestartProgram();
+        const Settled got = Now();
+        EXPECT_EQ(got.coins, want.coins);
+        EXPECT_EQ(got.ledger, want.ledger);
+        EXPECT_EQ(log.ContainsFragment("Round: Your last throw was finished: "), killAt < 900);
+        for (const ledger::Balance& b : ledger::Check()) EXPECT_TRUE(b.Ok()) << b.currency;
+        EXPECT_FALSE(round_record::Stored());
+        RestartProgram();
+        EXPECT_EQ(Now().coins, want.coins) << "finished twice";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RoundInTheAir,
+    ::testing::Values(RoundInTheAirCase{"RivodOzoz", SelectGame::ColorGame, "BtnRed", "BtnBlue"},
+                      RoundInTheAirCase{"Pasi", SelectGame::Pasi, "BtnUno", "BtnSais"},
+                      RoundInTheAirCase{"Roleta", SelectGame::Roleta, "BtnGreen", "BtnRed"}),
+    [](const auto& round) { return std::string(round.param.name); });
