@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 
+#include "session/ledger_report.h"
 #include "session/dice_audit.h"
 #include "session/escape_key.h"
 #include "session/key_router.h"
@@ -299,8 +300,22 @@ int main(int argc, char** argv) {
     int wheelJobs = 1;
     wheelAudit->add_option("--jobs", wheelJobs, "Worker processes the spins are split across")
         ->check(CLI::Range(1, 64));
+    auto* ledgerCommand =
+        cli.add_subcommand("ledger", "Every change of the coin and star balances, or --check them");
+    app::LedgerReportOptions ledgerReport;
+    std::string ledgerDir;
+    ledgerCommand->add_option("--data-dir", ledgerDir, "The data folder whose ledger to show");
+    ledgerCommand->add_flag("--json", ledgerReport.json, "One JSON object instead of lines");
+    ledgerCommand->add_flag("--check", ledgerReport.check,
+                            "Whether each balance equals what its ledger adds up to");
     CLI11_PARSE(cli, argc, argv);
     if (*powerOption) dice.power = dicePower;
+
+    if (*ledgerCommand) {
+        rt::Log::SetEchoToStderr(false);
+        ledgerReport.dataDir = !ledgerDir.empty() ? ledgerDir : dataDir;
+        return app::RunLedgerReport(ledgerReport, std::cout, std::cerr);
+    }
 
     if (*diceAudit) {
         rt::Log::SetEchoToStderr(false);

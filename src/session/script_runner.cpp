@@ -9,6 +9,7 @@
 #include "core/money_manager.h"
 #include "core/star_money_manager.h"
 #include "flow/ui_manager.h"
+#include "platform/settings_store.h"
 #include "platform/local_clock.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
@@ -290,6 +291,7 @@ nlohmann::json ScriptRunner::Dump() const {
     auto* stars = Quorvalen::StarMoneyManager::Instance;
     j["money"] = money ? nlohmann::json(money->Money()) : nlohmann::json();
     j["stars"] = stars ? nlohmann::json(stars->StarMoney()) : nlohmann::json();
+    j["ledgerRows"] = rt::SettingsStore::Database().LedgerCount();
     if (UIManager* ui = UIManager::instance) {
         j["selectGame"] = std::string(ToString(ui->GetSelectGame()));
         j["gameMode"] = std::string(ToString(ui->GetGameMode()));
