@@ -379,6 +379,8 @@ struct SettingsDatabase::Impl {
     std::string writeProblem;  // the set that failed last, while sets are failing
     /// How deep the open groups of writes are; 0 when every write commits on its own.
     int groupDepth = 0;
+    /// A Commit asked for inside a group, made once the group has ended.
+    bool durableAfterGroup = false;
     /// Steps waiting for the open group to reach the file.
     std::vector<std::function<void()>> afterGroup;
     /// The ledger of a store held in memory (a file store keeps its rows in the file).
@@ -878,6 +880,17 @@ void SettingsDatabase::SetPlainBool(std::string_view key, bool value) {
 }
 
 void SettingsDatabase::Commit() {
+    // Inside a group the open transaction would stop the checkpoint: it waits for the group.
+    if (impl_->groupDepth > 0) {
+        if (!impl_->durableAfterGroup) {
+            impl_->durableAfterGroup = true;
+            AfterGroup([impl = impl_.get()] {
+                impl->durableAfterGroup = false;
+                impl->MakeDurable();
+            });
+        }
+        return;
+    }
     impl_->MakeDurable();
 }
 

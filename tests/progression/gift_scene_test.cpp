@@ -328,3 +328,49 @@ TEST_F(GiftScene, AWatchedAdvertisementFinishesTheMissionCardThatAskedForIt) {
 }
 
 }  // namespace
+
+// A phone ends the app during the show: the gift's next time and its amount were stored in
+// one step at the claim, so the next start pays the amount, once.
+TEST_F(GiftScene, AKillDuringTheShowPaysTheGiftAtTheNextStartOnce) {
+    const int before = Money();
+    PlayThenKill([this, before] {
+        OpenTable(SelectGame::ColorGame);
+        AdReady();
+        Tap(paths::CoinGift(SelectGame::ColorGame));
+        if (rt::PanelDialog::IsOpen()) Tap("ConfirmationDialog/Card/BtnYes");
+        Ads().CompleteRewarded();
+        Seconds(1.5f);
+        ASSERT_TRUE(Showing());
+        ASSERT_EQ(Money(), before) << "nothing credited yet";
+    });
+    rt::Log::Capture log;
+    RestartProgram();
+    const int paid = Money() - before;
+    EXPECT_GE(paid, 500);
+    EXPECT_LE(paid, 800);
+    EXPECT_TRUE(log.ContainsFragment("owed by gift 2 when the game last ended"));
+    OpenTable(SelectGame::ColorGame);
+    EXPECT_EQ(Label(paths::CoinGift(SelectGame::ColorGame)), "06:00:00") << "and it counts down";
+    RestartProgram();
+    EXPECT_EQ(Money() - before, paid) << "paid once";
+}
+
+// Two gifts one after the other: DONE closes the first show, the second is claimed at once;
+// the first show's own close must not hide the second mid-way.
+TEST_F(GiftScene, ASecondGiftsShowIsNotClosedByTheFirstShowsTimer) {
+    OpenTable(SelectGame::ColorGame);
+    AdReady();
+    Tap(paths::CoinGift(SelectGame::ColorGame));
+    if (rt::PanelDialog::IsOpen()) Tap("ConfirmationDialog/Card/BtnYes");
+    Ads().CompleteRewarded();
+    for (int i = 0; i < 60 * 15 && !Runtime().Find("CanvasGift/RewardPanel/BtnDone")->ActiveInHierarchy(); ++i)
+        Frames(1);
+    Tap("CanvasGift/RewardPanel/BtnDone");
+    const int stars = Stars();
+    Tap(paths::StarGift(SelectGame::ColorGame));
+    // The first show's three seconds end while the second is still shaking or counting.
+    Seconds(3.2f);
+    EXPECT_TRUE(Runtime().Find("CanvasGift")->ActiveSelf()) << "the second show is on screen";
+    RunShows();
+    EXPECT_GT(Stars(), stars);
+}

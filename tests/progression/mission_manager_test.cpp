@@ -276,3 +276,20 @@ TEST_F(MissionsTest, WatchingRegistersTheCardAndAsksForARewardedAdvertisement) {
     EXPECT_EQ(Ads().ShownCount("rewarded"), 1);
     EXPECT_FALSE(card->IsFinish()) << "nothing finishes before the advertisement ends";
 }
+
+// BUY on the last card and the game ends within the second: the set's stars were paid with
+// the save of the next set number, so nothing is lost and nothing paid twice.
+TEST_F(MissionsTest, AKillWithinTheSecondAfterASetKeepsItsBonusAndTheNextSet) {
+    const int stars = Stars();
+    PlayThenKill([this] {
+        OpenTable(SelectGame::Pasi);
+        Frames(2);
+        BuyAll(SelectGame::Pasi, 0);
+        Seconds(0.5f);
+    });
+    RestartProgram();
+    EXPECT_EQ(Stars(), stars + 100);
+    EXPECT_EQ(Set(SelectGame::Pasi).currentMissionPanelID, 1);
+    RestartProgram();
+    EXPECT_EQ(Stars(), stars + 100);
+}

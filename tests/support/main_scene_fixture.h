@@ -3,6 +3,11 @@
 // type and advance time through the same routing the player's finger uses.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,6 +57,27 @@ protected:
     void RestartProgram();
     /// Ends the run of the program (its store closed); RestartProgram starts the next one.
     void StopProgram();
+    /// Plays `play` in a child program on the data directory, which is then killed with
+    /// SIGKILL (no clean end of any kind), as a phone ends an app; the test goes on in the
+    /// parent with no program running (RestartProgram starts the next).
+    template <class Play>
+    void PlayThenKill(Play play) {
+        // No store connection crosses the fork: the child runs a program of its own.
+        StopProgram();
+        ::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RestartProgram();
+            play();
+            ::raise(SIGKILL);
+            ::_exit(3);  // never reached
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended with status " << status;
+    }
     /// What the runner reported on its error stream.
     std::string RunnerErrors() const { return errors_.str(); }
     template <class T>

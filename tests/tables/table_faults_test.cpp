@@ -101,24 +101,6 @@ TEST(TableFaults, LeavingBeforeTheSpinReturnsEveryStandingStake) {
 // with SIGKILL (no clean end of any kind); the parent then starts the game on that directory.
 class KilledProgram : public testing_support::MainSceneTest {
 protected:
-    template <class Play>
-    void PlayThenKill(Play play) {
-        // No store connection crosses the fork: the child runs a program of its own.
-        StopProgram();
-        ::fflush(nullptr);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            RestartProgram();
-            play();
-            ::raise(SIGKILL);
-            ::_exit(3);  // never reached
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the child ended with status " << status;
-    }
     int Money() { return Quorvalen::MoneyManager::Instance->Money(); }
 };
 
