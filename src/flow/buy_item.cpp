@@ -183,11 +183,15 @@ void BuyItem::BuyThisItemGetter(ShopType shopTypeTemp) {
         case ShopType::ColorGame:
             switch (itemType) {
                 case ItemType::Board:
+                    // The table keeps the skin set's look; its stored choice says so (none of
+                    // its own), so that the next start shows the table the player last saw.
+                    if (UIManager::isSkinSetActive_ColorGame) SS::SetInt(keys::Table, 0);
                     SS::SetInt(keys::Board, id);
                     if (ui) ui->CurrentColorGameBoard_ID(id);
                     UIManager::isSkinSetActive_ColorGame = false;
                     break;
                 case ItemType::Table:
+                    if (UIManager::isSkinSetActive_ColorGame) SS::SetInt(keys::Board, 0);
                     SS::SetInt(keys::Table, id);
                     if (ui) ui->CurrentColorGameTable_ID(id);
                     UIManager::isSkinSetActive_ColorGame = false;
@@ -209,11 +213,13 @@ void BuyItem::BuyThisItemGetter(ShopType shopTypeTemp) {
         case ShopType::Pasi:
             switch (itemType) {
                 case ItemType::Board:
+                    if (UIManager::isSkinSetActive_Pasi) SS::SetInt(keys::TablePasi, 0);
                     SS::SetInt(keys::BoardPasi, id);
                     if (ui) ui->CurrentPasiBoard_ID(id);
                     UIManager::isSkinSetActive_Pasi = false;
                     break;
                 case ItemType::Table:
+                    if (UIManager::isSkinSetActive_Pasi) SS::SetInt(keys::BoardPasi, 0);
                     SS::SetInt(keys::TablePasi, id);
                     if (ui) ui->CurrentPasiTable_ID(id);
                     UIManager::isSkinSetActive_Pasi = false;

@@ -217,6 +217,11 @@ public:
     void GameBackgroundRenderers(int x, SelectGame sg);
     void SkinSetRenderers(int x, const Renderers& board, const Renderers& table,
                           const Renderers& diceHolder, SelectGame sg);
+    /// At the start, without a skin set in use: the part whose current ID is 0 (set aside by a
+    /// skin set, then left in its look when the other part was chosen) wears skin set
+    /// `skinSet` again, as it did when the game ended.
+    void WearSkinSetLeft(int skinSet, const Renderers& board, const Renderers& table,
+                         const Renderers& diceHolder, SelectGame sg);
     void WheelColorGetter(int x);
 
     // The maker's pages; configuration values with these defaults.

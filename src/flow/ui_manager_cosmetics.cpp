@@ -256,6 +256,17 @@ void UIManager::SkinSetRenderers(int x, const Renderers& board, const Renderers&
     Put(diceHolder, skin);
 }
 
+void UIManager::WearSkinSetLeft(int skinSet, const Renderers& board, const Renderers& table,
+                                const Renderers& diceHolder, SelectGame sg) {
+    const bool boardLeft =
+        (sg == SelectGame::Pasi ? currentPasiBoard_ID : currentColorGameBoard_ID) == 0;
+    const bool tableLeft =
+        (sg == SelectGame::Pasi ? currentPasiTable_ID : currentColorGameTable_ID) == 0;
+    // The board brings its dice holders, so they stay with it.
+    if (boardLeft) SkinSetRenderers(skinSet, board, {}, diceHolder, sg);
+    if (tableLeft) SkinSetRenderers(skinSet, {}, table, {}, sg);
+}
+
 void UIManager::WheelColorGetter(int x) {
     if (x >= 0 && static_cast<std::size_t>(x) < wheelGradients.size() && wheelBackdrop_BigImage) {
         if (auto* g = wheelBackdrop_BigImage->Object().GetComponent<rt::UIGradient>()) {
@@ -285,6 +296,10 @@ void UIManager::RestoreCosmetics() {
         // Applied directly as well: a stored ID equal to the field's raises no event.
         BoardRenderers(currentColorGameBoard_ID, boardRenderers, SelectGame::ColorGame);
         TableRenderers(currentColorGameTable_ID, tableRenderers, SelectGame::ColorGame);
+        // A board or a table chosen over a skin set left the other part in the skin set's
+        // look, stored as no choice of its own (0): it comes back in that look.
+        WearSkinSetLeft(SS::GetInt(keys::SkinSet), boardRenderers, tableRenderers,
+                        diceHolderRenderers, SelectGame::ColorGame);
     }
     CurrentColorGameBackground_ID(SS::GetInt(keys::ColorGameBackground));
     GameBackgroundRenderers(currentColorGameBackground_ID, SelectGame::ColorGame);
@@ -298,6 +313,8 @@ void UIManager::RestoreCosmetics() {
         CurrentPasiTable_ID(SS::GetInt(keys::TablePasi));
         BoardRenderers(currentPasiBoard_ID, pasiBoardRenderers, SelectGame::Pasi);
         TableRenderers(currentPasiTable_ID, pasiTableRenderers, SelectGame::Pasi);
+        WearSkinSetLeft(SS::GetInt(keys::SkinSetPasi), pasiBoardRenderers, pasiTableRenderers,
+                        pasiDiceHolderRenderers, SelectGame::Pasi);
     }
     CurrentPasiGameBackground_ID(SS::GetInt(keys::PasiBackground));
     GameBackgroundRenderers(currentPasiBackground_ID, SelectGame::Pasi);

@@ -42,6 +42,8 @@ Button& AddButton(Runtime& rt, SceneObject& parent, const char* name, Rect rect,
     auto& b = o.AddComponent<Button>();
     b.rect = rect;
     b.targetGraphic = &img;
+    b.holdAfterShown = kAnswerHoldSeconds;
+    b.oncePerFrame = true;
     AddText(rt, o, "Label", {0, 0, rect.w, rect.h}, caption, 44, captionColor, true);
     return b;
 }

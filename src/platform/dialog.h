@@ -16,6 +16,11 @@
 
 namespace rt {
 
+/// How long a question's answers wait, in real seconds, after it opens before they take a tap:
+/// long enough to let the second tap of a double-click on what asked it pass by, short
+/// enough that a player who reads and answers never meets the wait.
+inline constexpr float kAnswerHoldSeconds = 0.3f;
+
 /// One question put to the player.
 struct DialogRequest {
     std::string title;

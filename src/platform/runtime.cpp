@@ -223,11 +223,18 @@ void Runtime::DontDestroyOnLoad(SceneObject& object) {
 
 SceneObject* Runtime::Find(std::string_view path) const {
     const auto slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
+    const std::string_view step = path.substr(0, slash);
+    const auto [first, place] = SceneObject::SplitStep(step);
+    // A root picked by its place is that root; without one, the first root of the name on
+    // which the rest of the path is found.
+    const bool placed = first.size() != step.size();
+    std::size_t seen = 0;
     for (auto& r : roots_) {
         if (r->destroyed_ || r->name_ != first) continue;
+        if (placed && seen++ != place) continue;
         if (slash == std::string_view::npos) return r.get();
         if (SceneObject* o = r->FindPath(path.substr(slash + 1))) return o;
+        if (placed) return nullptr;
     }
     return nullptr;
 }

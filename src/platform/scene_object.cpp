@@ -49,11 +49,33 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+SceneObject* SceneObject::FindChild(std::string_view name, std::size_t index) const {
+    for (auto& c : children_) {
+        if (c->destroyed_ || c->name_ != name) continue;
+        if (index == 0) return c.get();
+        --index;
+    }
+    return nullptr;
+}
+
+std::pair<std::string_view, std::size_t> SceneObject::SplitStep(std::string_view step) {
+    const auto open = step.rfind('[');
+    if (open == std::string_view::npos || step.size() < open + 3 || step.back() != ']')
+        return {step, 0};
+    std::size_t index = 0;
+    for (char c : step.substr(open + 1, step.size() - open - 2)) {
+        if (c < '0' || c > '9' || index > 100000000) return {step, 0};
+        index = index * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return {step.substr(0, open), index};
+}
+
 SceneObject* SceneObject::FindPath(std::string_view path) {
     SceneObject* o = this;
     while (!path.empty() && o) {
         const auto slash = path.find('/');
-        o = o->FindChild(path.substr(0, slash));
+        const auto [name, index] = SplitStep(path.substr(0, slash));
+        o = o->FindChild(name, index);
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
     }
@@ -61,7 +83,14 @@ SceneObject* SceneObject::FindPath(std::string_view path) {
 }
 
 std::string SceneObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name_ : name_;
+    const auto& siblings = parent_ ? parent_->children_ : runtime_.roots_;
+    std::size_t place = 0;
+    for (auto& s : siblings) {
+        if (s.get() == this) break;
+        if (!s->destroyed_ && s->name_ == name_) ++place;
+    }
+    std::string step = place == 0 ? name_ : name_ + "[" + std::to_string(place) + "]";
+    return parent_ ? parent_->Path() + "/" + step : step;
 }
 
 void SceneObject::SetParent(SceneObject* parent) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -49,10 +50,18 @@ public:
     }
     /// The first child named `name`; nullptr when none.
     SceneObject* FindChild(std::string_view name) const;
-    /// Follows a path of child names ("Board/Amount"); nullptr when a step is missing.
+    /// The child named `name` that comes `index`-th (from 0) among the children of that name.
+    SceneObject* FindChild(std::string_view name, std::size_t index) const;
+    /// Follows a path of child names ("Board/Amount"); a step picks one of several children of
+    /// the same name by its place among them, from 0 ("MissionPanel[1]/MissionCard[2]"), and a
+    /// step without a place picks the first. nullptr when a step is missing.
     SceneObject* FindPath(std::string_view path);
-    /// Names from the root down, joined by '/'.
+    /// Names from the root down, joined by '/'. A name that earlier siblings share carries its
+    /// place among them ("MissionCard[2]"), so that FindPath finds this object again.
     std::string Path() const;
+    /// One step of a path: the name, and the place among same-named siblings (0 when none is
+    /// written). "Card[2]" is {"Card", 2}; a step whose brackets hold no number is a plain name.
+    static std::pair<std::string_view, std::size_t> SplitStep(std::string_view step);
     /// Moves this object under `parent` (nullptr: to the root), keeping its local transform.
     void SetParent(SceneObject* parent);
     Runtime& GetRuntime() const { return runtime_; }

@@ -5,6 +5,7 @@
 
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/time.h"
 
 namespace rt {
 
@@ -48,13 +49,26 @@ bool Selectable::AcceptsInput() const {
     return interactable && IsLive();
 }
 
+bool Selectable::Holding() const {
+    return holdAfterShown > 0 && Time::RealTimePrecise() - shownAt_ < holdAfterShown;
+}
+
+void Selectable::OnEnable() {
+    shownAt_ = Time::RealTimePrecise();
+}
+
 void Selectable::OnDisable() {
     pressed_ = false;
     UIInput::Forget(this);
 }
 
 void Button::Click() {
-    if (AcceptsInput()) onClick.Invoke();
+    if (!AcceptsInput()) return;
+    if (oncePerFrame) {
+        if (clickedFrame_ == Time::FrameCount()) return;
+        clickedFrame_ = Time::FrameCount();
+    }
+    onClick.Invoke();
 }
 
 void Button::PointerUp(Vec2, bool inside) {
@@ -217,7 +231,7 @@ void UIInput::PointerDown(Runtime& runtime, Vec2 at) {
     Selectable* target = HitTest(runtime, at);
     // A tap outside the focused field ends its edit.
     if (focused_ && target != focused_) Focus(nullptr);
-    if (!target || !target->AcceptsInput()) return;
+    if (!target || !target->AcceptsInput() || target->Holding()) return;
     pressed_ = target;
     target->pressed_ = true;
     target->PointerDown(at);

@@ -7,6 +7,8 @@
 // the reference layout to its size; input routing works in reference units.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -84,10 +86,18 @@ public:
     bool interactable = true;
     /// The image that shows the control's state (normal, pressed, dimmed).
     Image* targetGraphic = nullptr;
+    /// Seconds of real time after the control is shown during which taps pass it by: a
+    /// question's answers wait so that the second half of a double-click on whatever asked
+    /// it cannot answer it. 0 (the default) takes taps at once.
+    float holdAfterShown = 0;
     /// Interactable, enabled and shown: a tap would reach it.
     bool AcceptsInput() const;
+    /// Shown too recently to take a tap (see holdAfterShown).
+    bool Holding() const;
     bool IsPressed() const { return pressed_; }
 
+    /// Notes when the control was shown, for its hold.
+    void OnEnable() override;
     /// Drops the router's hold on a control that stops being live.
     void OnDisable() override;
 
@@ -98,14 +108,22 @@ public:
 private:
     friend class UIInput;
     bool pressed_ = false;
+    double shownAt_ = -std::numeric_limits<double>::infinity();
 };
 
 class Button : public Selectable {
 public:
     UiEvent<> onClick;
+    /// A button whose second press would start its action again (play again, confirm, throw,
+    /// buy, claim) acts on the first press of a frame only; two taps that land before the game
+    /// has moved on are one. Buttons that count every press (chips, digits) leave it off.
+    bool oncePerFrame = false;
     /// Runs the click as a tap does, if the button accepts input.
     void Click();
     void PointerUp(Vec2 at, bool inside) override;
+
+private:
+    std::int64_t clickedFrame_ = -1;
 };
 
 enum class SliderDirection { LeftToRight, BottomToTop };

@@ -381,6 +381,7 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
     };
     out.btnSpin = &MakeButton(rt, canvas, control_paths::kSpin, {1620, 630, 270, 110},
                               palette::Gold, "THROW", 58, click(std::move(spin)), palette::Ink);
+    out.btnSpin->oncePerFrame = true;
     out.btnMove = &MakeButton(rt, canvas, control_paths::kMove, {1620, 755, 270, 80},
                               palette::ButtonDark, "SHUFFLE", 40, click(std::move(move)));
 
@@ -405,6 +406,8 @@ DiceTableControls BuildDiceTableControls(rt::Runtime& rt, TableScreen& screen,
             if (UIManager::instance) UIManager::instance->Restart();
         },
         palette::Ink);
+    // Each press would count another restart toward the next video.
+    restart.oncePerFrame = true;
     out.btnRestart = &restart.Object();
     restart.Object().SetActive(false);
     return out;

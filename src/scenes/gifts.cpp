@@ -89,6 +89,8 @@ GiftButton MakeGiftButton(rt::Runtime& rt, rt::SceneObject& parent, const std::s
     rt::SceneObject& g = rt.Create(group, &parent);
     g.AddComponent<rt::UIElement>().rect = rect;
     rt::Button& b = MakeButton(rt, g, "BtnGift", {0, 0, rect.w, rect.h}, color, "", 0);
+    // A claim asks for a video or opens a show; one a frame.
+    b.oncePerFrame = true;
     const bool tile = rect.h > rect.w * 0.6f;
     const float iconSize = tile ? 80 : std::min(100.0f, rect.h - 12);
     MakeIcon(rt, g, "Icon",

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/audio_manager.h"
+#include "platform/dialog.h"
 #include "progression/mission_manager.h"
 #include "progression/mission_object.h"
 #include "progression/save_files.h"
@@ -81,6 +82,10 @@ rt::SceneObject& BuildCard(rt::Runtime& rt, rt::SceneObject* parent) {
     rt::Button& buy = MakeButton(
         rt, o, "BtnBuy", {392, 110, 166, 64}, palette::Gold, "BUY", 34, [self] { self->Buy(); },
         palette::Ink);
+    // Paying 5,000 coins is a purchase: it waits a moment after it shows (a new set's cards
+    // come up under the finger that finished the last), and acts once a frame.
+    buy.holdAfterShown = rt::kAnswerHoldSeconds;
+    buy.oncePerFrame = true;
     card.btnBuy = &buy.Object();
     card.coinPesoImage = &MakeIcon(rt, o, "Coin", {256, 120, 44, 44}, "coin").Object();
     card.priceText = &MakeLabel(rt, o, "Price", {300, 118, 92, 50}, "5,000", 26, palette::Gold,

@@ -170,6 +170,7 @@ void BuildEntryScreen(rt::Runtime& rt, LuckyRoletaManager& m) {
     MakeIcon(rt, k, "Picture", {170, 270, 140, 140}, "play");
     m.btnPlay = &MakeButton(rt, k, "BtnPlay", {60, 430, 360, 110}, palette::Gold, "PLAY", 64, {},
                             palette::Ink);
+    m.btnPlay->oncePerFrame = true;
     // No advertisement is ready when the scene opens; the play button waits for one.
     m.btnPlay->interactable = false;
     m.pleaseWaitText = &MakeLabel(rt, o, "PleaseWaitText", {1400, 870, 480, 60},
@@ -189,6 +190,7 @@ void BuildWheelScreen(rt::Runtime& rt, LuckyRoletaManager& m) {
     // The controller binds these itself when it first runs.
     m.btnSpin = &MakeButton(rt, o, "BtnSpin", {1620, 660, 260, 110}, palette::Gold, "SPIN", 60, {},
                             palette::Ink);
+    m.btnSpin->oncePerFrame = true;
     m.btnMove =
         &MakeButton(rt, o, "BtnMove", {1620, 785, 260, 72}, palette::ButtonDark, "MOVE", 40);
 
@@ -210,6 +212,7 @@ void BuildWheelScreen(rt::Runtime& rt, LuckyRoletaManager& m) {
     m.btnClaim = &MakeButton(
         rt, claimGroup, "BtnClaim", {0, 0, 500, 110}, palette::Gold, "CLAIM", 60,
         [] { AudioManager::Play("ButtonPress"); }, palette::Ink);
+    m.btnClaim->oncePerFrame = true;
     claimGroup.SetActive(false);
 
     m.canvasRoleta = &o;

@@ -158,6 +158,7 @@ void BuildRoletaTable(rt::Runtime& rt, MainScene& scene) {
     m.btnSpin = &MakeButton(
         rt, canvas, control_paths::kSpin, {1620, 660, 260, 110}, palette::Gold, "SPIN", 60,
         [&m] { m.TurnWheel(); }, palette::Ink);
+    m.btnSpin->oncePerFrame = true;
     m.btnMove = &MakeButton(rt, canvas, control_paths::kMove, {1620, 785, 260, 72},
                             palette::ButtonDark, "MOVE", 40, [&m] { m.Move(); });
 
@@ -186,6 +187,7 @@ void BuildRoletaTable(rt::Runtime& rt, MainScene& scene) {
             if (UIManager::instance) UIManager::instance->Restart();
         },
         palette::Ink);
+    restart.oncePerFrame = true;
     m.btnRestart = &restart.Object();
     restart.Object().SetActive(false);
 }

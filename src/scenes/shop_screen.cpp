@@ -8,6 +8,7 @@
 
 #include "core/audio_manager.h"
 #include "flow/buy_item.h"
+#include "platform/dialog.h"
 #include "platform/scene_object.h"
 #include "platform/ui_gradient.h"
 #include "scenes/control_paths.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr float kEntryW = 330, kEntryH = 320;
 constexpr float kGridX = 75, kGridY = 380, kGapX = 22, kGapY = 24;
+// The dialog's card where it stands unless its BUY would lie over the entry that opened it.
+constexpr rt::Rect kDialogCard{560, 220, 800, 640};
 
 // A swatch: the texture tinted by the colour, the way the material shows in the 3D view.
 rt::Image& Swatch(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name, rt::Rect r,
@@ -117,6 +120,28 @@ UIManager::Items* ListOf(UIManager& ui, ShopType shop, ItemType type) {
     return nullptr;
 }
 
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Moves the dialog's card up (or, where there is no room above, down) until its BUY lies clear
+// of the entry just pressed: a second tap on that entry must land on the dialog's card, never
+// on BUY.
+void KeepBuyClearOf(UIManager& ui, const BuyItem& entry) {
+    rt::SceneObject* cardObject = ui.BtnBuy ? ui.BtnBuy->Object().Parent() : nullptr;
+    auto* card = cardObject ? cardObject->GetComponent<rt::UIElement>() : nullptr;
+    const auto* pressed = entry.Object().GetComponent<rt::UIElement>();
+    if (!card || !pressed) return;
+    card->rect.y = kDialogCard.y;
+    const rt::Rect buy = ui.BtnBuy->ScreenRect();
+    const rt::Rect under = pressed->ScreenRect();
+    if (!Overlap(buy, under)) return;
+    const float scale = buy.h > 0 ? ui.BtnBuy->rect.h / buy.h : 1;
+    const float above = (under.y - kGapY - (buy.y + buy.h)) * scale;
+    const float below = (under.y + under.h + kGapY - buy.y) * scale;
+    card->rect.y += card->rect.y + above >= 0 ? above : below;
+}
+
 struct Kind {
     ItemType type;
     const char* caption;
@@ -173,8 +198,7 @@ rt::SceneObject& BuildDialog(rt::Runtime& rt, rt::SceneObject& canvas, UIManager
     panel.AddComponent<rt::UIElement>().rect = {0, 0, rt::kReferenceWidth, rt::kReferenceHeight};
     MakePanel(rt, panel, "Dim", {0, 0, rt::kReferenceWidth, rt::kReferenceHeight},
               rt::Color::Hex(0x000000, 0.6f), 0, true);
-    rt::Image& card =
-        MakePanel(rt, panel, "Card", {560, 220, 800, 640}, palette::NightPanel, 40, true);
+    rt::Image& card = MakePanel(rt, panel, "Card", kDialogCard, palette::NightPanel, 40, true);
     rt::SceneObject& c = card.Object();
     MakeLabel(rt, c, "Title", {0, 30, 800, 80}, "BUY THIS ITEM?", 56, palette::Gold,
               rt::TextAlign::Center, true);
@@ -189,17 +213,19 @@ rt::SceneObject& BuildDialog(rt::Runtime& rt, rt::SceneObject& canvas, UIManager
     ui.notEnoughMoneyText->Object().SetActive(false);
     ui.BtnBuy = &MakeButton(rt, c, "BtnBuy", {110, 500, 270, 100}, palette::Gold, "BUY", 52, {},
                             palette::Ink);
+    ui.BtnBuy->holdAfterShown = rt::kAnswerHoldSeconds;
+    ui.BtnBuy->oncePerFrame = true;
     UIManager* flow = &ui;
     rt::SceneObject* self = &panel;
-    MakeButton(rt, c, "BtnCancel", {420, 500, 270, 100}, palette::Violet, "CANCEL", 44,
-               [flow, self] {
-                   AudioManager::Play("ButtonPress");
-                   self->SetActive(false);
-                   // The next entry's dialog must not run this entry's purchase.
-                   flow->RemoveAddListenerOnBuyButton();
-                   if (flow->notEnoughMoneyText)
-                       flow->notEnoughMoneyText->Object().SetActive(false);
-               });
+    auto cancel = [flow, self] {
+        AudioManager::Play("ButtonPress");
+        self->SetActive(false);
+        // The next entry's dialog must not run this entry's purchase.
+        flow->RemoveAddListenerOnBuyButton();
+        if (flow->notEnoughMoneyText) flow->notEnoughMoneyText->Object().SetActive(false);
+    };
+    MakeButton(rt, c, "BtnCancel", {420, 500, 270, 100}, palette::Violet, "CANCEL", 44, cancel)
+        .holdAfterShown = rt::kAnswerHoldSeconds;
     panel.SetActive(false);
     return panel;
 }
@@ -268,8 +294,10 @@ void BuildShopScreen(rt::Runtime& rt, MainScene& scene) {
             std::size_t slot = 0;
             for (const CosmeticItem* item : ItemsOf(s, type)) {
                 BuyItem& e = BuildEntry(rt, page, *item, slot++);
-                e.Object().GetComponent<rt::Button>()->onClick.AddPersistentListener(
-                    [&e] { e.BuyThisItem(); });
+                e.Object().GetComponent<rt::Button>()->onClick.AddPersistentListener([&e, &ui] {
+                    e.BuyThisItem();
+                    KeepBuyClearOf(ui, e);
+                });
                 if (list) list->push_back(&e);
             }
         }

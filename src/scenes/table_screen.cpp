@@ -98,9 +98,11 @@ rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManage
     BuildBetAmountPicker(rt, o, field, *slots.slider, *slots.amountText, 308);
     MakeLabel(rt, o, "SliderHint", {150, 444, 600, 30}, "0  -  slide for an amount  -  MAX", 24,
               palette::PaleStar, rt::TextAlign::Center);
+    // A second confirm in the same frame would find the field already emptied.
     MakeButton(
         rt, o, control_paths::kConfirm, {275, 500, 350, 100}, palette::Gold, "CONFIRM", 48,
-        [&desk] { desk.SetBet(); }, palette::Ink);
+        [&desk] { desk.SetBet(); }, palette::Ink)
+        .oncePerFrame = true;
 
     // Slides up from below the option row while "isOpen" is set, and back down when cleared.
     auto& anim = o.AddComponent<rt::Animator>();

@@ -17,6 +17,7 @@
 #include "core/money_manager.h"
 #include "core/star_money_manager.h"
 #include "platform/ads_scripted.h"
+#include "platform/dialog.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "scenes/prize_wheel_scene.h"
@@ -149,9 +150,13 @@ PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& chea
         ads.rewardedReady = true;
         runtime.Step(kAuditFrame);
         if (!player.Tap(control_paths::kPrizePlay)) return fail("could not press play");
-        if (runtime.Find("ConfirmationDialog/Card/BtnYes") &&
-            !player.Tap("ConfirmationDialog/Card/BtnYes"))
-            return fail("could not accept the notice");
+        if (runtime.Find("ConfirmationDialog/Card/BtnYes")) {
+            // The notice takes its answer a moment after it opens.
+            for (float t = 0; t < rt::kAnswerHoldSeconds + kAuditFrame; t += kAuditFrame)
+                runtime.Step(kAuditFrame);
+            if (!player.Tap("ConfirmationDialog/Card/BtnYes"))
+                return fail("could not accept the notice");
+        }
         if (ads.ShownCount("rewarded") != i + 1) return fail("no advertisement was shown");
         ads.CompleteRewarded();
         runtime.Step(kAuditFrame);

@@ -235,7 +235,13 @@ bool ScriptRunner::Tap(const std::string& path) {
              << (reached ? reached->Object().Path() : std::string("a panel")) << '\n';
         return false;
     }
+    // The tap lands as a finger's would, and the routing lets it pass by.
+    const bool holding = control->Holding();
     rt::UIInput::Tap(runtime_, at);
+    if (holding) {
+        err_ << "tap: " << path << " has only just been shown and takes no tap yet\n";
+        return false;
+    }
     return true;
 }
 

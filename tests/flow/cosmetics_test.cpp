@@ -203,6 +203,70 @@ TEST_F(CosmeticsTest, ChoicesComeBackWhenTheProgramStartsAgain) {
     EXPECT_EQ(Entry(ShopType::Pasi, ItemType::Board, 1).itemValueText->text, "PURCHASED");
 }
 
+// A board (or a table) chosen over a skin set leaves the other part in the skin set's look for
+// the rest of the run; the game that starts next shows the tables as the player left them, and
+// the shop says the same: the part chosen "SELECTED", nothing of the other kind selected.
+TEST_F(CosmeticsTest, APartChosenOverASkinSetLooksTheSameAfterTheProgramStartsAgain) {
+    struct Case {
+        ShopType shop;
+        int skinSet;
+        ItemType part;  // chosen after the skin set
+        int id;
+    };
+    const Case cases[] = {{ShopType::ColorGame, 2, ItemType::Board, 4},
+                          {ShopType::ColorGame, 3, ItemType::Table, 2},
+                          {ShopType::Pasi, 2, ItemType::Board, 3},
+                          {ShopType::Pasi, 3, ItemType::Table, 2}};
+    for (const Case& c : cases) {
+        Own(c.shop, ItemType::SkinSet, {c.skinSet});
+        Own(c.shop, c.part, {c.id});
+    }
+    // What each part of the case's table shows, by the look it should wear.
+    auto expectLook = [this](const Case& c, const char* when) {
+        UIManager& ui = Ui();
+        const bool pasi = c.shop == ShopType::Pasi;
+        const auto& skin = (pasi ? ui.mat_PasiSkinSet : ui.mat_ColorGameSkinSet)[c.skinSet];
+        const bool board = c.part == ItemType::Board;
+        const auto& boardLook =
+            board ? (pasi ? ui.mat_PasiBoard : ui.mat_ColorGameBoard)[c.id] : skin;
+        const auto& holderLook =
+            board ? (pasi ? ui.mat_PasiDiceHolder : ui.mat_diceHolder)[c.id] : skin;
+        const auto& tableLook =
+            board ? skin : (pasi ? ui.mat_PasiTable : ui.mat_ColorGameTable)[c.id];
+        EXPECT_TRUE(AllUse(pasi ? ui.pasiBoardRenderers : ui.boardRenderers, boardLook)) << when;
+        EXPECT_TRUE(AllUse(pasi ? ui.pasiDiceHolderRenderers : ui.diceHolderRenderers, holderLook))
+            << when;
+        EXPECT_TRUE(AllUse(pasi ? ui.pasiTableRenderers : ui.tableRenderers, tableLook)) << when;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(shop_paths::ShopName(c.shop) + " skin set " + std::to_string(c.skinSet) +
+                     ", then " + shop_paths::KindName(c.part) + " " + std::to_string(c.id));
+        Tap(shop_paths::kMenuButton);
+        RunShopPages();
+        Choose(c.shop, ItemType::SkinSet, c.skinSet);
+        Choose(c.shop, c.part, c.id);
+        expectLook(c, "as the game ends");
+
+        RestartProgram();
+        expectLook(c, "at the next start");
+        const bool pasi = c.shop == ShopType::Pasi;
+        EXPECT_FALSE(pasi ? UIManager::isSkinSetActive_Pasi : UIManager::isSkinSetActive_ColorGame);
+        Tap(shop_paths::kMenuButton);
+        RunShopPages();
+        EXPECT_EQ(Entry(c.shop, c.part, c.id).itemValueText->text, "SELECTED");
+        EXPECT_EQ(Entry(c.shop, ItemType::SkinSet, c.skinSet).itemValueText->text, "PURCHASED");
+        const ItemType other = c.part == ItemType::Board ? ItemType::Table : ItemType::Board;
+        rt::SceneObject* page = Runtime().Find(shop_paths::Page(c.shop, other));
+        ASSERT_NE(page, nullptr);
+        for (std::size_t i = 0; i < page->ChildCount(); ++i) {
+            if (const auto* e = page->Child(i)->GetComponent<BuyItem>()) {
+                EXPECT_NE(e->itemValueText->text, "SELECTED") << e->itemName;
+            }
+        }
+        Tap(shop_paths::kClose);
+    }
+}
+
 TEST_F(CosmeticsTest, APasiBoardEndsThePasiSkinSet) {
     UIManager& ui = Ui();
     Own(ShopType::Pasi, ItemType::SkinSet, {2});

@@ -13,10 +13,12 @@
 #include "flow/buy_item.h"
 #include "flow/ui_manager.h"
 #include "platform/audio.h"
+#include "platform/dialog.h"
 #include "platform/scene_object.h"
 #include "platform/settings_store.h"
 #include "platform/ui_gradient.h"
 #include "scenes/control_paths.h"
+#include "scenes/cosmetics_catalogue.h"
 #include "scenes/shop_screen.h"
 #include "session/escape_key.h"
 #include "session/script_runner.h"
@@ -46,6 +48,11 @@ protected:
         BuyItem* e = Get<BuyItem>(shop_paths::Entry(shop, type, id));
         EXPECT_NE(e, nullptr) << shop_paths::Entry(shop, type, id);
         return *e;
+    }
+    /// Presses BUY or CANCEL once the player has read the dialog (its buttons wait a moment).
+    void Answer(const std::string& path) {
+        Seconds(rt::kAnswerHoldSeconds);
+        Tap(path);
     }
     static std::string Value(const BuyItem& e) { return e.itemValueText->text; }
     static rt::Color ValueColor(const BuyItem& e) { return e.itemValueText->color; }
@@ -96,7 +103,7 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceLeavesNothingAndPutsTheBoardInUse) {
     EXPECT_EQ(ui.itemImage->sprite, picture->sprite);
     EXPECT_EQ(ui.itemImage->color, picture->color);
 
-    Tap(shop_paths::kBuy);
+    Answer(shop_paths::kBuy);
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(Stars(), 1000);
     EXPECT_FALSE(Shown(ui.ShopConfirmationPanel));
@@ -121,7 +128,7 @@ TEST_F(ShopTest, AStarItemIsComparedWithAndPaidFromTheStarsOnly) {
     OpenShop(ShopType::ColorGame, ItemType::Board);
     rt::SilentAudioBackend& audio = rt::SilentAudioBackend::InstallNew();
     Tap(shop_paths::Entry(ShopType::ColorGame, ItemType::Board, 5));
-    Tap(shop_paths::kBuy);
+    Answer(shop_paths::kBuy);
     UIManager& ui = *UIManager::instance;
     EXPECT_EQ(ui.notEnoughMoneyText->text, "Not Enough Stars");
     EXPECT_TRUE(Shown(&ui.notEnoughMoneyText->Object()));
@@ -139,7 +146,7 @@ TEST_F(ShopTest, AStarItemIsComparedWithAndPaidFromTheStarsOnly) {
 
     // With the stars the same press buys it, and the coins stay.
     SetStars(150);
-    Tap(shop_paths::kBuy);
+    Answer(shop_paths::kBuy);
     EXPECT_EQ(Stars(), 0);
     EXPECT_EQ(Coins(), 100000);
     EXPECT_TRUE(SS::GetPlainBool("Violet Dots"));
@@ -159,11 +166,69 @@ TEST_F(ShopTest, AnItemIsPaidForOnceEvenIfItsPurchaseRunsTwice) {
     EXPECT_TRUE(board2.isBought);
 }
 
+// A double-click on an item opens its dialog with the first tap; the second, a frame or two
+// later at the same spot, lands on the dialog's card (BUY stands clear of the entry that opened
+// it) and the dialog's buttons take no tap for a moment anyway. Every star item of the shop, as
+// the player met the fault on Gold Wheel and seven others.
+TEST_F(ShopTest, ADoubleClickOnAStarItemOpensItsDialogAndBuysNothingUntilBuyIsPressed) {
+    UIManager& ui = *UIManager::instance;
+    SetStars(100000);
+    Tap(shop_paths::kMenuButton);
+    const std::vector<std::pair<ShopType, std::vector<ItemType>>> pages{
+        {ShopType::ColorGame,
+         {ItemType::Board, ItemType::Table, ItemType::ColorGameBackground, ItemType::SkinSet}},
+        {ShopType::Pasi,
+         {ItemType::Board, ItemType::Table, ItemType::PasiGameBackground, ItemType::SkinSet}},
+        {ShopType::Roleta, {ItemType::RoletaWheel}}};
+    int tried = 0;
+    for (const auto& [shop, kinds] : pages) {
+        for (ItemType type : kinds) {
+            Tap(shop_paths::TableTab(shop));
+            Tap(shop_paths::KindTab(shop, type));
+            Frames(1);
+            for (const scenes::CosmeticItem* item : scenes::ItemsOf(shop, type)) {
+                if (item->payment != PaymentType::Stars || item->free) continue;
+                SCOPED_TRACE(item->name);
+                const std::string path = shop_paths::Entry(shop, type, item->id);
+                BuyItem& entry = Entry(shop, type, item->id);
+                const rt::Rect entryRect = Get<rt::Button>(path)->ScreenRect();
+                const rt::Vec2 spot = entryRect.Center();
+                const int stars = Stars();
+                const int gap = 1 + tried++ % 2;
+
+                Tap(path);
+                Frames(gap);
+                rt::UIInput::Tap(Runtime(), spot);
+                ASSERT_TRUE(Shown(ui.ShopConfirmationPanel));
+                EXPECT_EQ(Stars(), stars);
+                EXPECT_FALSE(entry.isBought);
+                const rt::Rect buy = ui.BtnBuy->ScreenRect();
+                EXPECT_TRUE(buy.x + buy.w <= entryRect.x || entryRect.x + entryRect.w <= buy.x ||
+                            buy.y + buy.h <= entryRect.y || entryRect.y + entryRect.h <= buy.y)
+                    << "BUY lies over the entry that opened the dialog";
+                EXPECT_FALSE(TryTap(shop_paths::kBuy)) << "BUY takes no tap yet";
+                EXPECT_EQ(Stars(), stars);
+                // A slow second tap on the same spot still meets the card, not BUY.
+                Seconds(rt::kAnswerHoldSeconds);
+                rt::UIInput::Tap(Runtime(), spot);
+                EXPECT_EQ(Stars(), stars);
+                ASSERT_TRUE(Shown(ui.ShopConfirmationPanel));
+
+                Tap(shop_paths::kBuy);
+                EXPECT_EQ(Stars(), stars - item->cost);
+                EXPECT_TRUE(entry.isBought);
+                EXPECT_FALSE(Shown(ui.ShopConfirmationPanel));
+            }
+        }
+    }
+    EXPECT_GE(tried, 8);
+}
+
 TEST_F(ShopTest, TooFewCoinsSaysSoAndChangesNothing) {
     SetCoins(1499);
     OpenShop(ShopType::ColorGame, ItemType::Board);
     Tap(shop_paths::Entry(ShopType::ColorGame, ItemType::Board, 2));
-    Tap(shop_paths::kBuy);
+    Answer(shop_paths::kBuy);
     EXPECT_EQ(UIManager::instance->notEnoughMoneyText->text, "Not Enough Money");
     EXPECT_EQ(Coins(), 1499);
     EXPECT_EQ(SS::GetInt("Board"), 1);
@@ -174,10 +239,10 @@ TEST_F(ShopTest, CancelDropsThePurchaseSoTheNextDialogBuysOnlyItsOwnItem) {
     SetCoins(10000);
     OpenShop(ShopType::ColorGame, ItemType::Board);
     Tap(shop_paths::Entry(ShopType::ColorGame, ItemType::Board, 2));
-    Tap(shop_paths::kCancel);
+    Answer(shop_paths::kCancel);
     EXPECT_FALSE(Shown(UIManager::instance->ShopConfirmationPanel));
     Tap(shop_paths::Entry(ShopType::ColorGame, ItemType::Board, 3));
-    Tap(shop_paths::kBuy);
+    Answer(shop_paths::kBuy);
     EXPECT_EQ(Coins(), 10000 - 2500);
     EXPECT_FALSE(SS::GetPlainBool("Sapphire Diamonds"));
     EXPECT_TRUE(SS::GetPlainBool("Emerald Stripes"));
@@ -199,7 +264,7 @@ TEST_F(ShopTest, EscapeClosesTheDialogThenTheShopAndDropsThePurchase) {
 
     OpenShop(ShopType::ColorGame, ItemType::Board);
     Tap(shop_paths::Entry(ShopType::ColorGame, ItemType::Board, 4));
-    Tap(shop_paths::kBuy);
+    Answer(shop_paths::kBuy);
     EXPECT_EQ(Coins(), 10000 - 4000);
     EXPECT_FALSE(SS::GetPlainBool("Sapphire Diamonds"));
     // A second press of the hidden dialog's button cannot buy twice.
@@ -299,7 +364,7 @@ TEST_F(ShopTest, AWheelColourColoursTheBackdropAndTheStand) {
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->Enabled());
     EXPECT_EQ(shown->m_color1, ui.wheelGradients[3].m_color1);
-    Tap(shop_paths::kBuy);
+    Answer(shop_paths::kBuy);
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(SS::GetInt("RoletaWheel"), 3);
     const auto* g = ui.wheelBackdrop_BigImage->Object().GetComponent<rt::UIGradient>();

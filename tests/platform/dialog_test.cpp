@@ -32,6 +32,8 @@ protected:
         ASSERT_NE(b, nullptr) << path;
         rt::UIInput::Tap(Runtime(), b->ScreenRect().Center());
     }
+    /// Reads the question: the answers take taps once their hold has passed.
+    void Read() { Seconds(rt::kAnswerHoldSeconds); }
 };
 
 TEST_F(PanelDialogTest, ShowsTitleAndMessageOverEverythingAndBlocksWhatIsUnder) {
@@ -60,6 +62,7 @@ TEST_F(PanelDialogTest, ShowsTitleAndMessageOverEverythingAndBlocksWhatIsUnder) 
 TEST_F(PanelDialogTest, YesClosesThenRunsTheActionOnceAndNoRunsNothing) {
     int yes = 0;
     Ask(yes);
+    Read();
     TapAt("ConfirmationDialog/Card/BtnYes");
     EXPECT_EQ(yes, 1);
     EXPECT_FALSE(rt::PanelDialog::IsOpen());
@@ -67,6 +70,7 @@ TEST_F(PanelDialogTest, YesClosesThenRunsTheActionOnceAndNoRunsNothing) {
     EXPECT_EQ(Runtime().Find("ConfirmationDialog"), nullptr) << "the closed panel is gone";
 
     Ask(yes);
+    Read();
     TapAt("ConfirmationDialog/Card/BtnNo");
     Frames(1);
     EXPECT_EQ(yes, 1);
@@ -80,9 +84,37 @@ TEST_F(PanelDialogTest, ASecondQuestionReplacesTheOpenOne) {
     int panels = 0;
     for (auto& r : Runtime().Roots()) panels += r->Name() == "ConfirmationDialog";
     EXPECT_EQ(panels, 1);
+    Read();
     TapAt("ConfirmationDialog/Card/BtnYes");
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+}
+
+// A double-click on a button that asks: the second tap lands where YES (or NO) now is, a frame
+// or two later, and answers nothing; the answers take taps once the question has been up for
+// its moment of real time.
+TEST_F(PanelDialogTest, TheAnswersTakeNoTapUntilAMomentAfterTheQuestionOpens) {
+    for (const char* answer : {"ConfirmationDialog/Card/BtnYes", "ConfirmationDialog/Card/BtnNo"}) {
+        int yes = 0;
+        Ask(yes);
+        const rt::Vec2 at = ButtonAt(answer)->ScreenRect().Center();
+        TapAt("ConfirmationDialog/Card/BtnNo");
+        TapAt("ConfirmationDialog/Card/BtnYes");
+        for (int frames : {1, 2}) {
+            Frames(frames);
+            rt::UIInput::Tap(Runtime(), at);
+        }
+        EXPECT_EQ(yes, 0) << answer;
+        EXPECT_TRUE(rt::PanelDialog::IsOpen()) << answer;
+        Seconds(rt::kAnswerHoldSeconds - 4 * kFrame);
+        rt::UIInput::Tap(Runtime(), at);
+        EXPECT_TRUE(rt::PanelDialog::IsOpen()) << answer << ": still inside its moment";
+        Read();
+        rt::UIInput::Tap(Runtime(), at);
+        EXPECT_FALSE(rt::PanelDialog::IsOpen()) << answer;
+        EXPECT_EQ(yes, std::string(answer).ends_with("BtnYes") ? 1 : 0) << answer;
+        Frames(1);
+    }
 }
 
 TEST_F(PanelDialogTest, TheOpenPanelGoesWithItsScene) {

@@ -238,4 +238,50 @@ TEST_F(SceneLoad, FindFollowsAPathOfNamesFromTheRoot) {
     EXPECT_EQ(Runtime().Find("Canvas_Menu/BtnPlay"), nullptr);
 }
 
+// Siblings that share a name are told apart by their place among them, from 0, in paths the
+// runtime finds and in the paths objects give; the first needs no place.
+TEST_F(SceneLoad, SiblingsOfOneNameAreReachedByTheirPlaceAndNameThemselvesSo) {
+    rt::Runtime& runtime = Runtime();
+    rt::SceneObject& board = runtime.Create("Board");
+    std::vector<rt::SceneObject*> cards;
+    for (int panel = 0; panel < 2; ++panel) {
+        rt::SceneObject& p = runtime.Create("Panel", &board);
+        runtime.Create("Title", &p);
+        for (int card = 0; card < 3; ++card) cards.push_back(&runtime.Create("Card", &p));
+    }
+    rt::SceneObject& second = runtime.Create("Board");
+    rt::SceneObject& only = runtime.Create("Only", &second);
+
+    const struct {
+        const char* path;
+        rt::SceneObject* found;
+    } cases[] = {
+        {"Board/Panel/Card", cards[0]},
+        {"Board/Panel[0]/Card[0]", cards[0]},
+        {"Board/Panel/Card[2]", cards[2]},
+        {"Board/Panel[1]/Card", cards[3]},
+        {"Board/Panel[1]/Card[2]", cards[5]},
+        {"Board/Panel[1]/Card[3]", nullptr},
+        {"Board/Panel[2]/Card", nullptr},
+        {"Board/Title", nullptr},
+        {"Board/Only", &only},  // the first root of the name that holds the rest
+        {"Board[1]/Only", &only},
+        {"Board[0]/Only", nullptr},
+        {"Board[1]", &second},
+        {"Board/Panel[x]", nullptr},
+        {"Board/Panel[]", nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(runtime.Find(c.path), c.found) << c.path;
+
+    EXPECT_EQ(cards[0]->Path(), "Board/Panel/Card");
+    EXPECT_EQ(cards[4]->Path(), "Board/Panel[1]/Card[1]");
+    EXPECT_EQ(only.Path(), "Board[1]/Only");
+    for (rt::SceneObject* card : cards) EXPECT_EQ(runtime.Find(card->Path()), card);
+
+    // A destroyed sibling no longer counts.
+    runtime.DestroyImmediate(*cards[0]);
+    EXPECT_EQ(runtime.Find("Board/Panel/Card"), cards[1]);
+    EXPECT_EQ(cards[2]->Path(), "Board/Panel/Card[1]");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/time.h"
 #include "support/headless.h"
 
 namespace {
@@ -101,6 +102,62 @@ TEST_F(ScaledTree, ATapLandsWhereAScaledParentShowsTheButton) {
     EXPECT_EQ(clicks, 0);
     rt::UIInput::Tap(Runtime(), {445, 322});
     EXPECT_EQ(clicks, 1);
+}
+
+// A button that was just shown lets taps pass by for its hold, counted in real time from each
+// showing; one without a hold takes them at once.
+TEST_F(ScaledTree, AHeldButtonTakesNoTapUntilItsHoldHasPassedSinceItWasShown) {
+    const rt::Vec2 at = button->ScreenRect().Center();
+    rt::UIInput::Tap(Runtime(), at);
+    EXPECT_EQ(clicks, 1) << "no hold: taken at once";
+
+    button->holdAfterShown = 0.3f;
+    cardImage->Object().SetActive(false);
+    cardImage->Object().SetActive(true);
+    EXPECT_TRUE(button->Holding());
+    EXPECT_TRUE(button->AcceptsInput()) << "held, not dimmed";
+    rt::UIInput::Tap(Runtime(), at);
+    Frames(1);
+    rt::UIInput::Tap(Runtime(), at);
+    EXPECT_EQ(clicks, 1) << "a double-click just after it showed";
+    // Game time stands still, real time does not: the hold is real time.
+    rt::Time::SetScale(0);
+    Seconds(0.25f);
+    rt::UIInput::Tap(Runtime(), at);
+    EXPECT_EQ(clicks, 1);
+    Seconds(0.06f);
+    EXPECT_FALSE(button->Holding());
+    rt::UIInput::Tap(Runtime(), at);
+    EXPECT_EQ(clicks, 2);
+    rt::Time::SetScale(1);
+
+    // Shown again, it holds again; a press that began in the hold does not click on release.
+    cardImage->Object().SetActive(false);
+    cardImage->Object().SetActive(true);
+    rt::UIInput::PointerDown(Runtime(), at);
+    Seconds(0.4f);
+    rt::UIInput::PointerUp(Runtime(), at);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ScaledTree, AOncePerFrameButtonActsOnTheFirstTapOfEachFrameOthersOnEveryTap) {
+    const rt::Vec2 at = button->ScreenRect().Center();
+    struct Case {
+        bool oncePerFrame;
+        int afterTwoTaps;    // two taps in one frame
+        int afterNextFrame;  // and one more in the next frame
+    };
+    for (const Case c : {Case{false, 2, 3}, Case{true, 1, 2}}) {
+        clicks = 0;
+        button->oncePerFrame = c.oncePerFrame;
+        Frames(1);
+        rt::UIInput::Tap(Runtime(), at);
+        button->Click();
+        EXPECT_EQ(clicks, c.afterTwoTaps) << "once per frame: " << c.oncePerFrame;
+        Frames(1);
+        rt::UIInput::Tap(Runtime(), at);
+        EXPECT_EQ(clicks, c.afterNextFrame) << "once per frame: " << c.oncePerFrame;
+    }
 }
 
 }  // namespace

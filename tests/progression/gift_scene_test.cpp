@@ -61,6 +61,11 @@ protected:
     void RunShows(float limit = 30) {
         for (int i = 0; i < static_cast<int>(limit * 60) && Showing(); ++i) Frames(1);
     }
+    /// Answers the open question once the player has read it (its answers wait a moment).
+    void Answer(const std::string& path) {
+        Seconds(rt::kAnswerHoldSeconds);
+        Tap(path);
+    }
     /// A rewarded advertisement ready, as the network makes one.
     void AdReady() {
         Ads().rewardedReady = true;
@@ -81,11 +86,11 @@ TEST_F(GiftScene, TheCoinGiftAsksOnceThenPaysAfterTheWatchedAdvertisement) {
     ASSERT_TRUE(rt::PanelDialog::IsOpen());
     EXPECT_EQ(Get<rt::Text>("ConfirmationDialog/Card/Title")->text, "FREE COINS");
     EXPECT_FALSE(TryTap(button)) << "the dialog covers the table";
-    Tap("ConfirmationDialog/Card/BtnNo");
+    Answer("ConfirmationDialog/Card/BtnNo");
     EXPECT_EQ(Ads().ShownCount("rewarded"), 0);
 
     Tap(button);
-    Tap("ConfirmationDialog/Card/BtnYes");
+    Answer("ConfirmationDialog/Card/BtnYes");
     EXPECT_EQ(Ads().ShownCount("rewarded"), 1);
     EXPECT_EQ(RoundState::current->drc_ID, 2);
     const int before = Money();
@@ -111,11 +116,31 @@ TEST_F(GiftScene, TheCoinGiftAsksOnceThenPaysAfterTheWatchedAdvertisement) {
     EXPECT_EQ(Ads().ShownCount("rewarded"), 2);
 }
 
+// A double-click on a gift: the first tap asks, and the second lands on the question, whose
+// answers take no tap for a moment; no video is asked for until YES is pressed.
+TEST_F(GiftScene, ADoubleClickOnAGiftAsksAndRequestsNoVideoUntilYesIsPressed) {
+    const std::string button = paths::CoinGift(SelectGame::ColorGame);
+    OpenTable(SelectGame::ColorGame);
+    AdReady();
+    const rt::Vec2 spot = Get<rt::Button>(button)->ScreenRect().Center();
+    Tap(button);
+    ASSERT_TRUE(rt::PanelDialog::IsOpen());
+    for (const char* answer : {"ConfirmationDialog/Card/BtnYes", "ConfirmationDialog/Card/BtnNo"}) {
+        Frames(1);
+        rt::UIInput::Tap(Runtime(), spot);
+        EXPECT_FALSE(TryTap(answer));
+    }
+    EXPECT_TRUE(rt::PanelDialog::IsOpen());
+    EXPECT_EQ(Ads().ShownCount("rewarded"), 0);
+    Answer("ConfirmationDialog/Card/BtnYes");
+    EXPECT_EQ(Ads().ShownCount("rewarded"), 1);
+}
+
 TEST_F(GiftScene, ASkippedAdvertisementPaysNothingAndTheNextWatchedOnePaysTheGift) {
     OpenTable(SelectGame::Roleta);
     AdReady();
     Tap(paths::CoinGift(SelectGame::Roleta));
-    Tap("ConfirmationDialog/Card/BtnYes");
+    Answer("ConfirmationDialog/Card/BtnYes");
     const int before = Money();
     Ads().SkipRewarded();
     Frames(300);
@@ -153,7 +178,7 @@ TEST_F(GiftScene, TheRandomGiftOnTheMenuSaysMoreGifts) {
     EXPECT_EQ(Label(paths::kRandomGift), "MORE GIFTS!");
     Tap(paths::kRandomGift);
     EXPECT_EQ(Get<rt::Text>("ConfirmationDialog/Card/Title")->text, "MYSTERY GIFT");
-    Tap("ConfirmationDialog/Card/BtnYes");
+    Answer("ConfirmationDialog/Card/BtnYes");
     const int coins = Money(), stars = Stars();
     Ads().CompleteRewarded();
     Frames(2);
@@ -188,7 +213,7 @@ TEST_F(GiftScene, AReloadOrAQuitDuringTheCountUpCreditsTheGiftAtOnce) {
         OpenTable(SelectGame::ColorGame);
         AdReady();
         Tap(paths::CoinGift(SelectGame::ColorGame));
-        if (rt::PanelDialog::IsOpen()) Tap("ConfirmationDialog/Card/BtnYes");
+        if (rt::PanelDialog::IsOpen()) Answer("ConfirmationDialog/Card/BtnYes");
         const int before = Money();
         Ads().CompleteRewarded();
         Seconds(3);  // into the count-up, nothing credited yet

@@ -5,16 +5,21 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "core/money_manager.h"
 #include "core/round_state.h"
 #include "core/star_money_manager.h"
 #include "flow/ui_manager.h"
 #include "platform/audio.h"
+#include "platform/dialog.h"
 #include "platform/rijndael.h"
 #include "platform/settings_store.h"
 #include "progression/mission_manager.h"
 #include "progression/mission_object.h"
+#include "session/script_runner.h"
 #include "support/main_scene_fixture.h"
 
 namespace {
@@ -256,6 +261,64 @@ TEST_F(MissionsTest, ARivodOzozWinAtTheTableIsWrittenToItsEncipheredFile) {
     // The seeded round shows blue on one die; the blue mission of the first set counts it.
     EXPECT_NE(text.find("\"missionCurrentNum\":1"), std::string::npos) << text;
     EXPECT_EQ(text.rfind("{\"selectGame\":1,\"currentMissionPanelID\":0,\"missions\":[", 0), 0u);
+}
+
+// Sets and cards share their names, so a script names them by their place: the runner reaches
+// each card of each set that is shown, and a dump names each card's button apart.
+TEST_F(MissionsTest, EveryCardOfEachSetIsTappedInAScriptByItsPlace) {
+    OpenTable(SelectGame::ColorGame);
+    // The first-round guide stands over the board until it is dismissed.
+    Tap("ColorGameCanvasGuide/Card/BtnGotIt");
+    Frames(2);
+    Quorvalen::MoneyManager::Instance->AddMoney(2 * 3 * MissionObject::kPrice);
+    const std::string board = "Canvas_Missions/Board/ColorGameMissions/";
+    auto place = [](const char* name, int i) {
+        return std::string(name) + (i == 0 ? "" : "[" + std::to_string(i) + "]");
+    };
+    std::ostringstream out, err;
+    app::ScriptRunner runner(Runtime(), out, err);
+    for (int set = 0; set < 2; ++set) {
+        const std::vector<MissionObject*> cards = Cards(SelectGame::ColorGame, set);
+        ASSERT_EQ(cards.size(), 3u);
+        // A set's cards come up with BUY waiting a moment under the finger.
+        int held = 0;
+        for (int i = 0; i < 3; ++i) {
+            MissionObject* card = cards[static_cast<std::size_t>(i)];
+            if (card->missionType != MissionType::Mission) continue;
+            EXPECT_FALSE(TryTap(board + place("MissionPanel", set) + "/" + place("MissionCard", i) +
+                                "/BtnBuy"));
+            EXPECT_FALSE(card->IsFinish());
+            ++held;
+        }
+        EXPECT_GT(held, 0);
+        Seconds(rt::kAnswerHoldSeconds);
+        const nlohmann::json buttons = runner.Dump()["buttons"];
+        for (int i = 0; i < 3; ++i) {
+            MissionObject* card = cards[static_cast<std::size_t>(i)];
+            const std::string path =
+                board + place("MissionPanel", set) + "/" + place("MissionCard", i);
+            SCOPED_TRACE(path);
+            ASSERT_EQ(Runtime().Find(path), &card->Object());
+            const bool buy = card->missionType == MissionType::Mission;
+            const std::string button = path + (buy ? "/BtnBuy" : "/BtnWatchVideoAd");
+            EXPECT_TRUE(buttons.contains(button)) << "the dump names it apart";
+            if (buy) {
+                Tap(button);
+            } else {
+                Ads().rewardedReady = true;
+                Tap(button);
+                EXPECT_EQ(RoundState::current->missionObject, card);
+                Ads().CompleteRewarded();
+                Frames(2);
+            }
+            EXPECT_TRUE(card->IsFinish());
+            for (int j = i + 1; j < 3; ++j)
+                EXPECT_FALSE(cards[static_cast<std::size_t>(j)]->IsFinish()) << "card " << j;
+        }
+        // The set's bonus second, then the next set.
+        Seconds(1.2f);
+    }
+    EXPECT_EQ(Set(SelectGame::ColorGame).currentMissionPanelID, 2);
 }
 
 TEST_F(MissionsTest, WatchingRegistersTheCardAndAsksForARewardedAdvertisement) {

@@ -97,6 +97,40 @@ TEST(TableFaults, LeavingBeforeTheSpinReturnsEveryStandingStake) {
     EXPECT_EQ(r.dumps[1]["scene"], 2);
 }
 
+// Two taps that land before the game has moved on a frame are one press for a button that
+// would start its action again; typed digits all count.
+TEST(TableFaults, PlayAgainTwiceInOneFrameCountsOneRestartTowardTheVideo) {
+    testing_support::TempDir dir;
+    const ScriptRun r = RunScriptFile("double-play-again.txt", dir.Path());
+    ASSERT_EQ(r.dumps.size(), 3u) << r.err;
+    EXPECT_EQ(r.dumps[0]["gameState"], "Complete");
+    EXPECT_EQ(r.dumps[0]["adCountDown"], 0);
+    EXPECT_EQ(r.dumps[1]["adCountDown"], 1) << "two taps on PLAY AGAIN";
+    EXPECT_EQ(r.dumps[2]["adCountDown"], 2) << "the key r twice";
+}
+
+TEST(TableFaults, ConfirmTwiceInOneFrameStakesOnceAndSaysNothingOfAnEmptyField) {
+    testing_support::TempDir dir;
+    const ScriptRun r = RunScriptFile("double-confirm.txt", dir.Path());
+    ASSERT_EQ(r.dumps.size(), 4u) << r.err;
+    const struct {
+        int money;
+        const char* label;
+        const char* stake;
+    } after[] = {{850, "ColorGameCanvas/BtnRedBetText", "150"},
+                 {850, "ColorGameCanvas/BtnRedBetText", "150"},
+                 {650, "ColorGameCanvas/BtnBlueBetText", "200"},
+                 {650, "ColorGameCanvas/BtnBlueBetText", "200"}};
+    for (std::size_t i = 0; i < r.dumps.size(); ++i) {
+        const auto& d = r.dumps[i];
+        EXPECT_EQ(d["money"], after[i].money) << "dump " << i;
+        EXPECT_EQ(d["texts"][after[i].label], after[i].stake) << "dump " << i;
+        for (const auto& [path, text] : d["texts"].items())
+            EXPECT_EQ(text.get<std::string>().find("Nothing staked"), std::string::npos)
+                << "dump " << i << ": " << path;
+    }
+}
+
 // A program killed at a bad moment: the child plays on the data directory and kills itself
 // with SIGKILL (no clean end of any kind); the parent then starts the game on that directory.
 class KilledProgram : public testing_support::MainSceneTest {

@@ -275,6 +275,7 @@ TEST_F(LuckyRoletaTest, DecliningTheNoticeAsksForNothingStoresNothingAndAsksAgai
     EXPECT_EQ(Ads().ShownCount("rewarded"), 0);
     EXPECT_EQ(rt::SettingsStore::GetPlainInt(keys::ShowConfirmationAdsroleta), 0);
     EXPECT_TRUE(Shown(kEntry));
+    Frames(1);
     Tap(kPlay);
     EXPECT_EQ(dialog.Shown().size(), 2u);
 }
@@ -556,6 +557,27 @@ TEST_F(LuckyRoletaTest, PrizeListShowsTheAuthoredPrizesInOrderOnEveryLoad) {
     Tap(kClaim);
     Frames(1);
     EXPECT_EQ(Runtime().Find(kPrizeRows)->ChildCount(), 12u) << "one set of rows per load";
+}
+
+// A double-click on PLAY: the first tap asks; the second, a frame or two later, reaches an
+// answer that is not yet taking taps. YES a moment later asks for the video.
+TEST_F(LuckyRoletaTest, ADoubleClickOnPlayAsksAndRequestsNoVideoUntilYesIsPressed) {
+    OpenPrizeWheel();
+    AdvertisementReady();
+    const rt::Vec2 play = Get<rt::Button>(kPlay)->ScreenRect().Center();
+    Tap(kPlay);
+    ASSERT_TRUE(rt::PanelDialog::IsOpen());
+    for (const char* answer : {"ConfirmationDialog/Card/BtnYes", "ConfirmationDialog/Card/BtnNo"}) {
+        Frames(1);
+        rt::UIInput::Tap(Runtime(), play);
+        EXPECT_FALSE(TryTap(answer));
+    }
+    EXPECT_TRUE(rt::PanelDialog::IsOpen());
+    EXPECT_EQ(Ads().ShownCount("rewarded"), 0);
+    EXPECT_EQ(rt::SettingsStore::GetPlainInt(keys::ShowConfirmationAdsroleta), 0);
+    Seconds(rt::kAnswerHoldSeconds);
+    Tap("ConfirmationDialog/Card/BtnYes");
+    EXPECT_EQ(Ads().ShownCount("rewarded"), 1);
 }
 
 TEST_F(LuckyRoletaTest, EscapeAnswersTheNoticeNoThenLeavesForTheMenu) {
