@@ -362,6 +362,7 @@ TEST_F(GiftScene, AKillDuringTheShowPaysTheGiftAtTheNextStartOnce) {
         OpenTable(SelectGame::ColorGame);
         AdReady();
         Tap(paths::CoinGift(SelectGame::ColorGame));
+        Seconds(0.4f);  // the question takes no answer at once
         if (rt::PanelDialog::IsOpen()) Tap("ConfirmationDialog/Card/BtnYes");
         Ads().CompleteRewarded();
         Seconds(1.5f);
@@ -386,6 +387,7 @@ TEST_F(GiftScene, ASecondGiftsShowIsNotClosedByTheFirstShowsTimer) {
     OpenTable(SelectGame::ColorGame);
     AdReady();
     Tap(paths::CoinGift(SelectGame::ColorGame));
+    Seconds(0.4f);  // the question takes no answer at once
     if (rt::PanelDialog::IsOpen()) Tap("ConfirmationDialog/Card/BtnYes");
     Ads().CompleteRewarded();
     for (int i = 0; i < 60 * 15 && !Runtime().Find("CanvasGift/RewardPanel/BtnDone")->ActiveInHierarchy(); ++i)
