@@ -42,7 +42,7 @@ bool ParseInt(const std::string& s, int& out) {
 // The path by names from the root, with "#2", "#3", ... after a name that an earlier sibling
 // carries too (three copies of one card), so that every object has a path of its own.
 std::string UniquePath(const rt::SceneObject& object, const rt::Runtime& runtime) {
-    std::string path;
+    std::vector<std::string> names;
     for (const rt::SceneObject* o = &object; o; o = o->Parent()) {
         int same = 0;
         if (const rt::SceneObject* parent = o->Parent()) {
@@ -54,9 +54,16 @@ std::string UniquePath(const rt::SceneObject& object, const rt::Runtime& runtime
                 same += root->Name() == o->Name();
             }
         }
-        std::string name = o->Name();
-        if (same > 0) name += "#" + std::to_string(same + 1);
-        path = path.empty() ? name : name + "/" + path;
+        names.push_back(o->Name());
+        if (same > 0) {
+            names.back() += '#';
+            names.back() += std::to_string(same + 1);
+        }
+    }
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += *it;
     }
     return path;
 }
