@@ -1,6 +1,7 @@
 #include "font.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +163,35 @@ int Font::Measure(const std::string& text, int pixelSize, bool bold) {
 int Font::LineSkip(int pixelSize, bool bold) {
     TTF_Font* font = Get(pixelSize, bold);
     return font ? TTF_FontLineSkip(font) : pixelSize;
+}
+
+int Font::LineHeight(int pixelSize, bool bold) {
+    TTF_Font* font = Get(pixelSize, bold);
+    return font ? TTF_FontHeight(font) : pixelSize;
+}
+
+std::pair<int, int> Font::InkRows(const std::string& text, int pixelSize, bool bold) {
+    TTF_Font* font = Get(pixelSize, bold);
+    if (!font) return {0, 0};
+    const int ascent = TTF_FontAscent(font);
+    int top = INT_MAX, bottom = INT_MIN;
+    for (std::size_t i = 0; i < text.size();) {
+        // One code point of UTF-8; a broken byte counts as itself.
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (i + n > text.size()) n = 1;
+        Uint32 point = n == 1 ? c : c & (0x7f >> n);
+        for (std::size_t k = 1; k < n; ++k)
+            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        i += n;
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, point, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+        if (maxy <= miny) continue;  // a space
+        top = std::min(top, ascent - maxy);
+        bottom = std::max(bottom, ascent - miny);
+    }
+    if (top >= bottom) return {0, 0};
+    return {top, bottom};
 }
 
 const std::vector<std::string>& Font::Wrap(const std::string& text, int pixelSize, bool bold,

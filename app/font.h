@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,11 @@ public:
     int Measure(const std::string& text, int pixelSize, bool bold);
     /// Distance between baselines of two lines, in pixels.
     int LineSkip(int pixelSize, bool bold);
+    /// Height in pixels of a drawn line (its picture without the shadow).
+    int LineHeight(int pixelSize, bool bold);
+    /// The rows of a drawn line, from its top, that its letters ink: [first, last).
+    /// Both 0 for text with no ink (spaces) or no font.
+    std::pair<int, int> InkRows(const std::string& text, int pixelSize, bool bold);
     /// Splits text into lines at '\n' and where a line would be wider than `maxWidth` pixels.
     const std::vector<std::string>& Wrap(const std::string& text, int pixelSize, bool bold,
                                          int maxWidth);

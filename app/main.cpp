@@ -34,6 +34,7 @@
 #include "sdl_audio_backend.h"
 #include "session/wheel_audit.h"
 #include "window.h"
+#include "words.h"
 
 #ifndef SARAVENTO_VERSION
 #define SARAVENTO_VERSION "0.0.0"
@@ -73,12 +74,14 @@ bool OpenScript(const std::string& path, std::ifstream& in) {
     return false;
 }
 
-int RunHeadless(const app::SessionOptions& options, const std::string& script) {
+int RunHeadless(const app::SessionOptions& options, const std::string& script, int width,
+                int height) {
     rt::Log::SetEchoToStderr(false);
     app::GameSession session(options);
     SayStoreProblem(session);
-    ScreenCaptureForRun capture(session.Runtime(), 1280, 720);
+    ScreenCaptureForRun capture(session.Runtime(), width, height);
     app::ScriptRunner runner(session.Runtime(), std::cout, std::cerr);
+    runner.SetWindow(width, height, app::WindowPlacement());
     runner.ShowFirstInLog(session.StartLog());
     // One frame so the scene has started before the first command.
     session.Runtime().Step(app::ScriptRunner::kFrame);
@@ -113,6 +116,7 @@ int RunScreenshot(const app::SessionOptions& options, const std::string& script,
     int code = 0;
     if (!script.empty()) {
         app::ScriptRunner runner(runtime, std::cout, std::cerr);
+        runner.SetWindow(width, height, app::WindowPlacement());
         runner.ShowFirstInLog(session.StartLog());
         std::ifstream in;
         if (!OpenScript(script, in)) return 2;
@@ -246,7 +250,9 @@ int main(int argc, char** argv) {
                            ->check(WholeNumber(0, kAnySeed));
     cli.add_option("--data-dir", dataDir, "Where the settings and the log are kept");
     std::string windowed = "1280x720";
-    cli.add_option("--windowed", windowed, "Window size WxH (F11 switches to full screen)");
+    cli.add_option("--windowed", windowed,
+                   "Window size WxH (F11 switches to full screen); also the size the pictures "
+                   "and the dump's rects are measured at");
     std::string screenshot;
     float at = 0;
     cli.add_option("--screenshot", screenshot,
@@ -342,17 +348,17 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir;
     if (*seedOption) options.seed = seed;
 
+    int width = 0, height = 0;
+    if (!ParseSize(windowed, width, height)) {
+        std::cerr << "saravento: --windowed takes a size like 1280x720\n";
+        return 2;
+    }
     if (headless) {
         if (script.empty()) {
             std::cerr << "saravento: --headless needs --script FILE (or - for standard input)\n";
             return 2;
         }
-        return RunHeadless(options, script);
-    }
-    int width = 0, height = 0;
-    if (!ParseSize(windowed, width, height)) {
-        std::cerr << "saravento: --windowed takes a size like 1280x720\n";
-        return 2;
+        return RunHeadless(options, script, width, height);
     }
     if (!screenshot.empty()) return RunScreenshot(options, script, at, screenshot, width, height);
     return RunGame(options, width, height);

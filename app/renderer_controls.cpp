@@ -10,6 +10,7 @@
 #include "platform/time.h"
 #include "renderer.h"
 #include "renderer_parts.h"
+#include "words.h"
 
 namespace app {
 
@@ -49,14 +50,7 @@ void Renderer::DrawCanvases(rt::Runtime& runtime, bool underTheView) {
             pending.back().draw();
             pending.pop_back();
         }
-        const rt::Selectable* control = nullptr;
-        for (const rt::SceneObject* o = &e->Object(); o; o = o->Parent()) {
-            if (auto* s = o->GetComponent<rt::Selectable>()) {
-                control = s;
-                break;
-            }
-            if (o->GetComponent<rt::Canvas>()) break;
-        }
+        const rt::Selectable* control = ControlOf(*e);
         const bool dimmed = control && !control->interactable;
         const bool pressed = control && control->IsPressed() && control->AcceptsInput();
         rt::Rect r = e->ScreenRect();
@@ -83,29 +77,7 @@ void Renderer::DrawCanvases(rt::Runtime& runtime, bool underTheView) {
             }
             DrawImage(*image, px, c);
         } else if (auto* text = dynamic_cast<rt::Text*>(e)) {
-            // A scaled label grows away from the side its words are aligned to, so a left-aligned
-            // balance that pops keeps its first letter where it stood.
-            SDL_FRect box = px;
-            const float own = text->Object().localScale.x;
-            if (own > 0 && own != 1 && text->align != rt::TextAlign::Center) {
-                const float grown = (px.w - px.w / own) * 0.5f;
-                box.x += text->align == rt::TextAlign::Left ? grown : -grown;
-            }
-            if (control && text->Object().Parent() == &control->Object()) {
-                // A control's own words keep clear of its edges (a tag pinned on it is its own
-                // picture's business).
-                rt::Rect cr = control->ScreenRect();
-                if (pressed) {
-                    const rt::Vec2 c = cr.Center();
-                    cr = {c.x + (cr.x - c.x) * shrink, c.y + (cr.y - c.y) * shrink, cr.w * shrink,
-                          cr.h * shrink};
-                }
-                const SDL_FRect inner = LabelArea(layout_.ToPixels(cr), layout_.scale);
-                const float x0 = std::max(box.x, inner.x), y0 = std::max(box.y, inner.y);
-                const float x1 = std::min(box.x + box.w, inner.x + inner.w);
-                const float y1 = std::min(box.y + box.h, inner.y + inner.h);
-                if (x1 > x0 && y1 > y0) box = {x0, y0, x1 - x0, y1 - y0};
-            }
+            const SDL_FRect box = WordsBox(*text, layout_, shrink);
             DrawText(*text, box, sizeScale, dimmed ? Faded(text->color) : text->color);
         } else if (auto* slider = dynamic_cast<rt::Slider*>(e)) {
             pending.push_back({&e->Object(), [this, slider, px, dimmed] {
@@ -336,8 +308,7 @@ void Renderer::DrawTextLine(const std::string& text, float x, float centreY, int
     if (!line) return;
     ++stats_.textLines;
     const float w = static_cast<float>(line->width), h = static_cast<float>(line->height);
-    const float left =
-        align == rt::TextAlign::Left ? x : (align == rt::TextAlign::Center ? x - w * 0.5f : x - w);
+    const float left = LineLeft(x, w, align);
     const SDL_FRect dst{std::round(left), std::round(centreY - h * 0.5f), w,
                         static_cast<float>(line->textureHeight)};
     SDL_SetTextureAlphaMod(line->texture, c.a);
@@ -345,34 +316,12 @@ void Renderer::DrawTextLine(const std::string& text, float x, float centreY, int
 }
 
 void Renderer::DrawText(const rt::Text& text, const SDL_FRect& px, float sizeScale, Color color) {
-    if (text.text.empty() || color.a <= 0.003f) return;
-    int size = RoundI(text.fontSize * layout_.scale * sizeScale);
-    if (size < 4) return;
-    if (text.text.find('\n') != std::string::npos) {
-        // Lines broken by hand read best kept whole: a little smaller type rather than a word
-        // left alone on a line of its own.
-        int widest = 0;
-        std::size_t start = 0;
-        while (start <= text.text.size()) {
-            const std::size_t end = std::min(text.text.find('\n', start), text.text.size());
-            widest = std::max(widest,
-                              font_.Measure(text.text.substr(start, end - start), size, text.bold));
-            start = end + 1;
-        }
-        const float room = px.w / static_cast<float>(std::max(1, widest));
-        if (room < 1 && room >= 0.7f)
-            size = std::max(4, static_cast<int>(static_cast<float>(size) * room));
-    }
-    const auto& lines = font_.Fit(text.text, size, text.bold, RoundI(px.w), RoundI(px.h));
-    const float skip = static_cast<float>(font_.LineSkip(size, text.bold));
-    const float total = skip * static_cast<float>(lines.size());
-    float y = px.y + px.h * 0.5f - total * 0.5f + skip * 0.5f;
-    const float x = text.align == rt::TextAlign::Left     ? px.x
-                    : text.align == rt::TextAlign::Center ? px.x + px.w * 0.5f
-                                                          : px.x + px.w;
-    for (const std::string& line : lines) {
-        DrawTextLine(line, x, y, size, text.bold, text.align, color);
-        y += skip;
+    if (color.a <= 0.003f) return;
+    const PlacedWords placed = PlaceWords(font_, text, px, sizeScale, layout_.scale);
+    float y = placed.firstCentreY;
+    for (const std::string& line : placed.lines) {
+        DrawTextLine(line, placed.x, y, placed.size, text.bold, text.align, color);
+        y += placed.skip;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/scene_object.h"
 
+#include <algorithm>
+
 #include "platform/runtime.h"
 
 namespace rt {
@@ -109,6 +111,17 @@ void SceneObject::SetParent(SceneObject* parent) {
     auto& to = parent ? parent->children_ : runtime_.roots_;
     to.push_back(std::move(self));
     RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+}
+
+void SceneObject::SetSiblingIndex(std::size_t index) {
+    auto& siblings = parent_ ? parent_->children_ : runtime_.roots_;
+    auto at = std::find_if(siblings.begin(), siblings.end(),
+                           [this](const std::unique_ptr<SceneObject>& o) { return o.get() == this; });
+    if (at == siblings.end()) return;
+    std::unique_ptr<SceneObject> self = std::move(*at);
+    siblings.erase(at);
+    index = std::min(index, siblings.size());
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
 }
 
 Vec3 SceneObject::Position() const {

@@ -64,6 +64,9 @@ public:
     static std::pair<std::string_view, std::size_t> SplitStep(std::string_view step);
     /// Moves this object under `parent` (nullptr: to the root), keeping its local transform.
     void SetParent(SceneObject* parent);
+    /// Moves this object to place `index` among its siblings (clamped to the last), which is
+    /// the order they are drawn in.
+    void SetSiblingIndex(std::size_t index);
     Runtime& GetRuntime() const { return runtime_; }
 
     // Transform: local values, world values derived through the parents.

@@ -26,6 +26,8 @@ void BuildWheelBackdrop(rt::Runtime& rt, MainScene& scene) {
     rt::Image& foot =
         MakePanel(rt, *scene.roleta.canvas, "WheelFoot", {700, 832, 520, 34}, palette::Gold, 16);
     ui.wheelFootImage = &foot;
+    // Under everything else on the canvas: the winning option's tag stands over it.
+    foot.Object().SetSiblingIndex(0);
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ void FirstRoundGuide::Update() {
         dismissed_ = true;
         return;
     }
+    // One card at a time: the table's help first, the guide once it is put away.
+    if (const rt::SceneObject* help = Object().GetRuntime().Find(control_paths::InfoCanvas(table));
+        help && help->ActiveInHierarchy())
+        return;
     card->SetActive(true);
 }
 

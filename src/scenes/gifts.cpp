@@ -97,8 +97,12 @@ GiftButton MakeGiftButton(rt::Runtime& rt, rt::SceneObject& parent, const std::s
              tile ? rt::Rect{(rect.w - iconSize) / 2, 14, iconSize, iconSize}
                   : rt::Rect{18, (rect.h - iconSize) / 2, iconSize, iconSize},
              icon);
-    const rt::Rect labelRect = tile ? rt::Rect{6, 100, rect.w - 12, rect.h - 106}
-                                    : rt::Rect{iconSize + 28, 0, rect.w - iconSize - 38, rect.h};
+    // The label keeps to the room a button keeps round its words, so a long one ("CHECKING
+    // WIFI . . . . . .") is set smaller instead of running to the tile's edges.
+    const float padX = std::max(14.0f, rect.h * 0.16f), padY = std::max(3.0f, rect.h * 0.08f);
+    const rt::Rect labelRect =
+        tile ? rt::Rect{padX, 100, rect.w - 2 * padX, rect.h - 100 - padY}
+             : rt::Rect{iconSize + 28, padY, rect.w - iconSize - 28 - padX, rect.h - 2 * padY};
     rt::Text& label = MakeLabel(rt, g, "GiftText", labelRect, text, tile ? 24 : 32, palette::White,
                                 rt::TextAlign::Center, true);
     return {&b.Object(), &label};
@@ -201,10 +205,11 @@ void BuildGifts(rt::Runtime& rt, MainScene& scene) {
 
     auto table = [&](const TableScreen& t, const GiftRecord& coins, const GiftRecord& stars,
                      DailyRewardController*& coinSlot, DailyRewardController*& starSlot) {
-        // Tiles between the table and its power column, clear of the wheel at every window shape.
-        const GiftButton c = MakeGiftButton(rt, *t.canvas, "CoinGift", {1445, 250, 180, 190},
+        // Tiles between the table and its power column, clear of the wheel at every window shape,
+        // and of THROW and PLAY AGAIN below them at the top of their pulse.
+        const GiftButton c = MakeGiftButton(rt, *t.canvas, "CoinGift", {1445, 236, 160, 170},
                                             palette::Amber, "coin", "MORE COINS!");
-        const GiftButton s = MakeGiftButton(rt, *t.canvas, "StarGift", {1445, 465, 180, 190},
+        const GiftButton s = MakeGiftButton(rt, *t.canvas, "StarGift", {1445, 428, 160, 170},
                                             palette::Violet, "star", "FREE STARS!");
         coinSlot = &MakeGift(rt, root, coins, screen, canvasReward, canvasGift, c);
         starSlot = &MakeGift(rt, root, stars, screen, canvasReward, canvasGift, s);
@@ -215,7 +220,8 @@ void BuildGifts(rt::Runtime& rt, MainScene& scene) {
           items.drc_watchAdsForStarsColorGame);
     table(scene.pasi, kGifts[2], kGifts[6], items.drc_watchAdsForCoinsPasi,
           items.drc_watchAdsForStarsPasi);
-    const GiftButton random = MakeGiftButton(rt, *scene.menu, "RandomGift", {740, 830, 440, 92},
+    // Wide enough for "CHECKING WIFI . . . . . ." on one line.
+    const GiftButton random = MakeGiftButton(rt, *scene.menu, "RandomGift", {660, 830, 600, 92},
                                              palette::Pink, "gift", "MORE GIFTS!");
     items.drc_watchAdsForRandom =
         &MakeGift(rt, root, kGifts[3], screen, canvasReward, canvasGift, random);

@@ -104,6 +104,15 @@ void BuildMainScene(rt::Runtime& rt) {
     // looks when it first runs.
     BuildCosmeticSurfaces(rt, scene);
     BuildShopScreen(rt, scene);
+
+    // The bet board slides up over everything else on its table, and only the table's notices
+    // (why a stake was refused) stand over the board.
+    for (SelectGame table : {SelectGame::ColorGame, SelectGame::Roleta, SelectGame::Pasi}) {
+        rt::SceneObject* canvas = rt.Find(control_paths::Canvas(table));
+        if (!canvas) continue;
+        for (const char* last : {control_paths::kBetBoard, "Notices"})
+            if (rt::SceneObject* o = canvas->FindChild(last)) o->SetSiblingIndex(canvas->ChildCount());
+    }
 }
 
 int RegisterAll(rt::Runtime& runtime) {

@@ -26,7 +26,8 @@ const TableScreen& ScreenOf(const MainScene& scene, SelectGame table) {
 // A mode panel: Play and Practice open the table; Back returns to the table choice.
 void BuildModePanel(rt::Runtime& rt, MainScene& scene, const TableRecord& card) {
     rt::SceneObject& panel = rt.Create(card.modePanel, scene.menu);
-    panel.AddComponent<rt::UIElement>().rect = {560, 260, 800, 600};
+    // Clear of the mystery gift below it.
+    panel.AddComponent<rt::UIElement>().rect = {560, 200, 800, 600};
     MakePanel(rt, panel, "Card", {0, 0, 800, 600}, palette::NightPanel, 40, true);
     MakeLabel(rt, panel, "Title", {0, 40, 800, 110}, card.title, 84, card.tint,
               rt::TextAlign::Center, true);

@@ -65,6 +65,8 @@ rt::SceneObject& BuildCard(rt::Runtime& rt, rt::SceneObject* parent) {
     rt::Image& back = MakePanel(rt, *parent, "MissionCard", {0, 0, kBoardW - 20, kCardH},
                                 palette::NightPanel, 28);
     rt::SceneObject& o = back.Object();
+    // In its place in the column from the frame it appears, before the column next lays out.
+    if (parent) back.rect.y = static_cast<float>(parent->ChildCount() - 1) * kCardPitch;
     auto& card = o.AddComponent<MissionObject>();
     card.headerText = &MakeLabel(rt, o, "Title", {22, 12, 470, 52}, "", 34, palette::Gold,
                                  rt::TextAlign::Left, true);
@@ -94,13 +96,12 @@ rt::SceneObject& BuildCard(rt::Runtime& rt, rt::SceneObject* parent) {
         rt, o, "BtnWatchVideoAd", {336, 110, 222, 64}, palette::Cyan, "WATCH AD", 32,
         [self] { self->WatchVideoAd(); }, palette::Ink);
     card.btnWatchVideoAd = &watch.Object();
-    card.smallCheckMark =
-        &MakeIcon(rt, o, "SmallCheck", {500, 14, 58, 58}, "check", palette::Green).Object();
+    // A finished card wears one tick, where its buttons stood.
     card.bigCheckMark =
-        &MakeIcon(rt, o, "BigCheck", {420, 96, 86, 86}, "check", rt::Color::Hex(0x2ecc40, 0.55f))
-             .Object();
+        &MakeIcon(rt, o, "Check", {440, 96, 86, 86}, "check", palette::Green).Object();
+    card.smallCheckMark = card.bigCheckMark;
     for (rt::SceneObject* hidden : {card.btnBuy, card.coinPesoImage, &card.priceText->Object(),
-                                    card.btnWatchVideoAd, card.smallCheckMark, card.bigCheckMark})
+                                    card.btnWatchVideoAd, card.bigCheckMark})
         hidden->SetActive(false);
     return o;
 }
@@ -143,9 +144,10 @@ public:
         board->rect.y = at.y;
         if (beside && tabs && atTable != shownTable_) {
             tabs->ProcessActiveTab(TabIndexOf(atTable));
-            // The board stands where the table's own title was; its header carries the title.
-            if (rt::SceneObject* title = TableCanvas(atTable)->FindChild("Title"))
-                title->SetActive(false);
+            // The board stands where the table's own title and hint were; its header carries
+            // the title, and the help and the guide say how to play.
+            for (const char* name : {"Title", "Hint"})
+                if (rt::SceneObject* o = TableCanvas(atTable)->FindChild(name)) o->SetActive(false);
             if (MissionManager::Instance)
                 MissionManager::Instance->OnPress_MissionActiveTab(TabIndexOf(atTable) + 1);
         }
@@ -238,7 +240,9 @@ void BuildMissionsScreen(rt::Runtime& rt, MainScene& scene) {
     for (int i = 0; i < 3; ++i) {
         const TableRecord& record = RecordOf(kTabTables[i]);
         rt::Button& b = MakeButton(rt, screen, std::string("BtnTab") + record.prefix,
-                                   {585 + static_cast<float>(i) * 260, 160, 250, 76}, record.tint,
+                                   // Apart enough that the chosen tab, grown by a tenth,
+                                   // stays clear of its neighbours.
+                                   {575 + static_cast<float>(i) * 270, 160, 250, 76}, record.tint,
                                    record.title, 30, [tabs, i] { tabs->ProcessActiveTab(i); });
         auto& id = b.Object().AddComponent<MissionActiveTab>();
         id.id = i + 1;

@@ -117,7 +117,7 @@ rt::SceneObject& BuildPrizeRow(rt::Runtime& rt, rt::SceneObject* parent) {
     auto& element = row.AddComponent<rt::UIElement>();
     element.rect = {0, 60.0f * static_cast<float>(index), 420, 54};
     MakeIcon(rt, row, "Picture", {6, 5, 44, 44}, "gift");
-    MakeLabel(rt, row, "Name", {62, 0, 358, 54}, "", 30, palette::White, rt::TextAlign::Left);
+    MakeLabel(rt, row, "Name", {62, 0, 358, 54}, "", kListType, palette::White, rt::TextAlign::Left);
     return row;
 }
 

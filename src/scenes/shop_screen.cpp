@@ -94,7 +94,7 @@ BuyItem& BuildEntry(rt::Runtime& rt, rt::SceneObject& page, const CosmeticItem& 
     e.isBought = item.free;
     e.itemName = item.name;
     e.itemCost = item.cost;
-    e.itemNameText = &MakeLabel(rt, o, "Name", {10, 10, kEntryW - 20, 50}, item.name, 30,
+    e.itemNameText = &MakeLabel(rt, o, "Name", {10, 10, kEntryW - 20, 50}, item.name, kListType,
                                 palette::White, rt::TextAlign::Center, true);
     e.itemValueText = &MakeLabel(rt, o, "Value", {70, 254, kEntryW - 90, 52}, "", 36,
                                  BuyItem::kPriceColor, rt::TextAlign::Left, true);
@@ -276,10 +276,10 @@ void BuildShopScreen(rt::Runtime& rt, MainScene& scene) {
         float kx = 75;
         for (const Kind& k : KindsOf(s)) {
             const ItemType type = k.type;
-            const float w = s == ShopType::Roleta ? 380 : 300;
+            const float w = s == ShopType::Roleta ? 380 : 340;
             rt::Button& kt =
                 MakeButton(rt, row, "Btn" + shop_paths::KindName(type), {kx, 272, w, 76},
-                           palette::ButtonDark, k.caption, 36, [state, s, type] {
+                           palette::ButtonDark, k.caption, kListType, [state, s, type] {
                                AudioManager::Play("ButtonPress");
                                state->Show(s, type);
                            });

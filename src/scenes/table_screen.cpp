@@ -54,10 +54,10 @@ void BuildTopBar(rt::Runtime& rt, rt::SceneObject& canvas, DeskTable& slots) {
     slots.starText = &MakeLabel(rt, canvas, "StarText", {595, 20, 200, 80}, "0", 48,
                                 palette::PaleStar, rt::TextAlign::Left, true);
     slots.countdownText =
-        &MakeLabel(rt, canvas, "CountdownText", {760, 20, 420, 80}, " BONUS COIN AT : 60", 36,
+        &MakeLabel(rt, canvas, "CountdownText", {740, 20, 380, 80}, " BONUS COIN AT : 60", 32,
                    palette::Amber, rt::TextAlign::Center, true);
-    // The last ten results between the countdown and the info and back buttons.
-    BuildResultsStrip(rt, canvas, slots.game, {1196, 8, 444, 104});
+    // The last ten results between the countdown and the SHOP, info and back buttons.
+    BuildResultsStrip(rt, canvas, slots.game, {1128, 8, 300, 104});
 }
 
 void BuildOptionRow(rt::Runtime& rt, rt::SceneObject& canvas, GameManager& desk,

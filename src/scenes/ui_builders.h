@@ -31,6 +31,10 @@ inline constexpr rt::Color Cyan = rt::Color::Hex(0x39d5ff);
 inline constexpr std::array<rt::Color, 6> Options{Green, Red, Blue, Yellow, Pink, White};
 }  // namespace palette
 
+/// The size of the words of a list a player reads down: the shop's entries and kind tabs, the
+/// prize wheel's prizes.
+inline constexpr float kListType = 32;
+
 /// A screen-wide canvas at the root of the scene.
 rt::Canvas& MakeCanvas(rt::Runtime& rt, const std::string& name, int sortOrder);
 /// A filled (rounded) rectangle; `blocksTaps` stops taps reaching what lies under it.

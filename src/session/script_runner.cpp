@@ -1,5 +1,6 @@
 #include "session/script_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -37,6 +38,35 @@ bool ParseInt(const std::string& s, int& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end;
+}
+
+// The path by names from the root, with "#2", "#3", ... after a name that an earlier sibling
+// carries too (three copies of one card), so that every object has a path of its own.
+std::string UniquePath(const rt::SceneObject& object, const rt::Runtime& runtime) {
+    std::vector<std::string> names;
+    for (const rt::SceneObject* o = &object; o; o = o->Parent()) {
+        int same = 0;
+        if (const rt::SceneObject* parent = o->Parent()) {
+            for (std::size_t i = 0; i < parent->ChildCount() && parent->Child(i) != o; ++i)
+                same += parent->Child(i)->Name() == o->Name();
+        } else {
+            for (const auto& root : runtime.Roots()) {
+                if (root.get() == o) break;
+                same += root->Name() == o->Name();
+            }
+        }
+        names.push_back(o->Name());
+        if (same > 0) {
+            names.back() += '#';
+            names.back() += std::to_string(same + 1);
+        }
+    }
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += *it;
+    }
+    return path;
 }
 
 }  // namespace
@@ -171,6 +201,7 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
     if (command == "dump") {
         if (!rest().empty()) return malformed("dump takes nothing");
         out_ << Dump().dump() << '\n';
+        if (afterDump) afterDump();
         return true;
     }
     if (command == "log") {
@@ -324,7 +355,46 @@ nlohmann::json ScriptRunner::Dump() const {
     }
     j["texts"] = std::move(texts);
     j["buttons"] = std::move(buttons);
+    j["rects"] = Rects(windowWidth_, windowHeight_);
     return j;
+}
+
+void ScriptRunner::SetWindow(int width, int height, Placement place) {
+    windowWidth_ = width;
+    windowHeight_ = height;
+    place_ = std::move(place);
+}
+
+nlohmann::json ScriptRunner::Rects(int width, int height) const {
+    const rt::Rect screen{0, 0, rt::kReferenceWidth, rt::kReferenceHeight};
+    auto onScreen = [&screen](const rt::UIElement& e) {
+        const rt::Rect r = e.ScreenRect();
+        return r.x < screen.w && r.y < screen.h && r.x + r.w > 0 && r.y + r.h > 0;
+    };
+    // The reference layout fitted into the window, centred.
+    const float scale = std::min(static_cast<float>(width) / rt::kReferenceWidth,
+                                 static_cast<float>(height) / rt::kReferenceHeight);
+    const float offsetX = (static_cast<float>(width) - rt::kReferenceWidth * scale) * 0.5f;
+    const float offsetY = (static_cast<float>(height) - rt::kReferenceHeight * scale) * 0.5f;
+    auto where = [&](const rt::UIElement& e) -> std::optional<rt::Rect> {
+        if (place_) return place_(e, width, height);
+        const rt::Rect r = e.ScreenRect();
+        return rt::Rect{offsetX + r.x * scale, offsetY + r.y * scale, r.w * scale, r.h * scale};
+    };
+    nlohmann::json rects = nlohmann::json::object();
+    auto add = [&](const rt::UIElement& e) {
+        const std::optional<rt::Rect> r = where(e);
+        if (!r) return;
+        const long x = std::lround(r->x), y = std::lround(r->y);
+        rects.emplace(UniquePath(e.Object(), runtime_),
+                      nlohmann::json::array({x, y, std::lround(r->x + r->w) - x,
+                                                                std::lround(r->y + r->h) - y}));
+    };
+    for (rt::Text* t : runtime_.FindAll<rt::Text>())
+        if (t->IsLive() && onScreen(*t) && !t->text.empty() && t->color.a >= 0.05f) add(*t);
+    for (rt::Selectable* s : runtime_.FindAll<rt::Selectable>())
+        if (s->Object().ActiveInHierarchy() && onScreen(*s)) add(*s);
+    return rects;
 }
 
 }  // namespace app

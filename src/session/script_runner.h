@@ -10,7 +10,8 @@
 //   wait SECONDS        runs frames of 1/60 s for that long (one hour at most)
 //   frames N            runs N frames (one hour of them at most: 216000)
 //   clock SECONDS       moves the date and time on (the timed gifts' clock), not game time
-//   dump                prints the state as one JSON object on a line
+//   dump                prints the state as one JSON object on a line, with where every shown
+//                       text and control stands on the window (`rects`)
 //   log                 prints the log lines since the last `log` (the first also those
 //                       written while the game started)
 //   advert rewarded     asks for a rewarded advertisement, as a gift or the prize wheel does
@@ -20,8 +21,10 @@
 // scene it expects (`scene 0` plays the splash and loading screens too).
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,7 @@
 
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/ui.h"
 
 namespace app {
 
@@ -42,6 +46,20 @@ public:
     bool RunLine(const std::string& line, int lineNumber);
     /// The state that `dump` prints.
     nlohmann::json Dump() const;
+
+    /// Where a shown element lies on a window of `width` x `height` pixels; nothing when it
+    /// draws nothing there.
+    using Placement =
+        std::function<std::optional<rt::Rect>(const rt::UIElement&, int width, int height)>;
+    /// The window the dump's `rects` are measured on, and how (without a placement, a label
+    /// counts as its whole box rather than its words).
+    void SetWindow(int width, int height, Placement place = {});
+    /// Every shown text and control by path: [x, y, width, height] in whole pixels of a window
+    /// of that size, after every parent's scale. A name that an earlier sibling carries too is
+    /// followed by "#2", "#3", ..., so each path names one object.
+    nlohmann::json Rects(int width, int height) const;
+    /// Run after each `dump` is printed.
+    std::function<void()> afterDump;
     static constexpr float kFrame = 1.0f / 60.0f;
     /// The most one `wait` or `frames` runs: an hour of game time.
     static constexpr int kMostSeconds = 3600;
@@ -69,6 +87,9 @@ private:
     std::unique_ptr<rt::Log::Capture> capture_;
     std::size_t logShown_ = 0;
     std::vector<rt::LogLine> earlier_;
+    int windowWidth_ = 1280;
+    int windowHeight_ = 720;
+    Placement place_;
 };
 
 }  // namespace app

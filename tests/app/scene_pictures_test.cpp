@@ -6,10 +6,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "flow/ui_manager.h"
+#include "layout_check.h"
 #include "platform/render.h"
 #include "platform/scene_object.h"
 #include "platform/tween.h"
@@ -23,6 +30,7 @@
 #include "support/pixels.h"
 #include "tables/color_dice.h"
 #include "tables/number_dice.h"
+#include "words.h"
 
 using namespace testing_support;
 
@@ -405,7 +413,189 @@ protected:
             }
         }
     }
+
+    // The layout check at every size it runs at, of the screen as it stands; each fault
+    // prefixed with where it was seen.
+    static std::vector<std::string> LayoutFaults(app::ScriptRunner& runner, rt::Runtime& runtime,
+                                                 const std::string& where) {
+        std::vector<std::string> out;
+        for (auto [w, h] : kLayoutSizes)
+            for (const std::string& f :
+                 layout_check::Faults(runner.Rects(w, h), w, h, runtime))
+                out.push_back(where + " at " + std::to_string(w) + "x" + std::to_string(h) +
+                              ": " + f);
+        return out;
+    }
+
+    // Plays a script of docs/scripts as the README tells (its own seed, the game's own
+    // advertisements, from the start of the program), checking the layout at each dump and
+    // at each moment a README picture is taken. With `symbols`, the colour-blind aid is
+    // switched on from the menu first.
+    std::vector<std::string> PlayAndCheck(const std::filesystem::path& file, bool symbols) {
+        std::ifstream in(file);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::uint64_t seed = 1;
+        std::smatch m;
+        for (const std::string& line : lines)
+            if (std::regex_search(line, m, std::regex("--seed ([0-9]+)"))) {
+                seed = std::stoull(m[1]);
+                break;
+            }
+        const std::string name = file.stem().string();
+        // The fixture's own run ends first: the log's listeners nest like scopes.
+        StopProgram();
+        testing_support::TempDir dir;
+        app::SessionOptions options;
+        options.dataDir = dir.Path();
+        options.seed = seed;
+        options.logToFile = false;
+        app::GameSession session(options);
+        rt::Runtime& runtime = session.Runtime();
+        runtime.Step(app::ScriptRunner::kFrame);
+        std::ostringstream out, err;
+        app::ScriptRunner runner(runtime, out, err);
+        runner.SetWindow(kLayoutSizes[0].first, kLayoutSizes[0].second, placement_);
+        std::vector<std::string> faults;
+        int moment = 0;
+        auto check = [&](const std::string& why) {
+            const auto found = LayoutFaults(runner, runtime,
+                                            name + (symbols ? " (symbols)" : "") + ", " + why);
+            faults.insert(faults.end(), found.begin(), found.end());
+            ++moment;
+        };
+        int dumps = 0;
+        runner.afterDump = [&] { check("dump " + std::to_string(++dumps)); };
+        // The first command says where the script begins, as the runner's own Run does.
+        bool begun = false;
+        std::vector<std::string> cuts;
+        for (const auto& [script, cut] : kPictureMoments)
+            if (script == name) cuts.push_back(cut);
+        auto play = [&](const std::string& line, int number) {
+            const auto start = line.find_first_not_of(" \t");
+            if (!begun && start != std::string::npos && line[start] != '#') {
+                begun = true;
+                if (line.compare(start, 5, "scene") != 0) {
+                    runner.WaitForScene(2);
+                    if (symbols) runner.Tap("Canvas_Menu/BtnSymbols");
+                }
+            }
+            for (auto it = cuts.begin(); it != cuts.end(); ++it)
+                if (line.rfind(*it, 0) == 0) {
+                    check("before \"" + line + "\"");
+                    cuts.erase(it);
+                    break;
+                }
+            EXPECT_TRUE(runner.RunLine(line, number)) << name << " line " << number;
+        };
+        for (std::size_t i = 0; i < lines.size(); ++i) play(lines[i], static_cast<int>(i) + 1);
+        EXPECT_EQ(err.str(), "") << name << (symbols ? " (symbols)" : "");
+        EXPECT_TRUE(cuts.empty()) << name << ": a picture's moment is not in the script";
+        EXPECT_GT(moment, 0) << name << " was never checked";
+        return faults;
+    }
+
+    static constexpr std::pair<int, int> kLayoutSizes[] = {{1280, 720}, {1920, 1080}};
+    // The moments scripts/make-pictures takes a picture at that are not a dump: just before
+    // the first line that starts so.
+    static inline const std::vector<std::pair<std::string, std::string>> kPictureMoments{
+        {"rivod", "tap Canvas_Menu/ModeColorGame/BtnPlay"},
+        {"rivod", "tap ColorGameInfoCanvas/Card/BtnClose"},
+        {"rivod", "tap ColorGameCanvas/BetBoard/BtnConfirm"},
+        {"rivod", "tap ColorGameCanvas/BtnSpin"},
+        {"pasi", "tap PasiCanvas/BtnSpin"},
+        {"roleta", "tap RoletaCanvas/BetBoard/BtnConfirm"},
+        {"roleta", "tap RoletaCanvas/BtnSpin"},
+        {"shop", "tap ShopCanvas/Pages/ColorGameBoard/Item5"},
+        {"shop", "tap ShopCanvas/ShopConfirmationPanel/Card/BtnBuy"},
+        {"shop", "tap ColorGameCanvas/BtnBack"},
+        {"prize-wheel", "tap CanvasButtons/Card/BtnPlay"},
+        {"prize-wheel", "tap ConfirmationDialog/Card/BtnYes"},
+        {"prize-wheel", "tap CanvasRoleta/ClaimGroup/BtnClaim"},
+    };
+    app::ScriptRunner::Placement placement_ = app::WindowPlacement();
+
 };
+
+
+// Every screen the documented scripts show, and every moment the README's pictures are taken
+// at, is laid out clean at both window sizes, and with the colour-blind aid's symbols on.
+TEST_F(LabelsFitTest, EveryScreenOfTheScriptsIsLaidOutClean) {
+    std::vector<std::filesystem::path> scripts;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(SARAVENTO_SOURCE_DIR) + "/docs/scripts"))
+        if (e.path().extension() == ".txt") scripts.push_back(e.path());
+    std::sort(scripts.begin(), scripts.end());
+    ASSERT_GE(scripts.size(), 16u);
+    std::vector<std::string> faults;
+    for (const auto& script : scripts)
+        for (bool symbols : {false, true}) {
+            // The splash never reaches the menu's switch; the symbols script taps it itself.
+            if (symbols && (script.stem() == "splash" || script.stem() == "symbols")) continue;
+            const auto found = PlayAndCheck(script, symbols);
+            faults.insert(faults.end(), found.begin(), found.end());
+        }
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:\n" << all;
+}
+
+// The check itself: on the Roleta's verdict with the hint shown where it stood, a word too
+// long for its button and a label pushed past the window's edge, it names each fault with
+// its paths and the pixels; the bet board standing over the options is no fault.
+TEST_F(LabelsFitTest, TheLayoutCheckNamesWhatIsDrawnOverWhatAndWhatIsCutOff) {
+    OpenTable(SelectGame::Roleta);
+    Frames(2);
+    Tap("RoletaCanvasGuide/Card/BtnGotIt");
+    Stake(SelectGame::Roleta, "BtnRed", "100");
+    std::ostringstream out, err;
+    app::ScriptRunner runner(Runtime(), out, err);
+    runner.SetWindow(1280, 720, placement_);
+    auto faults = [&] {
+        std::string all;
+        for (const std::string& f : layout_check::Faults(runner.Rects(1280, 720), 1280, 720,
+                                                         Runtime()))
+            all += f + "\n";
+        return all;
+    };
+    Tap("RoletaCanvas/BtnBlue");
+    Frames(20);
+    EXPECT_EQ(faults(), "") << "the board open over the options";
+    Tap("RoletaCanvas/BetBoard/BtnConfirm");
+    Frames(20);
+    Slide("RoletaCanvas/PowerSlider", 0.9f);
+    Tap("RoletaCanvas/BtnSpin");
+    for (int i = 0; i < 60 * 20 && UIManager::instance->GetGameState() != GameState::Complete; ++i)
+        Frames(1);
+    Frames(90);
+    ASSERT_EQ(faults(), "");
+
+    rt::SceneObject* hint = Runtime().Find("RoletaCanvas/Hint");
+    ASSERT_NE(hint, nullptr);
+    hint->SetActive(true);
+    EXPECT_NE(faults().find("RoletaCanvas/Hint overlaps RoletaCanvas/Verdict/VerdictPanel/Kind: "),
+              std::string::npos)
+        << faults();
+    hint->SetActive(false);
+
+    auto* word = Get<rt::Text>("RoletaCanvas/BtnWhite/Label");
+    ASSERT_NE(word, nullptr);
+    word->text = "PUTIPUTIPUTIPUTI";
+    EXPECT_NE(faults().find("\"RoletaCanvas/BtnWhite/Label\" runs outside its button "
+                            "RoletaCanvas/BtnWhite: "),
+              std::string::npos)
+        << faults();
+    word->text = "PUTI";
+
+    auto* title = Get<rt::Text>("RoletaCanvas/RewardPanel/Title");
+    ASSERT_NE(title, nullptr);
+    title->rect.x += 1000;
+    EXPECT_NE(faults().find("\"RoletaCanvas/RewardPanel/Title\" runs outside the window: "),
+              std::string::npos)
+        << faults();
+    title->rect.x -= 1000;
+    EXPECT_EQ(faults(), "");
+}
 
 TEST_F(LabelsFitTest, OnTheMenu) {
     Frames(2);

@@ -247,6 +247,16 @@ TEST_F(TableFeelTest, TheFirstRoundGuideShowsOnceAndGoesWhenDismissed) {
     EXPECT_TRUE(Shown("PasiCanvasGuide"));
 }
 
+TEST_F(TableFeelTest, TheFirstOpeningShowsTheHelpAloneAndTheGuideOnceItIsClosed) {
+    OpenTable(SelectGame::Pasi, true, false);
+    Frames(5);
+    ASSERT_TRUE(Shown("PasiInfoCanvas"));
+    EXPECT_FALSE(Shown("PasiCanvasGuide")) << "two cards stacked on each other";
+    Tap("PasiInfoCanvas/Card/BtnClose");
+    Frames(1);
+    EXPECT_TRUE(Shown("PasiCanvasGuide"));
+}
+
 TEST_F(TableFeelTest, TheFirstThrowPlaysTheGuideThrough) {
     OpenTable(SelectGame::ColorGame);
     Frames(2);
