@@ -40,35 +40,6 @@ bool ParseInt(const std::string& s, int& out) {
     return ec == std::errc() && p == end;
 }
 
-// The path by names from the root, with "#2", "#3", ... after a name that an earlier sibling
-// carries too (three copies of one card), so that every object has a path of its own.
-std::string UniquePath(const rt::SceneObject& object, const rt::Runtime& runtime) {
-    std::vector<std::string> names;
-    for (const rt::SceneObject* o = &object; o; o = o->Parent()) {
-        int same = 0;
-        if (const rt::SceneObject* parent = o->Parent()) {
-            for (std::size_t i = 0; i < parent->ChildCount() && parent->Child(i) != o; ++i)
-                same += parent->Child(i)->Name() == o->Name();
-        } else {
-            for (const auto& root : runtime.Roots()) {
-                if (root.get() == o) break;
-                same += root->Name() == o->Name();
-            }
-        }
-        names.push_back(o->Name());
-        if (same > 0) {
-            names.back() += '#';
-            names.back() += std::to_string(same + 1);
-        }
-    }
-    std::string path;
-    for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        if (!path.empty()) path += '/';
-        path += *it;
-    }
-    return path;
-}
-
 }  // namespace
 
 ScriptRunner::ScriptRunner(rt::Runtime& runtime, std::ostream& out, std::ostream& err)
@@ -386,7 +357,7 @@ nlohmann::json ScriptRunner::Rects(int width, int height) const {
         const std::optional<rt::Rect> r = where(e);
         if (!r) return;
         const long x = std::lround(r->x), y = std::lround(r->y);
-        rects.emplace(UniquePath(e.Object(), runtime_),
+        rects.emplace(e.Object().Path(),
                       nlohmann::json::array({x, y, std::lround(r->x + r->w) - x,
                                                                 std::lround(r->y + r->h) - y}));
     };

@@ -59,31 +59,9 @@ bool Under(const std::string& path, const std::string& root) {
                             path[root.size()] == '/');
 }
 
-// The object a path of the rects names, "#k" picking the k-th of siblings of one name.
+// The object a path of the rects names ("[k]" picks the k-th of siblings of one name).
 const rt::SceneObject* Find(rt::Runtime& runtime, const std::string& path) {
-    const rt::SceneObject* at = nullptr;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        std::string name = path.substr(start, end - start);
-        int k = 1;
-        if (const auto hash = name.rfind('#'); hash != std::string::npos) {
-            k = std::stoi(name.substr(hash + 1));
-            name.resize(hash);
-        }
-        const rt::SceneObject* next = nullptr;
-        auto consider = [&](const rt::SceneObject* o) {
-            if (!next && o->Name() == name && --k == 0) next = o;
-        };
-        if (at)
-            for (std::size_t i = 0; i < at->ChildCount(); ++i) consider(at->Child(i));
-        else
-            for (const auto& root : runtime.Roots()) consider(root.get());
-        if (!next) return nullptr;
-        at = next;
-        start = end + 1;
-    }
-    return at;
+    return runtime.Find(path);
 }
 
 std::string ParentOf(const std::string& path) {

@@ -268,6 +268,7 @@ TEST_F(MissionsTest, ARivodOzozWinAtTheTableIsWrittenToItsEncipheredFile) {
 TEST_F(MissionsTest, EveryCardOfEachSetIsTappedInAScriptByItsPlace) {
     OpenTable(SelectGame::ColorGame);
     // The first-round guide stands over the board until it is dismissed.
+    Frames(1);  // the guide follows the closed help
     Tap("ColorGameCanvasGuide/Card/BtnGotIt");
     Frames(2);
     Quorvalen::MoneyManager::Instance->AddMoney(2 * 3 * MissionObject::kPrice);
