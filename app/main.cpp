@@ -54,8 +54,10 @@ struct ScreenCaptureForRun {
 };
 
 // Said once on standard error in every mode, since the log file sits where the store could
-// not be kept either.
+// not be kept either; a damaged store that was set aside is said the same way.
 void SayStoreProblem(const app::GameSession& session) {
+    if (const std::string replaced = session.StoreReplaced(); !replaced.empty())
+        std::cerr << "saravento: " << replaced << '\n';
     const std::string problem = session.StoreProblem();
     if (!problem.empty())
         std::cerr << "saravento: progress is not being saved: " << problem << '\n';

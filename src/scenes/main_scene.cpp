@@ -15,6 +15,7 @@
 #include "scenes/gifts.h"
 #include "scenes/pasi_table.h"
 #include "scenes/prize_wheel_scene.h"
+#include "scenes/record_notice.h"
 #include "scenes/roleta_table.h"
 #include "scenes/shop_screen.h"
 #include "scenes/sound_list.h"
@@ -104,6 +105,7 @@ void BuildMainScene(rt::Runtime& rt) {
     // looks when it first runs.
     BuildCosmeticSurfaces(rt, scene);
     BuildShopScreen(rt, scene);
+    BuildRecordNotice(rt);
 }
 
 int RegisterAll(rt::Runtime& runtime) {
