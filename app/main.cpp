@@ -120,7 +120,7 @@ int RunScreenshot(const app::SessionOptions& options, const std::string& script,
         code = runner.Run(in);
     }
     while (rt::Time::RealTime() + 1e-4f < atSeconds) runtime.Step(app::ScriptRunner::kFrame);
-    if (!app::SaveScreenshot(runtime, png, width, height)) {
+    if (!app::SaveScreenshot(runtime, png, width, height, app::PictureTarget::AsNamed)) {
         std::cerr << "saravento: could not save the picture " << png << '\n';
         return 1;
     }
@@ -232,7 +232,7 @@ CLI::Validator Seconds(double most) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int RunMain(int argc, char** argv) {
     CLI::App cli{"Saravento: the tables of chance of a travelling fair"};
     cli.set_version_flag("--version", std::string("saravento ") + SARAVENTO_VERSION);
 
@@ -343,4 +343,16 @@ int main(int argc, char** argv) {
     }
     if (!screenshot.empty()) return RunScreenshot(options, script, at, screenshot, width, height);
     return RunGame(options, width, height);
+}
+
+int main(int argc, char** argv) {
+    const int code = RunMain(argc, argv);
+    // What was printed must have arrived: a full disk or a closed pipe is an error too.
+    std::cout.flush();
+    const bool written = static_cast<bool>(std::cout) && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written) {
+        std::cerr << "saravento: cannot write to standard output\n";
+        return 1;
+    }
+    return code;
 }
