@@ -56,8 +56,10 @@ struct ScreenCaptureForRun {
 };
 
 // Said once on standard error in every mode, since the log file sits where the store could
-// not be kept either.
+// not be kept either; a damaged store that was set aside is said the same way.
 void SayStoreProblem(const app::GameSession& session) {
+    if (const std::string replaced = session.StoreReplaced(); !replaced.empty())
+        std::cerr << "saravento: " << replaced << '\n';
     const std::string problem = session.StoreProblem();
     if (!problem.empty())
         std::cerr << "saravento: progress is not being saved: " << problem << '\n';
@@ -123,7 +125,7 @@ int RunScreenshot(const app::SessionOptions& options, const std::string& script,
         code = runner.Run(in);
     }
     while (rt::Time::RealTime() + 1e-4f < atSeconds) runtime.Step(app::ScriptRunner::kFrame);
-    if (!app::SaveScreenshot(runtime, png, width, height)) {
+    if (!app::SaveScreenshot(runtime, png, width, height, app::PictureTarget::AsNamed)) {
         std::cerr << "saravento: could not save the picture " << png << '\n';
         return 1;
     }
@@ -233,9 +235,32 @@ CLI::Validator Seconds(double most) {
         "[0 - " + std::to_string(static_cast<int>(most)) + "]");
 }
 
+// A number with a fraction, checked as text: plain decimal only, and no "nan".
+CLI::Validator Between(double least, double most, const std::string& range) {
+    return CLI::Validator(
+        [least, most, range](std::string& text) -> std::string {
+            double value = 0;
+            const char* end = text.data() + text.size();
+            auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (!text.empty() && stop == end && error == std::errc() && value >= least &&
+                value <= most)
+                return {};
+            return NumberProblem(text, range);
+        },
+        "[" + range + "]");
+}
+
+CLI::Validator NamedFolder() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return text.empty() ? "must name a folder" : std::string();
+        },
+        "FOLDER");
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+static int RunMain(int argc, char** argv) {
     CLI::App cli{"Saravento: the tables of chance of a travelling fair"};
     cli.set_version_flag("--version", std::string("saravento ") + SARAVENTO_VERSION);
 
@@ -248,7 +273,8 @@ int main(int argc, char** argv) {
     constexpr auto kAnySeed = std::numeric_limits<std::uint64_t>::max();
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the run's random generator")
                            ->check(WholeNumber(0, kAnySeed));
-    cli.add_option("--data-dir", dataDir, "Where the settings and the log are kept");
+    cli.add_option("--data-dir", dataDir, "Where the settings and the log are kept")
+        ->check(NamedFolder());
     std::string windowed = "1280x720";
     cli.add_option("--windowed", windowed,
                    "Window size WxH (F11 switches to full screen); also the size the pictures "
@@ -292,20 +318,20 @@ int main(int argc, char** argv) {
             ->add_option("--power", dicePower,
                          "Every throw and re-throw at this slider value (0.1 to 1); a power "
                          "drawn per round when absent")
-            ->check(CLI::Range(0.1f, 1.0f));
+            ->check(Between(0.1, 1, "from 0.1 to 1"));
     diceAudit
         ->add_option("--frame-jitter", dice.frameJitter,
                      "Each frame's length drawn within this share of 1/60 s either way")
-        ->check(CLI::Range(0.0f, 0.9f));
+        ->check(Between(0, 0.9, "from 0 to 0.9"));
     diceAudit->add_option("--hiccups", dice.hiccups, "The share of frames that last twice as long")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(Between(0, 1, "from 0 to 1"));
     diceAudit->add_flag("--fresh-run", dice.freshRun,
                         "Each round in a freshly started game, as the first throw of a run");
     diceAudit->add_option("--jobs", dice.jobs, "Worker processes the rounds are split across")
-        ->check(CLI::Range(1, 64));
+        ->check(WholeNumber(1, 64));
     int wheelJobs = 1;
     wheelAudit->add_option("--jobs", wheelJobs, "Worker processes the spins are split across")
-        ->check(CLI::Range(1, 64));
+        ->check(WholeNumber(1, 64));
     auto* ledgerCommand =
         cli.add_subcommand("ledger", "Every change of the coin and star balances, or --check them");
     app::LedgerReportOptions ledgerReport;
@@ -325,7 +351,7 @@ int main(int argc, char** argv) {
 
     if (*diceAudit) {
         rt::Log::SetEchoToStderr(false);
-        return app::RunDiceAudit(dice, std::cout);
+        return app::RunDiceAudit(dice, std::cout, std::cerr);
     }
 
     if (*wheelAudit) {
@@ -339,7 +365,7 @@ int main(int argc, char** argv) {
             prize.json = auditJson;
             prize.spins = spins;
             prize.jobs = wheelJobs;
-            return app::RunPrizeWheelAudit(prize, std::cout);
+            return app::RunPrizeWheelAudit(prize, std::cout, std::cerr);
         }
         return app::RunWheelAudit(spins, auditSeed, auditJson, std::cout, wheelJobs);
     }
@@ -362,4 +388,16 @@ int main(int argc, char** argv) {
     }
     if (!screenshot.empty()) return RunScreenshot(options, script, at, screenshot, width, height);
     return RunGame(options, width, height);
+}
+
+int main(int argc, char** argv) {
+    const int code = RunMain(argc, argv);
+    // What was printed must have arrived: a full disk or a closed pipe is an error too.
+    std::cout.flush();
+    const bool written = static_cast<bool>(std::cout) && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written) {
+        std::cerr << "saravento: cannot write to standard output\n";
+        return 1;
+    }
+    return code;
 }

@@ -49,6 +49,17 @@ inline bool Playable(const MissionScriptableObject& set) {
     return true;
 }
 
+/// A file the load step could not read is set aside beside it; the harness clears the copies
+/// so that millions of inputs do not pile them up.
+inline void RemoveSetAside(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::string prefix = file.filename().string() + ".damaged-";
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            std::filesystem::remove_all(entry.path(), ec);
+    save_files::TakeUnreadRecords();
+}
+
 /// Runs the load step of `T` on one input in the persistent data directory; false when a
 /// loaded record set is not playable or does not load back the same after a save.
 template <save_files::RecordSet T>
@@ -59,12 +70,15 @@ bool LoadStep(std::string_view resourcePath, std::string_view key, const std::ui
     const Rijndael crypto;
 
     WriteFileBytes(file, data, size);
-    if (!Playable(save_files::Load<T>(crypto, key, resourcePath, name))) return false;
+    const bool playable = Playable(save_files::Load<T>(crypto, key, resourcePath, name));
+    RemoveSetAside(file);
+    if (!playable) return false;
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (auto soup = crypto.Encrypt(text, key)) {
         WriteFileBytes(file, soup->data(), soup->size());
         const T loaded = save_files::Load<T>(crypto, key, resourcePath, name);
+        RemoveSetAside(file);
         if (!Playable(loaded)) return false;
         std::vector<std::uint8_t> out;
         if (save_files::Save(loaded, crypto, key, out) &&

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/settings_store.h"
 
@@ -93,16 +95,28 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
     return bytes;
 }
 
+bool SyncFolder(const std::filesystem::path& directory, std::string& error) {
+    Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0 || ::fsync(dir.Get()) != 0)
+        return error = Reason("cannot sync the folder", directory, errno), false;
+    return true;
+}
+
 bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                 std::string& error) {
-    // One temporary name per file: a copy left behind by a crash is simply overwritten by the
-    // next save, so they never pile up.
+                 std::string& error, unsigned mode) {
+    // One temporary name per file, so copies left by a crash never pile up. Whatever stands
+    // there (a leftover, or a link someone planted) is removed, and the file is made new
+    // without following a link: the save never writes anywhere but this folder.
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     const std::filesystem::path directory =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+        return error = Reason("cannot remove the leftover", temporary, errno), false;
     {
-        Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        Descriptor fd(::open(temporary.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             static_cast<mode_t>(mode)));
         if (fd.Get() < 0) return error = Reason("cannot create", temporary, errno), false;
         if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
             error = Reason("cannot write", temporary, errno);
@@ -116,10 +130,61 @@ bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
         return false;
     }
     // The rename is in the directory; syncing it makes the new name survive a power loss.
-    Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() < 0 || ::fsync(dir.Get()) != 0)
-        return error = Reason("cannot sync the folder", directory, errno), false;
-    return true;
+    return SyncFolder(directory, error);
+}
+
+namespace {
+
+// Moves `from` to `to` only when nothing stands at `to`.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the flag: look first (the game is the folder's only writer).
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::string Stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    char text[32] = "00000000-000000";
+    if (::localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
+                                              std::string& error,
+                                              std::span<const std::string_view> companions) {
+    const std::string base = path.string() + ".damaged-" + Stamp();
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        bool taken = false;
+        for (std::string_view suffix : companions) taken |= Exists(name + std::string(suffix));
+        if (taken) continue;
+        const int rc = RenameNoReplace(path, name);
+        if (rc == EEXIST) continue;
+        if (rc != 0) return error = Reason("cannot set aside", path, rc), std::nullopt;
+        for (std::string_view suffix : companions) {
+            const std::string from = path.string() + std::string(suffix);
+            if (!Exists(from)) continue;
+            if (const int moved = RenameNoReplace(from, name + std::string(suffix)); moved != 0)
+                error = Reason("cannot set aside", from, moved);
+        }
+        std::string synced;
+        SyncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."),
+                   synced);
+        return std::filesystem::path(name);
+    }
+    return error = "cannot set aside " + path.string() + ": too many copies kept already",
+           std::nullopt;
 }
 
 }  // namespace rt

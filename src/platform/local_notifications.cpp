@@ -1,15 +1,18 @@
 #include "platform/local_notifications.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data_files.h"
 #include "platform/log.h"
 
 extern char** environ;
@@ -69,31 +72,82 @@ void LocalNotifications::SetDirectory(const std::filesystem::path& directory) {
     initialized_ = false;
 }
 
+namespace {
+
+// One kept notification, or nothing when the entry is not one the game wrote.
+std::optional<PendingNotification> ReadEntry(const nlohmann::json& e) {
+    if (!e.is_object()) return std::nullopt;
+    auto text = [&e](const char* name, std::string& field) {
+        const auto it = e.find(name);
+        if (it == e.end()) return true;
+        if (!it->is_string()) return false;
+        field = it->get<std::string>();
+        return true;
+    };
+    auto integer = [&e](const char* name, std::int64_t& field) {
+        const auto it = e.find(name);
+        if (it == e.end()) return true;
+        if (!it->is_number_integer()) return false;
+        if (it->is_number_unsigned() &&
+            it->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+            return false;
+        field = it->get<std::int64_t>();
+        return true;
+    };
+    PendingNotification p;
+    std::int64_t id = 0, repeat = 0;
+    if (!integer("id", id) || !text("title", p.content.title) || !text("body", p.content.body) ||
+        !text("largeIcon", p.content.largeIcon) || !integer("next", p.next.ticks) ||
+        !integer("repeat", repeat))
+        return std::nullopt;
+    if (id <= 0 || id >= INT32_MAX || repeat < 0 ||
+        repeat > static_cast<int>(NotificationRepeat::Weekly))
+        return std::nullopt;
+    p.id = static_cast<int>(id);
+    p.repeat = static_cast<NotificationRepeat>(repeat);
+    return p;
+}
+
+// The pending list kept in `file`; nullopt, with the reason, when it is damaged.
+std::optional<std::vector<PendingNotification>> ReadList(const std::filesystem::path& file,
+                                                         std::string& why) {
+    const auto bytes = ReadWholeFile(file, why);
+    if (!bytes) return std::nullopt;
+    const nlohmann::json j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!j.is_array()) return why = "not a list of notifications", std::nullopt;
+    std::vector<PendingNotification> list;
+    for (const auto& e : j) {
+        auto p = ReadEntry(e);
+        if (!p) return why = "an entry is not a notification", std::nullopt;
+        list.push_back(std::move(*p));
+    }
+    return list;
+}
+
+}  // namespace
+
 void LocalNotifications::Initialize() {
     State& s = Store();
     s.pending.clear();
     s.nextId = 1;
     initialized_ = true;
     if (s.directory.empty()) return;
-    std::ifstream in(s.directory / kFileName);
-    if (!in) return;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_array()) {
-        Log::Warning("Notifications: the pending list could not be read; it starts empty");
+    const auto file = s.directory / kFileName;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return;
+    std::string why;
+    auto list = ReadList(file, why);
+    if (!list) {
+        // The list is the game's own; what it cannot read is kept for a look, and the game
+        // starts with none pending (each start schedules its reminder again).
+        std::string error;
+        const auto copy = SetAside(file, error);
+        Log::Warning("Notifications: " + file.string() + " cannot be read (" + why + "); " +
+                     (copy ? "it was kept as " + copy->string() + " and the list starts empty"
+                           : "it stays as it is (" + error + ") and the list starts empty"));
         return;
     }
-    for (const auto& e : j) {
-        if (!e.is_object()) continue;
-        PendingNotification p;
-        p.id = e.value("id", 0);
-        p.content.title = e.value("title", "");
-        p.content.body = e.value("body", "");
-        p.content.largeIcon = e.value("largeIcon", "");
-        p.next.ticks = e.value("next", std::int64_t{0});
-        const int repeat = e.value("repeat", 0);
-        if (repeat < 0 || repeat > static_cast<int>(NotificationRepeat::Weekly) || p.id <= 0)
-            continue;
-        p.repeat = static_cast<NotificationRepeat>(repeat);
+    for (auto& p : *list) {
         s.nextId = std::max(s.nextId, p.id + 1);
         s.pending.push_back(std::move(p));
     }
@@ -110,20 +164,14 @@ void LocalNotifications::Save() {
                      {"largeIcon", p.content.largeIcon},
                      {"next", p.next.ticks},
                      {"repeat", static_cast<int>(p.repeat)}});
-    // Written beside and renamed over, so a crash leaves the old list or the new one.
-    const auto file = s.directory / kFileName;
-    const auto temp = s.directory / (std::string(kFileName) + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        if (!out) {
-            Log::Warning("Notifications: could not write " + file.string());
-            return;
-        }
-        out << j.dump();
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) Log::Warning("Notifications: could not write " + file.string());
+    // Written beside, synced and renamed over, so a crash or a power cut leaves the old list
+    // or the new one.
+    const std::string text = j.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+    std::string error;
+    if (!ReplaceFile(s.directory / kFileName,
+                     {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error))
+        Log::Warning("Notifications: could not write " + (s.directory / kFileName).string() +
+                     " (" + error + ")");
 }
 
 int LocalNotifications::Schedule(const NotificationContent& content, double delaySeconds,

@@ -12,17 +12,21 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/data_files.h"
 #include "platform/log.h"
 
 namespace rt {
@@ -165,14 +169,24 @@ bool KeyCheck(const Key& key, std::string_view secret, std::array<unsigned char,
 }
 
 // The kept key of `file` when it is the player's own, private, and was made from `secret`.
-bool ReadKeptKey(const std::filesystem::path& file, std::string_view secret, Key& key) {
+// False when it is not; `why` then says what is wrong with it, or stays empty when there is
+// no kept key at all.
+bool ReadKeptKey(const std::filesystem::path& file, std::string_view secret, Key& key,
+                 std::string& why) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (errno == ELOOP) why = "it is a link";
+        else if (errno != ENOENT) why = std::strerror(errno);
+        return false;
+    }
     struct stat st {};
     std::array<unsigned char, kKeyFileMagic.size() + 64 + 1> bytes{};
     ssize_t got = -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        (st.st_mode & 077) == 0)
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        why = "it is not a file";
+    else if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+        why = "it is not the player's private file";
+    else
         got = ::read(fd, bytes.data(), bytes.size());
     ::close(fd);
     bool ok = false;
@@ -187,14 +201,21 @@ bool ReadKeptKey(const std::filesystem::path& file, std::string_view secret, Key
             CRYPTO_memcmp(stored.data(), expected.data(), stored.size()) == 0) {
             key = kept;
             ok = true;
+        } else {
+            // Most often the player chose another secret; that is no damage.
+            Log::Info("Settings: " + file.string() +
+                      " was made for another secret (or changed); a new one is made");
         }
         OPENSSL_cleanse(kept.data(), kept.size());
+    } else if (why.empty()) {
+        why = "it is not a key file of the game";
     }
     OPENSSL_cleanse(bytes.data(), bytes.size());
     return ok;
 }
 
-// Keeps `key` for the next start: written whole to a private new file, then moved into place.
+// Keeps `key` for the next start: written whole to a private new file (never through a link
+// left in its place), synced, moved into place, and the folder synced so the name lasts.
 void KeepKey(const std::filesystem::path& file, std::string_view secret, const Key& key) {
     std::array<unsigned char, 32> check{};
     if (!KeyCheck(key, secret, check)) return;
@@ -212,14 +233,26 @@ void KeepKey(const std::filesystem::path& file, std::string_view secret, const K
         ::fsync(fd) == 0;
     ::close(fd);
     OPENSSL_cleanse(bytes.data(), bytes.size());
-    if (!written || ::rename(temp.c_str(), file.c_str()) != 0) ::unlink(temp.c_str());
+    if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return;
+    }
+    std::string error;
+    if (!SyncFolder(file.parent_path().empty() ? "." : file.parent_path(), error))
+        Log::Warning("Settings: " + error);
 }
 
 // The key of the protected entries: the kept one when it fits the secret, else stretched
-// from the secret (the slow part of a start) and kept for next time.
+// from the secret (the slow part of a start) and kept for next time. A kept key that cannot
+// be used is replaced, not copied: it holds nothing the secret cannot make again, and a copy
+// of a key lying about is a copy too many.
 bool LoadOrDeriveKey(const std::filesystem::path& folder, std::string_view secret, Key& key) {
     const std::filesystem::path file = folder / kKeyFileName;
-    if (ReadKeptKey(file, secret, key)) return true;
+    std::string why;
+    if (ReadKeptKey(file, secret, key, why)) return true;
+    if (!why.empty())
+        Log::Warning("Settings: " + file.string() + " cannot be used (" + why +
+                     "); a new one is made from the secret");
     if (!DeriveKey(secret, key)) return false;
     KeepKey(file, secret, key);
     return true;
@@ -377,6 +410,7 @@ struct SettingsDatabase::Impl {
     bool writeFailing = false;
     std::string openProblem;   // why the file could not be used; the store then lives in memory
     std::string writeProblem;  // the set that failed last, while sets are failing
+    std::string replaced;      // the damaged store set aside when this one was opened
     /// How deep the open groups of writes are; 0 when every write commits on its own.
     int groupDepth = 0;
     /// A Commit asked for inside a group, made once the group has ended.
@@ -397,8 +431,9 @@ struct SettingsDatabase::Impl {
 
     std::string Error() const { return db ? sqlite3_errmsg(db.get()) : "out of memory"; }
 
-    // Opens the file and checks it can be written; on failure says why in `reason`.
-    bool OpenFile(const std::filesystem::path& directory, std::string& reason) {
+    // Opens the file and checks it can be written; on failure says why in `reason`, and sets
+    // `damaged` when a file was there that no longer holds the game's store.
+    bool OpenFile(const std::filesystem::path& directory, std::string& reason, bool& damaged) {
         std::error_code ec;
         std::filesystem::create_directories(directory, ec);
         if (ec) {
@@ -420,17 +455,26 @@ struct SettingsDatabase::Impl {
             reason = "it exists but is not a regular file";
             return false;
         }
+        const bool existed = !ec && std::filesystem::exists(status);
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(file.c_str(), &raw,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         db.reset(raw);
         if (rc != SQLITE_OK) {
             reason = Error();
+            damaged = IsDamage(rc);
             return false;
         }
         sqlite3_extended_result_codes(db.get(), 1);
         // Another copy of the game may hold the file for a moment; wait briefly, not forever.
         sqlite3_busy_timeout(db.get(), 500);
+        // Until the file is known to be the store, closing it must not fold its log into it.
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // A store kept before must still hold the game's tables, whole: anything else (cut
+        // to nothing, overwritten, a damaged page) is damage, found before a write could
+        // make a new store over it.
+        if (existed && !HoldsTheStore(reason, damaged)) return false;
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
         // The journal-mode statement is the first to read the file, so a file that is not a
         // database is found here.
@@ -441,8 +485,9 @@ struct SettingsDatabase::Impl {
             return false;
         }
         Statement mode(rawMode);
-        if (sqlite3_step(mode.get()) != SQLITE_ROW) {
+        if (const int step = sqlite3_step(mode.get()); step != SQLITE_ROW) {
             reason = Error();
+            damaged = IsDamage(step);
             return false;
         }
         const auto* modeText = sqlite3_column_text(mode.get(), 0);
@@ -489,6 +534,49 @@ struct SettingsDatabase::Impl {
                 return false;
             }
             target->reset(prepared);
+        }
+        return true;
+    }
+
+    static bool IsDamage(int rc) {
+        const int primary = rc & 0xff;
+        return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    }
+
+    // True when the open file holds both tables of the store and passes SQLite's quick check;
+    // otherwise `reason` says what is wrong, and `damaged` whether that is damage (a busy or
+    // unreadable disk is not).
+    bool HoldsTheStore(std::string& reason, bool& damaged) {
+        auto failed = [&](int rc) {
+            reason = Error();
+            damaged = IsDamage(rc);
+            return false;
+        };
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db.get(),
+                                    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND"
+                                    " name IN ('protected_entries', 'plain_entries')",
+                                    -1, &raw, nullptr);
+        Statement tables(raw);
+        if (rc != SQLITE_OK) return failed(rc);
+        if ((rc = sqlite3_step(tables.get())) != SQLITE_ROW) return failed(rc);
+        if (sqlite3_column_int(tables.get(), 0) != 2) {
+            reason = "it does not hold the game's settings";
+            damaged = true;
+            return false;
+        }
+        tables.reset();
+        raw = nullptr;
+        rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(1)", -1, &raw, nullptr);
+        Statement check(raw);
+        if (rc != SQLITE_OK) return failed(rc);
+        if ((rc = sqlite3_step(check.get())) != SQLITE_ROW) return failed(rc);
+        const auto* verdict = sqlite3_column_text(check.get(), 0);
+        const std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "";
+        if (text != "ok") {
+            reason = "it is damaged: " + text;
+            damaged = true;
+            return false;
         }
         return true;
     }
@@ -803,27 +891,63 @@ SettingsDatabase::~SettingsDatabase() {
 std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::filesystem::path& directory,
                                                          std::string_view secret) {
     const std::filesystem::path folder = directory.empty() ? "." : directory;
+    const std::filesystem::path file = folder / kFileName;
     std::string reason;
+    std::string replaced;
     try {
-        auto impl = std::make_unique<Impl>();
-        impl->file = folder / kFileName;
-        if (impl->OpenFile(folder, reason)) {
-            impl->keyReady = LoadOrDeriveKey(folder, secret, impl->key);
-            if (!impl->keyReady) {
-                Log::Warning(
-                    "Settings: the key for protected entries could not be made; "
-                    "protected entries will not be kept this run");
+        // The store's own logs found beside it, before opening can make new ones.
+        std::set<std::string> keptBeside;
+        for (const char* suffix : {"-wal", "-journal"}) {
+            struct stat st {};
+            if (::lstat((file.string() + suffix).c_str(), &st) == 0) keptBeside.insert(suffix);
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            auto impl = std::make_unique<Impl>();
+            impl->file = file;
+            bool damaged = false;
+            if (impl->OpenFile(folder, reason, damaged)) {
+                impl->keyReady = LoadOrDeriveKey(folder, secret, impl->key);
+                if (!impl->keyReady) {
+                    Log::Warning(
+                        "Settings: the key for protected entries could not be made; "
+                        "protected entries will not be kept this run");
+                }
+                impl->replaced = replaced;
+                return std::unique_ptr<SettingsDatabase>(new SettingsDatabase(std::move(impl)));
             }
-            return std::unique_ptr<SettingsDatabase>(new SettingsDatabase(std::move(impl)));
+            if (!damaged || attempt > 0) break;
+            // A damaged store is kept beside the new one with its log, never written over;
+            // a log the failed open made itself holds nothing and goes.
+            impl.reset();
+            std::vector<std::string_view> companions;
+            for (std::string_view suffix : {std::string_view("-wal"), std::string_view("-journal")}) {
+                const std::string companion = file.string() + std::string(suffix);
+                if (keptBeside.count(std::string(suffix)) != 0)
+                    companions.push_back(suffix);
+                else
+                    ::unlink(companion.c_str());
+            }
+            std::string error;
+            const auto copy = SetAside(file, error, companions);
+            if (!copy) {
+                reason += "; it could not be set aside: " + error;
+                break;
+            }
+            std::filesystem::path shared = file;
+            shared += "-shm";
+            ::unlink(shared.c_str());
+            replaced = file.string() + " could not be read (" + reason + "); it was kept as " +
+                       copy->string() + " and a new store was started";
+            Log::Warning("Settings: " + replaced);
         }
     } catch (const std::exception& e) {
         reason = e.what();
     }
-    Log::Warning("Settings: cannot use " + (folder / kFileName).string() + " (" + reason +
+    Log::Warning("Settings: cannot use " + file.string() + " (" + reason +
                  "); progress will not be kept this run, settings are held in memory only");
     auto memory = InMemory(secret);
-    memory->impl_->openProblem =
-        "cannot use " + (folder / kFileName).string() + " (" + reason + ")";
+    memory->impl_->openProblem = "cannot use " + file.string() + " (" + reason + ")";
+    memory->impl_->replaced = replaced;
     return memory;
 }
 
@@ -835,6 +959,10 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::InMemory(std::string_view se
 
 bool SettingsDatabase::IsPersistent() const {
     return impl_->db != nullptr;
+}
+
+std::string SettingsDatabase::Replaced() const {
+    return impl_->replaced;
 }
 
 std::string SettingsDatabase::Problem() const {

@@ -6,9 +6,11 @@
 // integers kept as they are, used as yes/no flags. The two kinds never see each other: a
 // protected "X" and a plain "X" are two different entries.
 //
-// The store lives in an SQLite file ("settings.db") in the data directory. When that file
-// cannot be used the store says so once in the log and keeps everything in memory instead,
-// so the game always runs. Everything runs on the main thread.
+// The store lives in an SQLite file ("settings.db") in the data directory. A file there that
+// no longer holds the store (damaged, cut short, overwritten) is set aside with its log as
+// "settings.db.damaged-<time>" and a new store is started. When the folder cannot be used the
+// store says so once in the log and keeps everything in memory instead, so the game always
+// runs. Everything runs on the main thread.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +61,10 @@ public:
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
+    /// What was found damaged when the store was opened, in one sentence naming the file and
+    /// the copy it was kept as ("DIR/settings.db could not be read (...); it was kept as
+    /// DIR/settings.db.damaged-... and a new store was started"); empty when nothing was.
+    std::string Replaced() const;
     /// True when values written here survive the end of the run.
     bool IsPersistent() const;
     /// Why progress is not being kept, in a few words for the player: the file that could

@@ -9,7 +9,40 @@ namespace save_files {
 namespace {
 constexpr std::int64_t kIntMin = INT32_MIN;
 constexpr std::int64_t kIntMax = INT32_MAX;
+
+std::vector<std::string>& UnreadRecords() {
+    static std::vector<std::string> records;
+    return records;
+}
+
+// "Mission Object - Pasi" -> "Pasi missions"; "Trophies Object" -> "trophy progress".
+std::string RecordWords(std::string_view assetName) {
+    constexpr std::string_view kMissions = "Mission Object - ";
+    if (assetName.substr(0, kMissions.size()) == kMissions)
+        return std::string(assetName.substr(kMissions.size())) + " missions";
+    if (assetName == "Trophies Object") return "trophy progress";
+    return std::string(assetName);
+}
 }  // namespace
+
+void SetAsideDamaged(std::string_view assetName) {
+    const std::filesystem::path file = FilePath(assetName);
+    std::string error;
+    const auto copy = rt::SetAside(file, error);
+    if (copy)
+        rt::Log::Warning("Save files: " + file.string() + " could not be read; it was kept as " +
+                         copy->string() + " and its progress starts again from the authored values");
+    else
+        rt::Log::Warning("Save files: " + file.string() + " could not be read and stays as it is (" +
+                         error + "); the authored values are used");
+    UnreadRecords().push_back(RecordWords(assetName));
+}
+
+std::vector<std::string> TakeUnreadRecords() {
+    std::vector<std::string> taken;
+    taken.swap(UnreadRecords());
+    return taken;
+}
 
 void Reader::Fail(std::string why) {
     if (error_.empty()) error_ = std::move(why);

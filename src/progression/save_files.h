@@ -125,10 +125,18 @@ bool WriteWaiting(const Rijndael& crypto, std::string_view key, std::string_view
 bool SaveText(std::string text, const Rijndael& crypto, std::string_view key,
               std::string_view assetName, std::vector<std::uint8_t>& soup);
 
+/// A save file of `assetName` that could not be read: it is set aside as
+/// "<name>.dat.damaged-<time>" (so the next save cannot write over it), one line names the
+/// file and the copy, and the player is told (see TakeUnreadRecords).
+void SetAsideDamaged(std::string_view assetName);
+/// The records found unreadable since the last call, in words for the player ("trophy
+/// progress", "Pasi missions"); the menu's notice takes them.
+std::vector<std::string> TakeUnreadRecords();
+
 /// The load step: the authored asset at `resourcePath`, overwritten from the save file of
-/// `fileName` when one exists, then from a save that the store kept and the file never got
-/// (the game ended between the two), which is written to the file at once. Nothing else is
-/// created by loading.
+/// `fileName` when one exists (a file that cannot be read is set aside), then from a save that
+/// the store kept and the file never got (the game ended between the two), which is written to
+/// the file at once. Nothing else is created by loading.
 template <RecordSet T>
 T Load(const Rijndael& crypto, std::string_view key, std::string_view resourcePath,
        std::string_view fileName) {
@@ -136,7 +144,8 @@ T Load(const Rijndael& crypto, std::string_view key, std::string_view resourcePa
     LoadAsset(resourcePath, set);
     const std::string name = AssetName(fileName);
     const std::string source = name + ".dat";
-    if (auto text = ReadFile(crypto, key, name)) Overwrite(set, *text, source);
+    if (auto text = ReadFile(crypto, key, name))
+        if (!Overwrite(set, *text, source)) SetAsideDamaged(name);
     if (const std::string waiting = WaitingText(name); !waiting.empty()) {
         if (Overwrite(set, waiting, source + " (kept in the store)")) {
             std::vector<std::uint8_t> soup;

@@ -15,6 +15,7 @@
 #include "scenes/gifts.h"
 #include "scenes/pasi_table.h"
 #include "scenes/prize_wheel_scene.h"
+#include "scenes/record_notice.h"
 #include "scenes/roleta_table.h"
 #include "scenes/shop_screen.h"
 #include "scenes/sound_list.h"
@@ -113,6 +114,7 @@ void BuildMainScene(rt::Runtime& rt) {
         for (const char* last : {control_paths::kBetBoard, "Notices"})
             if (rt::SceneObject* o = canvas->FindChild(last)) o->SetSiblingIndex(canvas->ChildCount());
     }
+    BuildRecordNotice(rt);
 }
 
 int RegisterAll(rt::Runtime& runtime) {

@@ -919,13 +919,13 @@ void WriteSummary(const DiceAudit& a, std::ostream& out) {
 
 }  // namespace
 
-int RunDiceAudit(const DiceAuditOptions& options, std::ostream& out) {
+int RunDiceAudit(const DiceAuditOptions& options, std::ostream& out, std::ostream& err) {
     const bool powerOk = !options.power || (*options.power >= 0.1f && *options.power <= 1.0f);
     if (options.throws < 1 || (options.table != "rivod" && options.table != "pasi") ||
         !powerOk || !(options.frameJitter >= 0 && options.frameJitter <= 0.9f) ||
         !(options.hiccups >= 0 && options.hiccups <= 1) || options.jobs < 1 ||
         options.jobs > 64) {
-        out << "audit-dice: --table is rivod or pasi, --throws at least 1, --power 0.1 to 1, "
+        err << "audit-dice: --table is rivod or pasi, --throws at least 1, --power 0.1 to 1, "
                "--frame-jitter 0 to 0.9, --hiccups 0 to 1, --jobs 1 to 64\n";
         return 2;
     }

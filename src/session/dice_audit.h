@@ -143,6 +143,6 @@ ChiSquare TestIndependence(const std::array<std::array<long, 6>, 6>& table);
 /// Runs the audit and writes its report to `out`: a progress line on standard error while it
 /// runs when that is a terminal, then a plain summary, or one JSON object with `json`. Returns
 /// 0 on success, 1 when a round did not complete, 2 for options out of range.
-int RunDiceAudit(const DiceAuditOptions& options, std::ostream& out);
+int RunDiceAudit(const DiceAuditOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

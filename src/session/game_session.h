@@ -52,6 +52,9 @@ public:
     /// Why the player's progress is not being kept (see SettingsDatabase::Problem); empty
     /// while it is, and for a session asked to keep its store in memory.
     std::string StoreProblem() const { return store_->Problem(); }
+    /// The damaged store that was set aside at the start, and the copy it was kept as (see
+    /// SettingsDatabase::Replaced); empty when there was none.
+    std::string StoreReplaced() const { return store_->Replaced(); }
     /// The lines logged while the session started, before anyone could listen (the runner's
     /// `log` shows them first).
     const std::vector<rt::LogLine>& StartLog() const { return startLog_; }

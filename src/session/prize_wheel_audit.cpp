@@ -345,9 +345,9 @@ PrizeWheelAudit AuditPrizeWheel(const PrizeWheelAuditOptions& o) {
     return total;
 }
 
-int RunPrizeWheelAudit(const PrizeWheelAuditOptions& o, std::ostream& out) {
+int RunPrizeWheelAudit(const PrizeWheelAuditOptions& o, std::ostream& out, std::ostream& err) {
     if (o.spins < 1 || o.jobs < 1 || o.jobs > kMostJobs) {
-        out << "audit-wheel: --spins must be 1 or more and --jobs 1 to " << kMostJobs << '\n';
+        err << "audit-wheel: --spins must be 1 or more and --jobs 1 to " << kMostJobs << '\n';
         return 2;
     }
     rt::Log::SetEchoToStderr(false);
@@ -361,7 +361,7 @@ int RunPrizeWheelAudit(const PrizeWheelAuditOptions& o, std::ostream& out) {
             found |= Lower(t.tableName) == Lower(o.cheat);
         }
         if (!found) {
-            out << "audit-wheel: no chance table named " << o.cheat << " (authored: " << names
+            err << "audit-wheel: no chance table named " << o.cheat << " (authored: " << names
                 << ")\n";
             return 2;
         }

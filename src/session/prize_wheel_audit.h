@@ -53,6 +53,7 @@ PrizeWheelAudit AuditPrizeWheel(const PrizeWheelAuditOptions& options);
 /// Runs the audit and writes its report (a table, or one JSON object) to `out`. Returns 0 on
 /// success, 1 when a spin did not complete, 2 on bad options (fewer than one spin or job, or a
 /// chance table that is not authored).
-int RunPrizeWheelAudit(const PrizeWheelAuditOptions& options, std::ostream& out);
+int RunPrizeWheelAudit(const PrizeWheelAuditOptions& options, std::ostream& out,
+                       std::ostream& err);
 
 }  // namespace app

@@ -45,6 +45,37 @@ bool ParseInt(const std::string& s, int& out) {
 ScriptRunner::ScriptRunner(rt::Runtime& runtime, std::ostream& out, std::ostream& err)
     : runtime_(runtime), out_(out), err_(err), capture_(std::make_unique<rt::Log::Capture>()) {}
 
+namespace {
+
+enum class LineRead { Line, TooLong, End };
+
+// The next line of `in` into `line` (without its newline), reading at most `most` bytes of it;
+// the rest of a longer line is skipped. `budget` is what the script may still hold; once it
+// is spent the script ends.
+LineRead NextLine(std::istream& in, std::string& line, std::size_t most, std::size_t& budget,
+                  bool& spent) {
+    line.clear();
+    bool any = false, tooLong = false;
+    for (;;) {
+        if (budget == 0) {
+            spent = in.peek() != std::char_traits<char>::eof();
+            return any ? (tooLong ? LineRead::TooLong : LineRead::Line) : LineRead::End;
+        }
+        const int c = in.get();
+        if (c == std::char_traits<char>::eof())
+            return any ? (tooLong ? LineRead::TooLong : LineRead::Line) : LineRead::End;
+        --budget;
+        any = true;
+        if (c == '\n') return tooLong ? LineRead::TooLong : LineRead::Line;
+        if (line.size() < most)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+}
+
+}  // namespace
+
 int ScriptRunner::Run(std::istream& in) {
     std::string line;
     int number = 0;
@@ -54,11 +85,24 @@ int ScriptRunner::Run(std::istream& in) {
         begun = true;
         if (first != "scene") WaitForScene(scenes::kMainScene);
     };
-    while (std::getline(in, line)) {
+    std::size_t budget = kMostScriptBytes;
+    bool spent = false;
+    for (LineRead read; (read = NextLine(in, line, kMostLineBytes, budget, spent)) != LineRead::End;) {
         ++number;
+        if (read == LineRead::TooLong) {
+            err_ << "line " << number << ": longer than " << kMostLineBytes
+                 << " bytes; it is skipped\n";
+            allWellFormed = false;
+            continue;
+        }
         const std::string t = Trim(line);
         if (!begun && !t.empty() && t[0] != '#') begin(t.substr(0, t.find_first_of(" \t")));
         if (!RunLine(line, number)) allWellFormed = false;
+    }
+    if (spent) {
+        err_ << "line " << number << ": the script is larger than " << kMostScriptBytes
+             << " bytes; the rest is not read\n";
+        allWellFormed = false;
     }
     if (!begun) begin("");
     return allWellFormed ? 0 : 1;
@@ -147,9 +191,15 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
             auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
             end = ec == std::errc() ? p : nullptr;
         }
+        // The date must stay one the calendar can show (before the year 10000).
+        const double ticksLeft = static_cast<double>(
+            rt::DateTime::FromCivil(9999, 12, 31, 23, 59, 59).ticks - rt::LocalClock::UtcNow().ticks);
         if (!end || end != value.data() + value.size() || !rest().empty() ||
-            !std::isfinite(seconds) || seconds < 0)
-            return malformed("clock takes SECONDS (0 or more)");
+            !std::isfinite(seconds) || seconds < 0 || seconds > kMostClockSeconds ||
+            seconds * rt::DateTime::kTicksPerSecond > ticksLeft)
+            return malformed("clock takes SECONDS from 0 to " +
+                             std::to_string(static_cast<long long>(kMostClockSeconds)) +
+                             " (a hundred years), and the date stays before the year 10000");
         // The date and time move on; game time does not, so nothing else happens meanwhile.
         rt::LocalClock::Advance(seconds);
         return true;

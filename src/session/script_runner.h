@@ -40,7 +40,9 @@ class ScriptRunner {
 public:
     ScriptRunner(rt::Runtime& runtime, std::ostream& out, std::ostream& err);
 
-    /// Runs every line of `in`; returns 0, or 1 when some line was malformed.
+    /// Runs every line of `in`; returns 0, or 1 when some line was malformed (a line longer
+    /// than kMostLineBytes too, which is skipped). A script larger than kMostScriptBytes is
+    /// read no further than that, and ends with 1.
     int Run(std::istream& in);
     /// Runs one line; false when it is malformed (reported on the error stream).
     bool RunLine(const std::string& line, int lineNumber);
@@ -64,6 +66,11 @@ public:
     /// The most one `wait` or `frames` runs: an hour of game time.
     static constexpr int kMostSeconds = 3600;
     static constexpr int kMostFrames = kMostSeconds * 60;
+    /// The most one `clock` moves the date on: a hundred years of 365.25 days.
+    static constexpr double kMostClockSeconds = 3155760000.0;
+    /// The longest line a script may hold, and the most it may hold in all.
+    static constexpr std::size_t kMostLineBytes = 4096;
+    static constexpr std::size_t kMostScriptBytes = 1u << 20;
     /// Lines logged before the runner existed (the session's start), shown by the first `log`.
     void ShowFirstInLog(std::vector<rt::LogLine> lines) { earlier_ = std::move(lines); }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -578,13 +579,6 @@ TEST(SettingsDatabase, UnusableFileWarnsOnceAndWorksInMemory) {
              return dir;
          },
          "it exists but is not a regular file"},
-        {"file that is not a database",
-         [](const fs::path& dir) {
-             std::ofstream(dir / "settings.db", std::ios::binary)
-                 << "these are not the settings you are looking for, nor any database at all";
-             return dir;
-         },
-         "file is not a database"},
         {"file where the folder should be",
          [](const fs::path& dir) {
              std::ofstream(dir / "data") << "a file";
@@ -622,6 +616,156 @@ TEST(SettingsDatabase, UnusableFileWarnsOnceAndWorksInMemory) {
         EXPECT_EQ(db->Problem(),
                   "cannot use " + (folder / "settings.db").string() + " (" + reason + ")");
     }
+}
+
+// The copies a damaged store was set aside as, by name.
+std::vector<fs::path> SetAsideCopies(const fs::path& dir) {
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("settings.db.damaged-", 0) == 0)
+            copies.push_back(entry.path());
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+// A store kept with 2600 coins, closed (its log folded into the file).
+std::string KeptStoreBytes(const fs::path& dir) {
+    {
+        auto db = SettingsDatabase::Open(dir, kSecret);
+        EXPECT_TRUE(db->IsPersistent());
+        db->SetInt("MONEY", 2600);
+    }
+    return ReadWholeFile(dir / "settings.db");
+}
+
+TEST(SettingsDatabase, ADamagedStoreIsKeptAsideAndANewOneStartedWithOneLine) {
+    const struct {
+        const char* name;
+        // Leaves the damaged file (and any companions) in `dir`.
+        std::function<void(const fs::path& dir)> damage;
+        const char* reason;
+    } cases[] = {
+        {"cut to nothing",
+         [](const fs::path& dir) {
+             KeptStoreBytes(dir);
+             fs::resize_file(dir / "settings.db", 0);
+         },
+         "it does not hold the game's settings"},
+        {"cut to one byte",
+         [](const fs::path& dir) {
+             KeptStoreBytes(dir);
+             fs::resize_file(dir / "settings.db", 1);
+         },
+         "it does not hold the game's settings"},
+        {"cut to 15 bytes",
+         [](const fs::path& dir) {
+             KeptStoreBytes(dir);
+             fs::resize_file(dir / "settings.db", 15);
+         },
+         "file is not a database"},
+        {"cut to 17 bytes",
+         [](const fs::path& dir) {
+             KeptStoreBytes(dir);
+             fs::resize_file(dir / "settings.db", 17);
+         },
+         "file is not a database"},
+        {"text over it",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "settings.db", std::ios::binary)
+                 << "these are not the settings you are looking for, nor any database at all";
+         },
+         "file is not a database"},
+        {"4,096 random bytes",
+         [](const fs::path& dir) {
+             std::string noise(4096, '\0');
+             unsigned state = 12345;
+             for (char& c : noise) c = static_cast<char>((state = state * 1103515245 + 12345) >> 16);
+             std::ofstream(dir / "settings.db", std::ios::binary) << noise;
+         },
+         "file is not a database"},
+        {"a flipped bit in the header's page size",
+         [](const fs::path& dir) {
+             std::string bytes = KeptStoreBytes(dir);
+             bytes[16] = static_cast<char>(bytes[16] ^ 0x01);
+             std::ofstream(dir / "settings.db", std::ios::binary | std::ios::trunc) << bytes;
+         },
+         "file is not a database"},
+        {"a damaged page under the tables",
+         [](const fs::path& dir) {
+             std::string bytes = KeptStoreBytes(dir);
+             ASSERT_GE(bytes.size(), 8192u);
+             for (std::size_t i = 4096; i < 8192; ++i) bytes[i] = static_cast<char>(i * 7);
+             std::ofstream(dir / "settings.db", std::ios::binary | std::ios::trunc) << bytes;
+         },
+         nullptr},
+        {"another program's database, with its log",
+         [](const fs::path& dir) {
+             sqlite3* other = nullptr;
+             ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &other), SQLITE_OK);
+             sqlite3_exec(other, "PRAGMA journal_mode = WAL; CREATE TABLE notes (x);", nullptr,
+                          nullptr, nullptr);
+             // Left open on purpose: its write-ahead log stays beside it, as after a crash.
+             sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+             sqlite3_exec(other, "INSERT INTO notes VALUES (1)", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+             ASSERT_TRUE(fs::exists(dir / "settings.db-wal"));
+         },
+         "it does not hold the game's settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.damage(dir.Path());
+        const std::string damaged = ReadWholeFile(dir.File());
+        const bool hadLog = fs::exists(dir.Path() / "settings.db-wal");
+        const std::string log = ReadWholeFile(dir.Path() / "settings.db-wal");
+        {
+            Log::Capture capture;
+            auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+            EXPECT_TRUE(db->IsPersistent()) << "a new store is started in its place";
+            EXPECT_EQ(db->Problem(), "");
+            const auto copies = SetAsideCopies(dir.Path());
+            ASSERT_EQ(copies.size(), hadLog ? 2u : 1u) << copies.back();
+            const fs::path copy = copies[0];
+            EXPECT_EQ(ReadWholeFile(copy), damaged) << "the damaged file is kept as it was";
+            if (hadLog) {
+                EXPECT_EQ(copies[1], copy.string() + "-wal") << "its log is kept beside it";
+                EXPECT_EQ(ReadWholeFile(copies[1]), log);
+            }
+            const std::string line = db->Replaced();
+            EXPECT_EQ(line.rfind(dir.File().string() + " could not be read (", 0), 0u) << line;
+            if (c.reason) {
+                EXPECT_NE(line.find(std::string("(") + c.reason + ")"), std::string::npos) << line;
+            }
+            EXPECT_NE(line.find("; it was kept as " + copy.string() + " and a new store was started"),
+                      std::string::npos)
+                << line;
+            ASSERT_EQ(WarningCount(capture), 1) << AllWarnings(capture);
+            EXPECT_EQ(AllWarnings(capture), "Settings: " + line + "\n");
+            EXPECT_EQ(db->GetInt("MONEY", 1000), 1000);
+            db->SetInt("MONEY", 77);
+        }
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        EXPECT_EQ(db->Replaced(), "") << "the new store is sound";
+        EXPECT_EQ(db->GetInt("MONEY", 1000), 77) << "and keeps what is written to it";
+        EXPECT_EQ(SetAsideCopies(dir.Path()).size(), hadLog ? 2u : 1u);
+    }
+}
+
+TEST(SettingsDatabase, EachDamagedStoreIsKeptUnderANameOfItsOwn) {
+    TempDir dir;
+    for (int i = 0; i < 3; ++i) {
+        std::ofstream(dir.File(), std::ios::binary | std::ios::trunc) << "damage number " << i;
+        auto db = SettingsDatabase::Open(dir.Path(), kSecret);
+        EXPECT_TRUE(db->IsPersistent());
+    }
+    const auto copies = SetAsideCopies(dir.Path());
+    ASSERT_EQ(copies.size(), 3u) << "none is written over by the next";
+    std::vector<std::string> contents;
+    for (const auto& copy : copies) contents.push_back(ReadWholeFile(copy));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents,
+              (std::vector<std::string>{"damage number 0", "damage number 1", "damage number 2"}));
 }
 
 TEST(SettingsDatabase, AStoreThatKeepsItsValuesHasNoProblem) {

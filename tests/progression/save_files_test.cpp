@@ -60,6 +60,7 @@ protected:
         rt::PersistentData::SetDirectory(data_.Path());
     }
     ~SaveFilesTest() override {
+        save_files::TakeUnreadRecords();
         rt::Resources::SetAssetDirectory({});
         rt::PersistentData::SetDirectory({});
     }
@@ -120,21 +121,34 @@ TEST_F(SaveFilesTest, WithNoFileTheAuthoredSetIsUsedAndNoFileIsCreated) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// The copies of the save file set aside as damaged.
+std::vector<std::filesystem::path> Copies(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> copies;
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+        if (e.path().filename().string().rfind(file.filename().string() + ".damaged-", 0) == 0)
+            copies.push_back(e.path());
+    return copies;
+}
+
 TEST_F(SaveFilesTest, AZeroLengthFileLogsTheCipherTextErrorAndKeepsTheAuthoredSet) {
     WriteBytes(File(), {});
     rt::Log::Capture log;
     EXPECT_EQ(Load(), Authored());
     EXPECT_TRUE(
         log.Contains(rt::LogLevel::Warning, "Error: argument 'cipherText' is absent or empty"));
-    EXPECT_TRUE(std::filesystem::exists(File()));  // it stays until the next save
+    EXPECT_FALSE(std::filesystem::exists(File())) << "set aside, so no save writes over it";
+    const auto copies = Copies(File());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadBytes(copies[0]).empty());
+    EXPECT_EQ(save_files::TakeUnreadRecords(), std::vector<std::string>{"trophy progress"});
 }
 
-TEST_F(SaveFilesTest, DamagedFilesLeaveTheAuthoredValuesWithOneLine) {
+TEST_F(SaveFilesTest, DamagedFilesLeaveTheAuthoredValuesWithTheirLineAndOneNamingTheCopy) {
     struct Case {
         const char* what;
         std::string json;
         std::string key;
-        const char* line;  // the start of the one warning
+        const char* line;  // the start of the first warning
     };
     const std::vector<Case> cases = {
         {"another key", R"({"trophies":[]})", "AnotherKeyOfThirtyTwoCharacters!",
@@ -168,14 +182,43 @@ TEST_F(SaveFilesTest, DamagedFilesLeaveTheAuthoredValuesWithOneLine) {
          "an object)"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Plant(c.json, c.key);
+        const auto planted = ReadBytes(File());
         rt::Log::Capture log;
-        EXPECT_EQ(Load(), Authored()) << c.what;
-        ASSERT_EQ(log.Lines().size(), 1u) << c.what;
+        EXPECT_EQ(Load(), Authored());
+        ASSERT_EQ(log.Lines().size(), 2u);
         EXPECT_EQ(log.Lines()[0].level, rt::LogLevel::Warning);
-        EXPECT_EQ(log.Lines()[0].text.rfind(c.line, 0), 0u)
-            << c.what << ": " << log.Lines()[0].text;
+        EXPECT_EQ(log.Lines()[0].text.rfind(c.line, 0), 0u) << log.Lines()[0].text;
+        const auto copies = Copies(File());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadBytes(copies[0]), planted) << "the damaged file is kept as it was";
+        EXPECT_EQ(log.Lines()[1].level, rt::LogLevel::Warning);
+        EXPECT_EQ(log.Lines()[1].text, "Save files: " + File().string() +
+                                           " could not be read; it was kept as " +
+                                           copies[0].string() +
+                                           " and its progress starts again from the authored values");
+        EXPECT_EQ(save_files::TakeUnreadRecords(), std::vector<std::string>{"trophy progress"});
+
+        // The next save makes a new file and leaves the copy alone.
+        Save(Load());
+        EXPECT_EQ(ReadBytes(copies[0]), planted);
+        EXPECT_EQ(Load(), Authored());
+        std::filesystem::remove(copies[0]);
     }
+}
+
+TEST_F(SaveFilesTest, AFolderInThePlaceOfTheFileIsSetAsideAndTheNextSaveWorks) {
+    std::filesystem::create_directories(File());
+    rt::Log::Capture log;
+    EXPECT_EQ(Load(), Authored());
+    ASSERT_EQ(Copies(File()).size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(Copies(File())[0]));
+    Set set = Authored();
+    set.trophies[0].trophiesCount[0].trophiesCurrentNum = 3;
+    Save(set);
+    EXPECT_EQ(Load(), set);
+    save_files::TakeUnreadRecords();
 }
 
 TEST_F(SaveFilesTest, MembersPresentReplaceAndListsTakeTheFilesLength) {

@@ -123,12 +123,12 @@ TEST_P(DiceAuditRhythmTest, UnevenFramesAndFreshGamesCompleteEveryRoundWithNoDie
     o.hiccups = GetParam().hiccups;
     o.freshRun = GetParam().fresh;
     std::ostringstream out;
-    ASSERT_EQ(app::RunDiceAudit(o, out), 0) << out.str();
+    ASSERT_EQ(app::RunDiceAudit(o, out, out), 0) << out.str();
     const nlohmann::json j = nlohmann::json::parse(out.str(), nullptr, false);
     ASSERT_TRUE(j.is_discarded()) << "the summary is plain text without --json";
     o.json = true;
     std::ostringstream json;
-    ASSERT_EQ(app::RunDiceAudit(o, json), 0) << json.str();
+    ASSERT_EQ(app::RunDiceAudit(o, json, json), 0) << json.str();
     const nlohmann::json r = nlohmann::json::parse(json.str());
     EXPECT_FLOAT_EQ(r.at("power").get<float>(), 1.0f);
     EXPECT_FLOAT_EQ(r.at("frameJitter").get<float>(), o.frameJitter);
@@ -149,8 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DiceAuditOptionsCheck, OptionsOutOfRangeAreRefused) {
     auto refused = [](app::DiceAuditOptions o) {
-        std::ostringstream out;
-        return app::RunDiceAudit(o, out) == 2;
+        std::ostringstream out, err;
+        // Refused on the error stream, with nothing on the report's.
+        return app::RunDiceAudit(o, out, err) == 2 && out.str().empty() &&
+               err.str().rfind("audit-dice:", 0) == 0;
     };
     app::DiceAuditOptions o = Options("rivod", 1, 1);
     o.power = 1.5f;

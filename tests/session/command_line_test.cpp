@@ -51,6 +51,16 @@ TEST(CommandLine, NumbersThatCannotBeHonouredAreRefusedByName) {
         {"audit-wheel --spins 0", "--spins: " + countRange},
         {"audit-wheel --spins many", "--spins: not a number"},
         {"audit-wheel --seed 1e30", "--seed: " + seedRange},
+        {"audit-dice --jobs 0x10", "--jobs: not a number"},
+        {"audit-dice --jobs ' 5'", "--jobs: not a number"},
+        {"audit-dice --jobs 65", "--jobs: must be a whole number from 1 to 64"},
+        {"audit-wheel --jobs 0x10", "--jobs: not a number"},
+        {"audit-wheel --jobs '5 '", "--jobs: not a number"},
+        {"audit-dice --power nan", "--power: not a number"},
+        {"audit-dice --power 0x1", "--power: not a number"},
+        {"audit-dice --power 1.5", "--power: must be from 0.1 to 1"},
+        {"audit-dice --frame-jitter nan", "--frame-jitter: not a number"},
+        {"audit-dice --hiccups -nan", "--hiccups: not a number"},
     };
     testing_support::TempDir dir;
     for (const auto& c : cases) {
@@ -68,6 +78,25 @@ TEST(CommandLine, NumbersThatCannotBeHonouredAreRefusedByName) {
         EXPECT_EQ(run.out, "") << "nothing ran";
         EXPECT_FALSE(fs::exists(dir.Path() / "shot.png"));
     }
+}
+
+TEST(CommandLine, AnEmptyFolderOrAnUnknownChanceTableIsRefusedOnStandardError) {
+    testing_support::TempDir dir;
+    const ProgramRun empty = RunProgram("--headless --data-dir '' --script -", dir.Path());
+    EXPECT_NE(empty.code, 0);
+    EXPECT_EQ(FirstLine(empty.err), "--data-dir: must name a folder") << empty.err;
+    EXPECT_EQ(empty.out, "");
+
+    const ProgramRun cheat = RunProgram("audit-wheel --wheel prize --cheat Nope --spins 1", dir.Path());
+    EXPECT_EQ(cheat.code, 2);
+    EXPECT_EQ(cheat.out, "");
+    EXPECT_EQ(FirstLine(cheat.err).rfind("audit-wheel: no chance table named Nope (authored: ", 0),
+              0u)
+        << cheat.err;
+    const ProgramRun roleta = RunProgram("audit-wheel --cheat Lively --spins 1", dir.Path());
+    EXPECT_EQ(roleta.code, 2);
+    EXPECT_EQ(roleta.out, "");
+    EXPECT_EQ(roleta.err, "saravento: --cheat is for --wheel prize\n");
 }
 
 TEST(CommandLine, TheLargestSeedAndTheLongestWaitAreStillTaken) {

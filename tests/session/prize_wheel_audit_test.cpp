@@ -72,9 +72,10 @@ TEST(PrizeWheelAudit, RefusesAnUnknownTableAndBadCounts) {
         o.spins = spins;
         o.jobs = jobs;
         o.cheat = cheat;
-        std::ostringstream out;
-        EXPECT_EQ(app::RunPrizeWheelAudit(o, out), 2) << cheat << spins << jobs;
-        EXPECT_NE(out.str().find("audit-wheel:"), std::string::npos);
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunPrizeWheelAudit(o, out, err), 2) << cheat << spins << jobs;
+        EXPECT_EQ(err.str().rfind("audit-wheel:", 0), 0u) << "on the error stream";
+        EXPECT_EQ(out.str(), "");
     }
 }
 
@@ -83,8 +84,8 @@ TEST(PrizeWheelAudit, JsonReportCarriesEveryPrizeAndThePayPerSpin) {
     o.spins = 60;
     o.json = true;
     o.cheat = "Lively";
-    std::ostringstream out;
-    ASSERT_EQ(app::RunPrizeWheelAudit(o, out), 0);
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunPrizeWheelAudit(o, out, err), 0) << err.str();
     const auto j = nlohmann::json::parse(out.str());
     EXPECT_EQ(j["wheel"], "prize");
     EXPECT_EQ(j["table"], "Lively");

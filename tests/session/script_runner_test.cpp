@@ -141,6 +141,10 @@ TEST(ScriptRunner, TheProgramRunsAScriptFromStandardInputAndExitsWithItsCode) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+const std::string kClockRange =
+    "clock takes SECONDS from 0 to 3155760000 (a hundred years), and the date stays before "
+    "the year 10000";
+
 TEST(ScriptRunner, ClockMovesTheDateOnButNotGameTime) {
     struct Restore {
         ~Restore() { rt::LocalClock::UseSystem(); }
@@ -162,14 +166,91 @@ TEST(ScriptRunner, ClockMovesTheDateOnButNotGameTime) {
         err.str("");
         EXPECT_EQ(runner.RunLine(c.line, ++number), c.taken);
         if (!c.taken) {
-            EXPECT_EQ(err.str(), "line " + std::to_string(number) +
-                                     ": clock takes SECONDS (0 or more): " + c.line + "\n");
+            EXPECT_EQ(err.str(), "line " + std::to_string(number) + ": " + kClockRange + ": " +
+                                     c.line + "\n");
         }
     }
     EXPECT_EQ(rt::LocalClock::UtcNow(),
               rt::DateTime::FromCivil(2026, 12, 24, 7, 0, 0).AddSeconds(0.5));
     EXPECT_EQ(rt::Time::FrameCount(), frames) << "no frame ran";
     EXPECT_EQ(rt::Time::NowPrecise(), gameTime);
+}
+
+TEST(ScriptRunner, ClockBeyondAHundredYearsOrTheCalendarIsRefusedByLine) {
+    struct Restore {
+        ~Restore() { rt::LocalClock::UseSystem(); }
+    } restore;
+    const rt::DateTime start = rt::DateTime::FromCivil(2026, 12, 24, 1, 0, 0);
+    rt::LocalClock::SetFixedUtc(start);
+    rt::Runtime runtime;
+    std::ostringstream out, err;
+    app::ScriptRunner runner(runtime, out, err);
+    int number = 0;
+    for (const char* line : {"clock 1e15", "clock 1e300", "clock 3155760001", "clock 9e18"}) {
+        SCOPED_TRACE(line);
+        err.str("");
+        EXPECT_FALSE(runner.RunLine(line, ++number));
+        EXPECT_EQ(err.str(), "line " + std::to_string(number) + ": " + kClockRange + ": " + line +
+                                 "\n");
+        EXPECT_EQ(rt::LocalClock::UtcNow(), start) << "the date did not move";
+    }
+    // A hundred years at a time, the date goes on until the calendar's last year and no further.
+    int taken = 0;
+    while (runner.RunLine("clock 3155760000", ++number) && taken < 1000) ++taken;
+    EXPECT_EQ(taken, 79) << "from 2026, 79 centuries stay before the year 10000";
+    EXPECT_EQ(rt::LocalClock::UtcNow(), start.AddSeconds(79 * 3155760000.0));
+    EXPECT_EQ(rt::LocalClock::UtcNow().Year(), 9927);
+}
+
+TEST(ScriptRunner, AnOverlongLineOrScriptIsRefusedAndTheRunEndsWithOne) {
+    testing_support::TempDir dir;
+    app::SessionOptions options;
+    options.dataDir = dir.Path();
+    options.logToFile = false;
+    app::GameSession session(options);
+    const struct {
+        const char* name;
+        std::string script;
+        std::string err;  // what the runner says
+        int dumps;        // the dumps that still ran
+    } cases[] = {
+        {"a line of 4,096 bytes is taken", "# " + std::string(4094, 'x') + "\ndump\n", "", 1},
+        {"a line of 4,097 bytes is skipped",
+         "dump " + std::string(4092, ' ') + "\ndump\n",
+         "line 1: longer than 4096 bytes; it is skipped\n", 1},
+        {"an endless line with no newline", std::string(3u << 20, '\0'),
+         "line 1: longer than 4096 bytes; it is skipped\nline 1: the script is larger than "
+         "1048576 bytes; the rest is not read\n",
+         0},
+        {"a script past a megabyte",
+         [] {
+             std::string s = "dump\n";
+             while (s.size() < (1u << 20)) s += "# filler\n";
+             return s + "dump\n";
+         }(),
+         "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out, err;
+        app::ScriptRunner runner(session.Runtime(), out, err);
+        std::istringstream in(c.script);
+        const int code = runner.Run(in);
+        int dumps = 0;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) dumps += !line.empty() && line[0] == '{';
+        EXPECT_EQ(dumps, c.dumps);
+        if (std::string(c.name) == "a script past a megabyte") {
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(err.str().find(": the script is larger than 1048576 bytes; the rest is not "
+                                     "read\n"),
+                      std::string::npos)
+                << err.str();
+        } else {
+            EXPECT_EQ(err.str(), c.err);
+            EXPECT_EQ(code, c.err.empty() ? 0 : 1);
+        }
+    }
 }
 
 TEST(ScriptRunner, WaitsAndFrameCountsBeyondAnHourAreRefusedByLine) {
