@@ -68,6 +68,12 @@ void Record(std::string_view currency, std::int64_t before, std::int64_t after) 
     rt::SettingsStore::AppendLedger(std::move(row), before);
 }
 
+void Mark(std::string_view reason, std::string_view item) {
+    Cause cause(reason, item);
+    const std::int64_t balance = rt::SettingsStore::GetInt(keys::Money, 1000);
+    Record(kCoins, balance, balance);
+}
+
 std::vector<Balance> Check(std::int32_t coinStart, std::int32_t starStart) {
     const rt::SettingsDatabase& store = rt::SettingsStore::Database();
     const std::vector<rt::LedgerRow> rows = store.Ledger();

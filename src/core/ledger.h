@@ -33,6 +33,10 @@ private:
 /// force ("unnamed" when none is). Call inside the group that stores the balance.
 void Record(std::string_view currency, std::int64_t before, std::int64_t after);
 
+/// A row of no coins at the stored coin balance, marking a moment of a round (the stakes
+/// fixed by a throw); it changes no sum.
+void Mark(std::string_view reason, std::string_view item);
+
 /// One currency's balance against what its ledger adds up to.
 struct Balance {
     std::string currency;

@@ -32,6 +32,10 @@ std::string RoundRecord::ToText() const {
     nlohmann::ordered_json state = nlohmann::ordered_json::array();
     for (std::uint64_t word : generator) state.push_back(std::to_string(word));
     j["generator"] = state;
+    j["throwFrame"] = throwFrame;
+    nlohmann::ordered_json again = nlohmann::ordered_json::array();
+    for (const Rethrow& r : rethrows) again.push_back({r.frames, r.power});
+    j["rethrows"] = again;
     return j.dump();
 }
 
@@ -56,6 +60,16 @@ std::optional<RoundRecord> RoundRecord::FromText(std::string_view text) {
         if (!state.is_array() || state.size() != 4) return std::nullopt;
         for (std::size_t k = 0; k < 4; ++k) r.generator[k] = std::stoull(state[k].get<std::string>());
         if (!(r.power >= 0 && r.power <= 1)) return std::nullopt;
+        r.throwFrame = j.value("throwFrame", std::int64_t{0});
+        if (const auto again = j.find("rethrows"); again != j.end()) {
+            if (!again->is_array()) return std::nullopt;
+            for (const auto& entry : *again) {
+                if (!entry.is_array() || entry.size() != 2) return std::nullopt;
+                Rethrow r2{entry[0].get<std::int64_t>(), entry[1].get<float>()};
+                if (r2.frames < 0 || !(r2.power >= 0 && r2.power <= 1)) return std::nullopt;
+                r.rethrows.push_back(r2);
+            }
+        }
         return r;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -85,6 +99,11 @@ std::optional<RoundRecord> Stored() {
 
 void Clear() {
     if (!rt::SettingsStore::GetString(kKey).empty()) rt::SettingsStore::SetString(kKey, "");
+}
+
+bool& Replaying() {
+    static bool replaying = false;
+    return replaying;
 }
 
 std::string& FinishedNotice() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/game_types.h"
 
@@ -24,6 +25,14 @@ struct RoundRecord {
     float bounciness = 0;
     /// The game's generator as the throw found it: every draw of the flight comes after.
     std::array<std::uint64_t, 4> generator{};
+    /// The frame of the throw (the runtime's count), which the re-throws count from.
+    std::int64_t throwFrame = 0;
+    /// A THROW again for the dice sent back: how many frames after the first, at what power.
+    struct Rethrow {
+        std::int64_t frames = 0;
+        float power = 0;
+    };
+    std::vector<Rethrow> rethrows;
 
     std::int64_t Staked() const;
     /// One line of JSON.
@@ -42,6 +51,9 @@ void Store(const RoundRecord& record);
 std::optional<RoundRecord> Stored();
 /// The round is paid: call it inside the payout's group.
 void Clear();
+
+/// True while the start plays a stored round out: its throws find their record already kept.
+bool& Replaying();
 
 /// What the start told the player about a round it finished, for the menu; empty when none.
 std::string& FinishedNotice();

@@ -208,6 +208,10 @@ class PhysicsWorld final : public FixedStepSystem {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
+    /// With no body left, the simulation starts afresh (its settings kept): a scene steps the
+    /// same from its load on whatever scenes came before it, so a round can be played again
+    /// exactly in a freshly started game.
+    void SceneUnloaded() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -219,6 +223,8 @@ public:
     /// Metres per second squared; (0, -9.81, 0) by default. Sleeping bodies keep sleeping.
     Vec3 Gravity() const;
     void SetGravity(Vec3 gravity);
+    /// The gravity of the world now and of every scene from its load on.
+    void SetSceneGravity(Vec3 gravity);
 
     /// Whether bodies on layers `a` and `b` (0 to 31) meet; symmetric, every pair on by default.
     /// A change applies at once, also to bodies already touching, which are woken.

@@ -178,6 +178,9 @@ void Rigidbody::SetPositionAndRotation(Vec3 position, Quat rotation) {
     b.hasTarget = false;
     world_->impl_->Teleport(b, MakeTransform(position, rotation));
     PhysicsWorld::Impl::Stop(*b.object);
+    // A body put somewhere new forgets how it touched things where it was, so what follows
+    // depends on where it is now and not on how long it lay before.
+    world_->impl_->ForgetContacts(b);
     WakeUp();
     PhysicsWorld::Impl::WriteBack(b);
 }

@@ -160,6 +160,8 @@ struct PhysicsWorld::Impl {
     LayerMatrix matrix{};
     LayerFilter filter;
     Vec3 gravity{0.0f, -9.81f, 0.0f};
+    // The gravity every scene starts with (a throw changes `gravity` for its round).
+    Vec3 sceneGravity{0.0f, -9.81f, 0.0f};
     float sleepDelay = 2.0f;
     std::shared_ptr<PhysicMaterial> defaultMaterial = PhysicMaterial::Make();
     std::vector<std::unique_ptr<PhysicsBody>> bodies;  // in the order they entered
@@ -178,6 +180,8 @@ struct PhysicsWorld::Impl {
     // Wakes the dynamic bodies touching `object`, which is about to leave or change: what rests
     // on a die that is hidden must fall.
     void WakeTouching(const btCollisionObject* object);
+    // Drops the body's contact points (and what they learnt), as a fresh body has none.
+    void ForgetContacts(PhysicsBody& b);
     void DestroyBody(PhysicsBody& b);
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);

@@ -25,6 +25,12 @@ void PhysicsWorld::Impl::Teleport(PhysicsBody& b, const btTransform& t) {
     world.updateSingleAabb(b.object.get());
 }
 
+void PhysicsWorld::Impl::ForgetContacts(PhysicsBody& b) {
+    if (btBroadphaseProxy* proxy = b.object->getBroadphaseHandle())
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    b.object->setDeactivationTime(0);
+}
+
 // Puts the body's object where the body is, and remembers it as seen.
 void PhysicsWorld::Impl::WriteBack(PhysicsBody& b) {
     const btTransform& t = b.object->getWorldTransform();
@@ -289,6 +295,18 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::SceneUnloaded() {
+    if (!impl_->bodies.empty() || impl_->stepping) return;
+    auto fresh = std::make_unique<Impl>();
+    fresh->matrix = impl_->matrix;
+    fresh->sceneGravity = impl_->sceneGravity;
+    fresh->gravity = impl_->sceneGravity;
+    fresh->world.setGravity(ToBt(fresh->gravity));
+    fresh->sleepDelay = impl_->sleepDelay;
+    fresh->defaultMaterial = impl_->defaultMaterial;
+    impl_ = std::move(fresh);
+}
+
 PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
     if (auto* world = dynamic_cast<PhysicsWorld*>(runtime.GetFixedStepSystem())) return *world;
     if (runtime.GetFixedStepSystem())
@@ -306,6 +324,11 @@ PhysicsWorld* PhysicsWorld::Get() {
 
 Vec3 PhysicsWorld::Gravity() const {
     return impl_->gravity;
+}
+
+void PhysicsWorld::SetSceneGravity(Vec3 gravity) {
+    impl_->sceneGravity = gravity;
+    SetGravity(gravity);
 }
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {

@@ -284,6 +284,9 @@ void Runtime::UnloadScene() {
     // Deferred destroys stay queued: one may be for a kept object, and the scene's own
     // objects are skipped at the end of the frame because they are already destroyed.
     for (SceneObject* o : doomed) DestroyNow(*o);
+    // Every scene starts its fixed steps alike, whatever the scene before it did.
+    fixedAccumulator_ = 0;
+    if (fixedSystem_) fixedSystem_->SceneUnloaded();
 }
 
 void Runtime::BuildScene(int buildIndex) {

@@ -42,6 +42,8 @@ public:
     /// Told before a frame's steps how many there will be (0 or more), so motion the game set
     /// between frames can be spread over them instead of landing in the first.
     virtual void BeginFrameSteps(int /*steps*/) {}
+    /// Told once a scene's objects are gone, before the next scene is built.
+    virtual void SceneUnloaded() {}
 };
 
 /// A background scene load; completes on a later frame.

@@ -281,7 +281,7 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
 }  // namespace
 
 void ApplyProjectPhysics(rt::Runtime& rt) {
-    rt::PhysicsWorld::Of(rt).SetGravity({0, kProjectGravity, 0});
+    rt::PhysicsWorld::Of(rt).SetSceneGravity({0, kProjectGravity, 0});
 }
 
 DiceTableSurfaces SurfacesOf(const rt::SceneObject& world) {

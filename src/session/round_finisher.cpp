@@ -3,6 +3,7 @@
 #include "core/number_format.h"
 #include "core/round_record.h"
 #include "core/round_result.h"
+#include "core/round_state.h"
 #include "core/settings_keys.h"
 #include "flow/ui_manager.h"
 #include "platform/ads.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr int kMainScene = 2;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 // Longer than any throw with its re-throws, so only a round that can never settle stops it.
-constexpr float kLimitSeconds = 300;
+constexpr std::int64_t kLimitFrames = 60 * 600;
 
 // The table's power slider and throw button, as the round reads them.
 struct TableControls {
@@ -108,9 +109,28 @@ std::string FinishRoundInTheAir() {
             ++settled;
             notice = NoticeOf(result);
         });
+        // The throw, then each THROW again for the dice sent back, on the frame and at the
+        // power the player gave it.
+        round_record::Replaying() = true;
         controls.spin->onClick.Invoke();
-        for (float t = 0; t < kLimitSeconds && settled == 0; t += kFrameSeconds)
+        std::size_t next = 0;
+        const auto& again = record->rethrows;
+        for (std::int64_t frame = 0; frame < kLimitFrames && settled == 0; ++frame) {
+            if (next < again.size() && frame + 1 == again[next].frames)
+                controls.power->SetValue(again[next].power);
+            if (next < again.size() && frame == again[next].frames) {
+                controls.spin->onClick.Invoke();
+                ++next;
+            } else if (next == again.size() && controls.spin->interactable &&
+                       controls.spin->Object().ActiveInHierarchy() &&
+                       round_state::State() == GameState::Waiting) {
+                // Dice sent back that the player had not thrown again yet: thrown as the
+                // player would, at the power of the last throw.
+                controls.spin->onClick.Invoke();
+            }
             runtime.Step(kFrameSeconds);
+        }
+        round_record::Replaying() = false;
         RoundResult::Published.Detach(&notice);
         if (settled == 0)
             rt::Log::Warning("Round: the round at " + table + " did not settle; it stays in the air");

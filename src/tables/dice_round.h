@@ -224,10 +224,16 @@ public:
         Table::powerStaticValue = t.powerValue;
         Table::powerStaticBool = true;
         // The cups turn the dice still to be thrown over, so that how a die sat in its holder
-        // says nothing of how it lands; a recorded die keeps its reading.
-        for (int i = 0; i < 3; ++i)
-            if (rt::SceneObject* model = t.DieAt(i).model; model && !Complete(t, i))
-                TurnOverInCup(*model);
+        // says nothing of how it lands; a recorded die keeps its reading. Each starts from its
+        // holder's own place at rest, however long it lay there and whatever the round before
+        // did: a throw is the same throw whenever it is made, and can be made again from its
+        // record when the game ended before its payout.
+        for (int i = 0; i < 3; ++i) {
+            const DieParts die = t.DieAt(i);
+            if (!die.model || Complete(t, i)) continue;
+            if (die.body) die.body->SetPositionAndRotation(StartPosition(t, i), StartRotation(t, i));
+            TurnOverInCup(*die.model);
+        }
         if (rt::Animator* arm = t.anim_SwingArm) {
             arm->SetBool(t.powerValue <= 0.5f ? "isSwingSlow" : "isSwingFast", true);
             arm->speed = t.powerValue;

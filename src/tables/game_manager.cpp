@@ -351,10 +351,21 @@ void GameManager::ApplyStake(DeskTable table) {
 }
 
 void GameManager::FixStakes(SelectGame game, float power, float bounciness) {
+    const bool again = RoundState::current && RoundState::current->stakesFixed;
     if (RoundState::current) RoundState::current->stakesFixed = true;
+    // A round played out at the start already has its record, marks and re-throws.
+    if (round_record::Replaying()) return;
     // The standing stakes become the round in the air in one step: a game ended at any
     // moment finds the coins either standing (and returns them) or in a round it finishes.
     rt::SettingsStore::Group group;
+    if (again) {
+        // THROW again for the dice sent back: the round keeps its record and adds the press.
+        if (auto record = round_record::Stored(); record && record->table == game) {
+            record->rethrows.push_back({rt::Time::FrameCount() - record->throwFrame, power});
+            round_record::Store(*record);
+        }
+        return;
+    }
     if (auto table = DeskTable::Of(*this, game); table && round_state::Mode() == GameMode::Play) {
         RoundRecord record;
         record.table = game;
@@ -363,7 +374,13 @@ void GameManager::FixStakes(SelectGame game, float power, float bounciness) {
         record.power = power;
         record.bounciness = bounciness;
         record.generator = rt::Random::State();
-        if (record.Staked() > 0) round_record::Store(record);
+        record.throwFrame = rt::Time::FrameCount();
+        if (record.Staked() > 0) {
+            round_record::Store(record);
+            // A row of no coins marks where the stakes stopped standing, so the ledger alone
+            // tells a lost round's stakes from stakes still on the table.
+            ledger::Mark("stakes fixed", ToString(game));
+        }
     }
     const std::string_view key = keys::StandingStakesKey(game);
     if (!key.empty() && !rt::SettingsStore::GetString(key).empty())

@@ -78,19 +78,22 @@ TEST_F(ShuffleTumbleTest, TheCupsFlipIsOverBeforeTheStrikeAndTheThrowIsDrawnAsTh
     Frames(40);
     Slide("ColorGameCanvas/PowerSlider", 1.0f);
     Frames(1);
+    Tap("ColorGameCanvas/BtnSpin");
+    // Where THROW put each die: its holder's own place.
     std::vector<std::pair<ColorDice*, rt::Vec3>> dice;
     for (ColorDice* d : Runtime().FindAll<ColorDice>())
         dice.emplace_back(d, d->Object().Parent()->Position());
     ASSERT_EQ(dice.size(), 3u);
-    Tap("ColorGameCanvas/BtnSpin");
     int flipped = 0;
     for (int i = 0; i < 60 * 10; ++i) {
         Frames(1);
         for (const auto& [d, holder] : dice) {
             if (!Turned(*d->Object().GetComponent<rt::MeshRenderer>())) continue;
             ++flipped;
+            // The die settles back into its cup (a hundredth of its size) while it flips; the
+            // paddle's strike moves it by many times its size.
             const rt::Vec3 moved = d->Object().Parent()->Position() - holder;
-            ASSERT_LT(moved.Magnitude(), 1e-3f)
+            ASSERT_LT(moved.Magnitude(), 0.05f)
                 << "a die drawn turned away from its body once struck, frame " << i;
         }
     }

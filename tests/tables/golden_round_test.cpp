@@ -62,10 +62,12 @@ TEST_P(GoldenRound, ASeededRoundGivesTheRecordedFacesAndPayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, GoldenRound,
-                         ::testing::Values(Recorded{"RivodOzoz", SelectGame::ColorGame, "BtnRed",
-                                                    "BtnBlue", "White_Win Red_Win Pink_Win", 200},
-                                           Recorded{"Pasi", SelectGame::Pasi, "BtnDos", "BtnSais",
-                                                    "Sais_Win Dos_Win Singko_Win", 300},
+                         ::testing::Values(Recorded{"RivodOzoz", SelectGame::ColorGame, "BtnPink",
+                                                    "BtnYellow", "Yellow_Win Pink_Win Pink_Win",
+                                                    400},
+                                           Recorded{"Pasi", SelectGame::Pasi, "BtnSingko",
+                                                    "BtnKwatro", "Kwatro_Win Singko_Win Singko_Win",
+                                                    400},
                                            Recorded{"Roleta", SelectGame::Roleta, "BtnWhite",
                                                     "BtnRed", "White_Win", 500}),
                          [](const ::testing::TestParamInfo<Recorded>& row) {

@@ -247,8 +247,10 @@ TEST_F(SettlementTest, APracticeRoundPublishesItsFacesAndPaysNothing) {
 }
 
 // A round in the air when the game ends (killed between THROW or SPIN and the payout) is
-// played out at the next start from what the throw fixed: the balance, the ledger and the
-// missions come out as an uninterrupted round of the same seed leaves them, and only once.
+// played out at the next start from what the throw fixed and the THROWs again the player
+// pressed since: the balance and the ledger come out as an uninterrupted round of the same seed
+// leaves them, and only once. Dice sent back that the player had not thrown again yet are
+// thrown as soon as THROW can be pressed, at the power of the last throw.
 struct RoundInTheAirCase {
     const char* name;
     SelectGame table;
@@ -259,59 +261,107 @@ struct RoundInTheAirCase {
 class RoundInTheAir : public KilledProgram,
                       public ::testing::WithParamInterface<RoundInTheAirCase> {
 protected:
-    // Stakes two options and throws; then plays `frames` more frames (all of them: the round).
-    void PlayRound(int frames) {
+    // A round, PLAY AGAIN, then a second round at the table, two options staked; it returns
+    // `frames` frames after the second round's throw. Dice sent back are thrown again: by a
+    // `hesitant` player half a second after THROW can be pressed, at another power; otherwise
+    // at once at the same power.
+    void PlayRound(int frames, bool hesitant) {
         const RoundInTheAirCase& c = GetParam();
+        const std::string canvas = CanvasOf(c.table);
         OpenTable(c.table);
+        Stake(c.table, c.otherOption, "40");
+        Throw(canvas, 0.4f, 60 * 20, false);
+        Tap(canvas + "/BtnRestart");
+        Seconds(2);
         Stake(c.table, c.option, "200");
         Stake(c.table, c.otherOption, "120");
-        Slide(CanvasOf(c.table) + "/PowerSlider", 0.7f);
+        Throw(canvas, 0.7f, frames, hesitant);
+    }
+    void Throw(const std::string& canvas, float power, int frames, bool hesitant) {
+        Slide(canvas + "/PowerSlider", power);
         Frames(1);
-        Tap(CanvasOf(c.table) + "/BtnSpin");
-        Frames(frames);
+        Tap(canvas + "/BtnSpin");
+        rethrowFrames.clear();
+        rt::Button* spin = Get<rt::Button>(canvas + "/BtnSpin");
+        int ready = 0;
+        for (int f = 0; f < frames; ++f) {
+            Frames(1);
+            const bool canThrow = spin->interactable && spin->Object().ActiveInHierarchy() &&
+                                  RoundState::current->GetGameState() == GameState::Waiting;
+            ready = canThrow ? ready + 1 : 0;
+            if (canThrow && (!hesitant || ready == 30)) {
+                if (hesitant) {
+                    Slide(canvas + "/PowerSlider", power = power > 0.5f ? 0.3f : 0.9f);
+                    Frames(1);
+                    ++f;
+                }
+                Tap(canvas + "/BtnSpin");
+                rethrowFrames.push_back(f + 1);
+            }
+        }
     }
     void WipeData() {
         StopProgram();
         for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
             std::filesystem::remove_all(entry.path());
     }
+    // The coins and the ledger, leaving out the 60-second bonus: it counts play time, which a
+    // start does not carry over, so the uninterrupted run may have one more.
     struct Settled {
-        int coins = 0;
+        std::int64_t coins = 0;
         std::string ledger;
     };
     static Settled Now() {
         Settled s;
         s.coins = Quorvalen::MoneyManager::Instance->Money();
-        for (const rt::LedgerRow& row : rt::SettingsStore::Database().Ledger())
+        for (const rt::LedgerRow& row : rt::SettingsStore::Database().Ledger()) {
+            if (row.reason == "bonus") {
+                s.coins -= row.amount;
+                continue;
+            }
             s.ledger += row.currency + " " + std::to_string(row.amount) + " " + row.reason + " " +
                         row.item + "\n";
+        }
         return s;
     }
+    // Kills the round at each of `kills` frames after its throw; each reopening must settle as
+    // `want` did, once.
+    void KillAt(const std::vector<int>& kills, bool hesitant, const Settled& want, int settledBy) {
+        for (int killAt : kills) {
+            SCOPED_TRACE("killed " + std::to_string(killAt) + " frames after the throw");
+            WipeData();
+            PlayThenKill([this, killAt, hesitant] { PlayRound(killAt, hesitant); });
+            rt::Log::Capture log;
+            RestartProgram();
+            const Settled got = Now();
+            EXPECT_EQ(got.coins, want.coins);
+            EXPECT_EQ(got.ledger, want.ledger);
+            // Within the arm's swing the round is surely in the air; long after, surely settled.
+            const bool finished = log.ContainsFragment("Round: Your last throw was finished: ");
+            if (killAt <= 150) {
+                EXPECT_TRUE(finished);
+            }
+            if (killAt >= settledBy) {
+                EXPECT_FALSE(finished);
+            }
+            for (const ledger::Balance& b : ledger::Check()) EXPECT_TRUE(b.Ok()) << b.currency;
+            EXPECT_FALSE(round_record::Stored());
+            RestartProgram();
+            EXPECT_EQ(Now().coins, want.coins) << "finished twice";
+        }
+    }
+    std::vector<int> rethrowFrames;
 };
 
 TEST_P(RoundInTheAir, AKillAtAnyMomentOfTheRoundIsFinishedOnceAtTheNextStart) {
-    // The uninterrupted round first, on a fresh folder.
+    // The uninterrupted round first, on a fresh folder, thrown again at once when needed.
     WipeData();
     RestartProgram();
-    PlayRound(60 * 15);
+    PlayRound(60 * 40, false);
     const Settled want = Now();
     ASSERT_FALSE(round_record::Stored()) << "the round never settled";
-    // From the first frames of the throw to after its payout (the last kill finds it settled).
-    for (int killAt : {1, 5, 40, 150, 900}) {
-        SCOPED_TRACE("killed " + std::to_string(killAt) + " frames after the throw");
-        WipeData();
-        PlayThenKill([this, killAt] { PlayRound(killAt); });
-        rt::Log::Capture log;
-        RestartProgram();
-        const Settled got = Now();
-        EXPECT_EQ(got.coins, want.coins);
-        EXPECT_EQ(got.ledger, want.ledger);
-        EXPECT_EQ(log.ContainsFragment("Round: Your last throw was finished: "), killAt < 900);
-        for (const ledger::Balance& b : ledger::Check()) EXPECT_TRUE(b.Ok()) << b.currency;
-        EXPECT_FALSE(round_record::Stored());
-        RestartProgram();
-        EXPECT_EQ(Now().coins, want.coins) << "finished twice";
-    }
+    KillAt({1, 5, 40, 150, 300, 500, 800}, false, want, 60 * 40);
+    KillAt({60 * 40}, false, want, 60 * 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(
