@@ -212,6 +212,10 @@ public:
     /// same from its load on whatever scenes came before it, so a round can be played again
     /// exactly in a freshly started game.
     void SceneUnloaded() override;
+    /// Starts the simulation afresh from the bodies as they stand (places, speeds, sleep), in
+    /// the order they were made: what follows depends on the bodies alone, not on which were
+    /// added, hidden or shown before (a throw, made the same in every game).
+    void RestartSimulation();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 

@@ -2,6 +2,8 @@
 // moves spread over a frame or reached in the step an animation posed them for), the layer
 // collision matrix, sleeping, and the trigger enters collected during the steps and delivered
 // after the frame's last one. Also the world's own operations.
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/physics_internal.h"
 #include "platform/runtime.h"
@@ -294,6 +296,66 @@ void PhysicsWorld::Impl::Notify(std::vector<PhysicsWorld::Impl::Enter>& batch, s
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+namespace {
+
+// The object's place in the tree: its root's index among the roots, then each child index.
+std::vector<std::size_t> PlaceInTree(const SceneObject* object) {
+    std::vector<std::size_t> place;
+    for (const SceneObject* o = object; o; o = o->Parent()) {
+        std::size_t index = 0;
+        if (const SceneObject* parent = o->Parent()) {
+            while (index < parent->ChildCount() && parent->Child(index) != o) ++index;
+        } else if (Runtime::Exists()) {
+            const auto& roots = Runtime::Current().Roots();
+            while (index < roots.size() && roots[index].get() != o) ++index;
+        }
+        place.push_back(index);
+    }
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+}  // namespace
+
+void PhysicsWorld::RestartSimulation() {
+    if (impl_->stepping || impl_->delivering) return;
+    auto fresh = std::make_unique<Impl>();
+    fresh->matrix = impl_->matrix;
+    fresh->sceneGravity = impl_->sceneGravity;
+    fresh->gravity = impl_->gravity;
+    fresh->world.setGravity(ToBt(fresh->gravity));
+    fresh->sleepDelay = impl_->sleepDelay;
+    fresh->defaultMaterial = impl_->defaultMaterial;
+    fresh->nextSerial = impl_->nextSerial;
+    fresh->triggerBodies = impl_->triggerBodies;
+    fresh->overlaps = std::move(impl_->overlaps);
+    fresh->pending = std::move(impl_->pending);
+    std::vector<std::unique_ptr<PhysicsBody>> bodies = std::move(impl_->bodies);
+    impl_->bodies.clear();
+    for (auto& b : bodies)
+        if (b->object) impl_->world.removeRigidBody(b->object.get());
+    // By their place in the scene's tree, which no history changes (a board shown later, a
+    // table hidden and shown again get new serials, not new places).
+    std::vector<std::pair<std::vector<std::size_t>, PhysicsBody*>> keyed;
+    keyed.reserve(bodies.size());
+    for (auto& b : bodies) keyed.emplace_back(PlaceInTree(b->owner), b.get());
+    std::vector<std::size_t> order(bodies.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&keyed](std::size_t a, std::size_t b) {
+        return keyed[a].first < keyed[b].first;
+    });
+    std::vector<std::unique_ptr<PhysicsBody>> sorted;
+    sorted.reserve(bodies.size());
+    for (std::size_t i : order) sorted.push_back(std::move(bodies[i]));
+    bodies = std::move(sorted);
+    for (auto& b : bodies)
+        if (b->object)
+            fresh->world.addRigidBody(b->object.get(), btBroadphaseProxy::DefaultFilter,
+                                      btBroadphaseProxy::AllFilter);
+    fresh->bodies = std::move(bodies);
+    impl_ = std::move(fresh);
+}
 
 void PhysicsWorld::SceneUnloaded() {
     if (!impl_->bodies.empty() || impl_->stepping) return;

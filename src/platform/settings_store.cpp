@@ -433,6 +433,44 @@ struct SettingsDatabase::Impl {
 
     // Opens the file and checks it can be written; on failure says why in `reason`, and sets
     // `damaged` when a file was there that no longer holds the game's store.
+    // A new store is made whole under another name and then put in place, so a game ended
+    // while the store is made leaves no half-made file to be taken for a damaged one.
+    bool MakeNewStore(std::string& reason) {
+        const std::filesystem::path fresh = file.string() + ".new";
+        std::error_code ec;
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            std::filesystem::remove(fresh.string() + suffix, ec);
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(fresh.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        Connection made(raw);
+        const bool ok = rc == SQLITE_OK && RunFixed(made.get(), "BEGIN IMMEDIATE") == SQLITE_OK &&
+                        RunFixed(made.get(), kCreateProtectedTable) == SQLITE_OK &&
+                        RunFixed(made.get(), kCreatePlainTable) == SQLITE_OK &&
+                        RunFixed(made.get(), kCreateLedgerTable) == SQLITE_OK &&
+                        RunFixed(made.get(), kCreateLedgerTotalsTable) == SQLITE_OK &&
+                        RunFixed(made.get(), "COMMIT") == SQLITE_OK;
+        if (!ok) {
+            reason = made ? sqlite3_errmsg(made.get()) : "out of memory";
+            made.reset();
+            std::filesystem::remove(fresh, ec);
+            return false;
+        }
+        made.reset();
+        // The rollback journal syncs the commit; the name is only safe once the folder is.
+        std::filesystem::rename(fresh, file, ec);
+        if (ec) {
+            reason = "the new store cannot be put in place: " + ec.message();
+            return false;
+        }
+        const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+        return true;
+    }
+
     bool OpenFile(const std::filesystem::path& directory, std::string& reason, bool& damaged) {
         std::error_code ec;
         std::filesystem::create_directories(directory, ec);
@@ -456,6 +494,7 @@ struct SettingsDatabase::Impl {
             return false;
         }
         const bool existed = !ec && std::filesystem::exists(status);
+        if (!existed && !MakeNewStore(reason)) return false;
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(file.c_str(), &raw,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -1,5 +1,6 @@
 #include "session/round_finisher.h"
 
+
 #include "core/number_format.h"
 #include "core/round_record.h"
 #include "core/round_result.h"
@@ -121,11 +122,10 @@ std::string FinishRoundInTheAir() {
             if (next < again.size() && frame == again[next].frames) {
                 controls.spin->onClick.Invoke();
                 ++next;
-            } else if (next == again.size() && controls.spin->interactable &&
-                       controls.spin->Object().ActiveInHierarchy() &&
+            } else if (next == again.size() && controls.spin->AcceptsInput() &&
                        round_state::State() == GameState::Waiting) {
-                // Dice sent back that the player had not thrown again yet: thrown as the
-                // player would, at the power of the last throw.
+                // Dice sent back that the player had not thrown again yet: thrown as soon as
+                // THROW takes a tap again, at the power of the last throw.
                 controls.spin->onClick.Invoke();
             }
             runtime.Step(kFrameSeconds);

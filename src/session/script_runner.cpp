@@ -175,6 +175,27 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
         for (int i = 0; i < frames; ++i) runtime_.Step(kFrame);
         return true;
     }
+    if (command == "await") {
+        // Frames until the button at PATH takes a tap, as a player waits for THROW to come
+        // back, at most SECONDS; the next line then taps it on that frame.
+        std::string value;
+        float seconds = 0;
+        if (!(words >> path >> value) || !rest().empty() || !ParseFloat(value, seconds) ||
+            seconds < 0 || seconds > kMostSeconds)
+            return malformed("await takes PATH SECONDS from 0 to " + std::to_string(kMostSeconds));
+        const int frames = static_cast<int>(std::lround(seconds / kFrame));
+        // Done when it takes a tap, or when it is gone (the round settled without it).
+        auto done = [this, &path] {
+            rt::SceneObject* o = runtime_.Find(path);
+            auto* button = o ? o->GetComponent<rt::Button>() : nullptr;
+            return !button || !o->ActiveInHierarchy() || button->AcceptsInput();
+        };
+        for (int i = 0; i < frames; ++i) {
+            runtime_.Step(kFrame);
+            if (done()) break;
+        }
+        return true;
+    }
     if (command == "frames") {
         std::string value;
         int n = 0;

@@ -228,6 +228,7 @@ public:
         // holder's own place at rest, however long it lay there and whatever the round before
         // did: a throw is the same throw whenever it is made, and can be made again from its
         // record when the game ended before its payout.
+        rt::PhysicsWorld::Of(t.Object().GetRuntime()).RestartSimulation();
         for (int i = 0; i < 3; ++i) {
             const DieParts die = t.DieAt(i);
             if (!die.model || Complete(t, i)) continue;
