@@ -17,6 +17,27 @@ void Install() {
         if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
     };
 
+    // The desk shows each table's coin gift in Play only; the gift is the timed gifts' own.
+    table_hooks::coinGiftGroup = [](SelectGame table) -> rt::SceneObject* {
+        DailyRewardItems* items = DailyRewardItems::Instance;
+        if (!items) return nullptr;
+        DailyRewardController* gift = nullptr;
+        switch (table) {
+            case SelectGame::Roleta:
+                gift = items->drc_watchAdsForCoinsRoleta;
+                break;
+            case SelectGame::ColorGame:
+                gift = items->drc_watchAdsForCoinsColorGame;
+                break;
+            case SelectGame::Pasi:
+                gift = items->drc_watchAdsForCoinsPasi;
+                break;
+            default:
+                break;
+        }
+        return gift && gift->buttonGameObject ? gift->buttonGameObject->Parent() : nullptr;
+    };
+
     // The advertising controller reaches the timed gifts.
     ad_hooks::dailyRewardItemsPresent = [] { return DailyRewardItems::Instance != nullptr; };
     ad_hooks::dailyRewardItemsLoadRewardedAd = [](bool isAdReady) {

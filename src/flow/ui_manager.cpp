@@ -62,10 +62,14 @@ void UIManager::Awake() {
     instance = this;
     ClearOnDestroy(instance);
     RoundState::current = &round;
+    PendingRewards::current = &pendingRewards;
+    PendingStarOffer::current = &pendingStarOffer;
 }
 
 void UIManager::OnDestroy() {
     if (RoundState::current == &round) RoundState::current = nullptr;
+    if (PendingRewards::current == &pendingRewards) PendingRewards::current = nullptr;
+    if (PendingStarOffer::current == &pendingStarOffer) PendingStarOffer::current = nullptr;
 }
 
 void UIManager::OnEnable() {

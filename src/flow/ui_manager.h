@@ -18,6 +18,8 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/ui_gradient.h"
+#include "progression/pending_rewards.h"
+#include "services/pending_star_offer.h"
 
 class BuyItem;
 
@@ -68,13 +70,16 @@ public:
     rt::Text* itemShopStarText = nullptr;
     rt::Text* itemMissionStarText = nullptr;
 
-    // Registry of pending advertisement rewards, read by the timed gifts and mission cards
-    // (kept in the round state, where those subsystems reach it).
-    int& drc_ID = round.drc_ID;
-    int& rewardAd_ID = round.rewardAd_ID;
+    /// The pending advertisement rewards of this load: the timed gift's or mission card's
+    /// (PendingRewards::current points here while this controller lives) and the star offer's
+    /// (PendingStarOffer::current); each subsystem reaches its own below this layer.
+    PendingRewards pendingRewards;
+    PendingStarOffer pendingStarOffer;
+    int& drc_ID = pendingRewards.drc_ID;
+    int& rewardAd_ID = pendingRewards.rewardAd_ID;
     /// The mission card whose advertisement is pending.
-    MissionObject*& missionObject = round.missionObject;
-    int& fullscreenAd_ID = round.fullscreenAd_ID;
+    MissionObject*& missionObject = pendingRewards.missionObject;
+    int& fullscreenAd_ID = pendingStarOffer.fullscreenAd_ID;
     rt::Sprite giftSprite{"gift"};
     rt::Sprite coinSprite{"coin"};
     rt::Sprite starSprite{"star"};

@@ -1,7 +1,7 @@
 #include "progression/daily_reward_items.h"
 
-#include "core/round_state.h"
 #include "progression/gift_hooks.h"
+#include "progression/pending_rewards.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void DailyRewardItems::LoadRewardedAd(bool isAdReady) {
 
 rt::Routine DailyRewardItems::CallReward() {
     co_await rt::EndOfFrame{};
-    RoundState* state = RoundState::current;
+    PendingRewards* state = PendingRewards::current;
     if (!state) co_return;
     DailyRewardController* gift = nullptr;
     switch (state->drc_ID) {

@@ -5,9 +5,9 @@
 #include "core/ledger.h"
 #include "core/audio_manager.h"
 #include "core/money_manager.h"
-#include "core/round_state.h"
 #include "platform/settings_store.h"
 #include "progression/mission_manager.h"
+#include "progression/pending_rewards.h"
 #include "services/ad_manager.h"
 
 void MissionObject::SetIsFinish(bool value) {
@@ -105,7 +105,7 @@ void MissionObject::Buy() {
 }
 
 void MissionObject::WatchVideoAd() {
-    if (RoundState* round = RoundState::current) {
+    if (PendingRewards* round = PendingRewards::current) {
         round->missionObject = this;
         round->rewardAd_ID = 1;
     }

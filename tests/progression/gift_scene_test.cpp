@@ -12,13 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/money_manager.h"
-#include "core/round_state.h"
 #include "core/star_money_manager.h"
 #include "flow/ui_manager.h"
 #include "platform/dialog.h"
 #include "platform/local_clock.h"
 #include "progression/daily_reward_items.h"
 #include "progression/mission_object.h"
+#include "progression/pending_rewards.h"
 #include "progression/reward_ui_controller.h"
 #include "scenes/control_paths.h"
 #include "scenes/scenes.h"
@@ -92,11 +92,11 @@ TEST_F(GiftScene, TheCoinGiftAsksOnceThenPaysAfterTheWatchedAdvertisement) {
     Tap(button);
     Answer("ConfirmationDialog/Card/BtnYes");
     EXPECT_EQ(Ads().ShownCount("rewarded"), 1);
-    EXPECT_EQ(RoundState::current->drc_ID, 2);
+    EXPECT_EQ(PendingRewards::current->drc_ID, 2);
     const int before = Money();
     Ads().CompleteRewarded();
     Frames(2);
-    EXPECT_EQ(RoundState::current->drc_ID, 0);
+    EXPECT_EQ(PendingRewards::current->drc_ID, 0);
     EXPECT_TRUE(Get<rt::Canvas>("CanvasGift")->IsLive());
     RunShows();
     const int paid = Money() - before;
@@ -145,7 +145,7 @@ TEST_F(GiftScene, ASkippedAdvertisementPaysNothingAndTheNextWatchedOnePaysTheGif
     Ads().SkipRewarded();
     Frames(300);
     EXPECT_EQ(Money(), before);
-    EXPECT_EQ(RoundState::current->drc_ID, 1) << "the registration stays";
+    EXPECT_EQ(PendingRewards::current->drc_ID, 1) << "the registration stays";
 
     // Any later rewarded advertisement watched to the end pays the pending gift.
     AdReady();
@@ -279,7 +279,7 @@ TEST_F(GiftScene, EscapeDeclinesTheQuestionAndClaimsNothing) {
     EXPECT_TRUE(app::HandleEscape(Runtime()));
     EXPECT_FALSE(rt::PanelDialog::IsOpen());
     EXPECT_EQ(Ads().ShownCount("rewarded"), 0);
-    EXPECT_EQ(RoundState::current->drc_ID, 0);
+    EXPECT_EQ(PendingRewards::current->drc_ID, 0);
     EXPECT_TRUE(Runtime().Find("PasiCanvas")->ActiveInHierarchy()) << "still at the table";
 }
 
@@ -342,12 +342,12 @@ TEST_F(GiftScene, AWatchedAdvertisementFinishesTheMissionCardThatAskedForIt) {
     AdReady();
     const int coins = Money();
     card->WatchVideoAd();
-    ASSERT_EQ(RoundState::current->rewardAd_ID, 1);
+    ASSERT_EQ(PendingRewards::current->rewardAd_ID, 1);
     Ads().CompleteRewarded();
     Frames(2);
     EXPECT_TRUE(card->IsFinish());
-    EXPECT_EQ(RoundState::current->rewardAd_ID, 0);
-    EXPECT_EQ(RoundState::current->missionObject, nullptr);
+    EXPECT_EQ(PendingRewards::current->rewardAd_ID, 0);
+    EXPECT_EQ(PendingRewards::current->missionObject, nullptr);
     RunShows();
     EXPECT_EQ(Money(), coins) << "no gift was registered, so none is paid";
 }

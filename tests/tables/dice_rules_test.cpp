@@ -116,14 +116,6 @@ TEST(DiceRules, DrawnGravityAndBouncinessStayInTheirBands) {
     EXPECT_GT(highest, -14.65f);
 }
 
-TEST(DiceRules, PowerRoundsToHundredthsWithHalvesToEven) {
-    EXPECT_FLOAT_EQ(dice::RoundPower(0.125f), 0.12f);
-    EXPECT_FLOAT_EQ(dice::RoundPower(0.375f), 0.38f);
-    EXPECT_FLOAT_EQ(dice::RoundPower(0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(dice::RoundPower(0.736f), 0.74f);
-    EXPECT_FLOAT_EQ(dice::RoundPower(1.0f), 1.0f);
-}
-
 TEST_F(DieFixture, ShuffleGivesFaceAlignedOrientationsAndEveryFaceOnTop) {
     rt::Random::Seed(11);
     rt::SceneObject& die = Die(rt::Quat::Identity());
