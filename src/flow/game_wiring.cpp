@@ -4,7 +4,6 @@
 #include "progression/daily_reward_items.h"
 #include "progression/gift_hooks.h"
 #include "progression/mission_manager.h"
-#include "progression/mission_object.h"
 #include "progression/trophies_manager.h"
 #include "services/ad_hooks.h"
 #include "tables/table_hooks.h"
@@ -75,13 +74,6 @@ void Install() {
     table_hooks::pasiMission = [](SelectGame sg, NumberNameWin number, int multiplier) {
         if (MissionManager::Instance)
             MissionManager::Instance->Pasi_FireMethod(sg, number, multiplier);
-    };
-
-    // A watched advertisement finishes the mission card that asked for it.
-    gift_hooks::finishMissionCard = [](MissionObject& card) {
-        if (card.selectGame == SelectGame::ColorGame || card.selectGame == SelectGame::Roleta ||
-            card.selectGame == SelectGame::Pasi)
-            card.SetIsFinish(true);
     };
 
     // Trophies: every win of a table's payment step.

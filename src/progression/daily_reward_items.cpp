@@ -1,6 +1,6 @@
 #include "progression/daily_reward_items.h"
 
-#include "progression/gift_hooks.h"
+#include "progression/mission_object.h"
 #include "progression/pending_rewards.h"
 
 namespace {
@@ -54,8 +54,13 @@ rt::Routine DailyRewardItems::CallReward() {
             break;
     }
     if (gift) gift->GrabDailyReward();
-    if (state->rewardAd_ID == 1 && state->missionObject && gift_hooks::finishMissionCard)
-        gift_hooks::finishMissionCard(*state->missionObject);
+    if (state->rewardAd_ID == 1 && state->missionObject) {
+        MissionObject& card = *state->missionObject;
+        // Only a card of one of the three tables has a mission to finish.
+        if (card.selectGame == SelectGame::ColorGame || card.selectGame == SelectGame::Roleta ||
+            card.selectGame == SelectGame::Pasi)
+            card.SetIsFinish(true);
+    }
     state->drc_ID = 0;
     state->rewardAd_ID = 0;
     state->missionObject = nullptr;
