@@ -5,6 +5,7 @@
 // same table and mode.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,9 +258,18 @@ public:
     void ShowOrHideBetBoard();
     /// Closes the bet board if it is open (a throw or spin, or the player leaving the table).
     void CloseBetBoardForTheRound();
+    /// Shows the Rivod Ozoz colours ColorGameManager recorded.
     void ColorGameSetWinColor();
+    /// Shows the Pasi numbers NumberGameManager recorded.
     void PasiGameSetWinColor();
+    /// Shows the Roleta colour held in colorName.
     void RoletaSetWinColor();
+    /// Shows each colour of the three dice once; nothing when a die was not read (None).
+    void ShowColorGameWinners(const std::array<ColorNameWin, 3>& shown);
+    /// Shows each number of the three dice once; nothing when a die was not read (None).
+    void ShowPasiWinners(const std::array<NumberNameWin, 3>& shown);
+    /// Shows the Roleta's colour; nothing for None.
+    void ShowRoletaWinner(ColorNameWin colour);
     void RemoveAddListenerOnBuyButton();
     void ColorGamePanels(bool x);
     void RoletaPanels(bool x);
