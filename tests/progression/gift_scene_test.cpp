@@ -28,6 +28,7 @@
 #include "session/script_runner.h"
 #include "support/headless.h"
 #include "support/main_scene_fixture.h"
+#include "support/script_session.h"
 
 namespace {
 
@@ -237,23 +238,14 @@ TEST(GiftRunnerScript, ClaimsACoinGiftAndSixHoursLaterItIsDueAgain) {
     FixedClock clock;
     rt::ConfirmationDialog::SetBackend(nullptr);
     testing_support::TempDir dir;
-    app::SessionOptions options;
-    options.dataDir = dir.Path();
-    options.seed = 4;
-    options.logToFile = false;
-    app::GameSession session(options);  // the program's own house advertisements
-    session.Runtime().Step(app::ScriptRunner::kFrame);
-    std::ifstream script(std::string(SARAVENTO_SOURCE_DIR) + "/docs/scripts/gift.txt");
+    // The program's own house advertisements.
+    testing_support::ScriptSession game(testing_support::SessionIn(dir.Path(), 4));
+    std::ifstream script(testing_support::SourcePath("docs/scripts/gift.txt"));
     ASSERT_TRUE(script.good());
-    std::ostringstream out, err;
-    app::ScriptRunner runner(session.Runtime(), out, err);
-    ASSERT_EQ(runner.Run(script), 0) << err.str();
-    EXPECT_EQ(err.str(), "");
-    std::vector<nlohmann::json> dumps;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line));
-    ASSERT_EQ(dumps.size(), 7u) << out.str();
+    ASSERT_EQ(game.Run(script), 0) << game.Err();
+    EXPECT_EQ(game.Err(), "");
+    const std::vector<nlohmann::json> dumps = game.Dumps();
+    ASSERT_EQ(dumps.size(), 7u) << game.Out();
     const std::string label = paths::GiftLabel(paths::CoinGift(SelectGame::ColorGame));
     EXPECT_EQ(dumps[0]["texts"][label], "MORE COINS!");
     EXPECT_EQ(dumps[1]["texts"]["ConfirmationDialog/Card/Title"], "FREE COINS");
