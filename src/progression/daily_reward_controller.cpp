@@ -9,7 +9,6 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/settings_store.h"
-#include "progression/daily_reward_items.h"
 #include "progression/gift_hooks.h"
 #include "progression/pending_rewards.h"
 #include "progression/progression_keys.h"
@@ -100,9 +99,9 @@ double DailyRewardController::TimeUntilReward() const {
 
 void DailyRewardController::Event_IsRewardNowAvailable(bool isAvailable, bool /*notAvailable*/) {
     if (isAvailable) {
-        if (drc_ID >= 1 && drc_ID <= 4 && DailyRewardItems::Instance)
-            DailyRewardItems::Instance->LoadRewardedAd(AdManager::Instance &&
-                                                       AdManager::Instance->IsRewardAdReady());
+        if (drc_ID >= 1 && drc_ID <= 4)
+            AdvertisementGiftAvailable.Raise(AdManager::Instance &&
+                                             AdManager::Instance->IsRewardAdReady());
         if (HidesWhileWaiting(drc_ID) && buttonGameObject) buttonGameObject->SetActive(true);
         if (buttonGameObject) rt::Tweens::Play(*buttonGameObject);
     } else {

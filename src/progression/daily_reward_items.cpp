@@ -15,6 +15,15 @@ void DailyRewardItems::Awake() {
     ClearOnDestroy(Instance);
 }
 
+void DailyRewardItems::OnEnable() {
+    DailyRewardController::AdvertisementGiftAvailable.Attach(this,
+                                                             &DailyRewardItems::LoadRewardedAd);
+}
+
+void DailyRewardItems::OnDisable() {
+    DailyRewardController::AdvertisementGiftAvailable.Detach(this);
+}
+
 void DailyRewardItems::LoadRewardedAd(bool isAdReady) {
     for (DailyRewardController* g : {drc_watchAdsForCoinsRoleta, drc_watchAdsForCoinsColorGame,
                                      drc_watchAdsForCoinsPasi, drc_watchAdsForRandom}) {
