@@ -8,9 +8,6 @@
 #include "core/game_types.h"
 #include "platform/event.h"
 
-/// A mission card; defined with the missions.
-class MissionObject;
-
 class RoundState {
 public:
     /// The live state of the loaded main scene; null when no main scene is loaded.
@@ -33,17 +30,6 @@ public:
     bool stakesFixed = false;
     /// The colour the Roleta stopped on, written just before its result is shown.
     ColorNameWin colorName = ColorNameWin::None;
-
-    // Registry of pending advertisement rewards: written by the timed gifts, the mission
-    // cards and the star-for-advertisement offer; read and reset by the reward dispatch.
-    /// The id of the timed gift whose rewarded advertisement is pending, else 0.
-    int drc_ID = 0;
-    /// 1 while a mission card's rewarded advertisement is pending, else 0.
-    int rewardAd_ID = 0;
-    /// The mission card whose advertisement is pending; cleared with rewardAd_ID.
-    MissionObject* missionObject = nullptr;
-    /// The id of the star-for-advertisement offer the player took, else 0.
-    int fullscreenAd_ID = 0;
 
     SelectGame GetSelectGame() const { return selectGamePreference; }
     void SetSelectGame(SelectGame value) {

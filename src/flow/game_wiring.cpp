@@ -4,7 +4,6 @@
 #include "progression/daily_reward_items.h"
 #include "progression/gift_hooks.h"
 #include "progression/mission_manager.h"
-#include "progression/mission_object.h"
 #include "progression/trophies_manager.h"
 #include "services/ad_hooks.h"
 #include "tables/table_hooks.h"
@@ -15,6 +14,27 @@ namespace game_wiring {
 void Install() {
     table_hooks::showOrHideBetBoard = [] {
         if (UIManager::instance) UIManager::instance->ShowOrHideBetBoard();
+    };
+
+    // The desk shows each table's coin gift in Play only; the gift is the timed gifts' own.
+    table_hooks::coinGiftGroup = [](SelectGame table) -> rt::SceneObject* {
+        DailyRewardItems* items = DailyRewardItems::Instance;
+        if (!items) return nullptr;
+        DailyRewardController* gift = nullptr;
+        switch (table) {
+            case SelectGame::Roleta:
+                gift = items->drc_watchAdsForCoinsRoleta;
+                break;
+            case SelectGame::ColorGame:
+                gift = items->drc_watchAdsForCoinsColorGame;
+                break;
+            case SelectGame::Pasi:
+                gift = items->drc_watchAdsForCoinsPasi;
+                break;
+            default:
+                break;
+        }
+        return gift && gift->buttonGameObject ? gift->buttonGameObject->Parent() : nullptr;
     };
 
     // The advertising controller reaches the timed gifts.
@@ -54,13 +74,6 @@ void Install() {
     table_hooks::pasiMission = [](SelectGame sg, NumberNameWin number, int multiplier) {
         if (MissionManager::Instance)
             MissionManager::Instance->Pasi_FireMethod(sg, number, multiplier);
-    };
-
-    // A watched advertisement finishes the mission card that asked for it.
-    gift_hooks::finishMissionCard = [](MissionObject& card) {
-        if (card.selectGame == SelectGame::ColorGame || card.selectGame == SelectGame::Roleta ||
-            card.selectGame == SelectGame::Pasi)
-            card.SetIsFinish(true);
     };
 
     // Trophies: every win of a table's payment step.

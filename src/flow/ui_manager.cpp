@@ -62,10 +62,14 @@ void UIManager::Awake() {
     instance = this;
     ClearOnDestroy(instance);
     RoundState::current = &round;
+    PendingRewards::current = &pendingRewards;
+    PendingStarOffer::current = &pendingStarOffer;
 }
 
 void UIManager::OnDestroy() {
     if (RoundState::current == &round) RoundState::current = nullptr;
+    if (PendingRewards::current == &pendingRewards) PendingRewards::current = nullptr;
+    if (PendingStarOffer::current == &pendingStarOffer) PendingStarOffer::current = nullptr;
 }
 
 void UIManager::OnEnable() {
@@ -233,15 +237,16 @@ void UIManager::CloseBetBoardForTheRound() {
 }
 
 void UIManager::Settlement_ResultPublished(const RoundResult& result) {
+    // The published value is what was settled; the tables' fields are not read again.
     switch (result.table) {
         case SelectGame::ColorGame:
-            ColorGameSetWinColor();
+            ShowColorGameWinners(result.colors);
             break;
         case SelectGame::Pasi:
-            PasiGameSetWinColor();
+            ShowPasiWinners(result.numbers);
             break;
         case SelectGame::Roleta:
-            RoletaSetWinColor();
+            ShowRoletaWinner(result.wheelColor);
             break;
         default:
             break;
@@ -259,10 +264,22 @@ void UIManager::Wallet_StarMoneyUpdated(int stars) {
 }
 
 void UIManager::ColorGameSetWinColor() {
-    const ColorGameManager* dice = ColorGameManager::Instance;
+    if (const ColorGameManager* dice = ColorGameManager::Instance)
+        ShowColorGameWinners(dice->idColorNames);
+}
+
+void UIManager::PasiGameSetWinColor() {
+    if (const NumberGameManager* dice = NumberGameManager::Instance)
+        ShowPasiWinners(dice->idNumberNames);
+}
+
+void UIManager::RoletaSetWinColor() {
+    ShowRoletaWinner(colorName);
+}
+
+void UIManager::ShowColorGameWinners(const std::array<ColorNameWin, 3>& shown) {
     GameManager* desk = GameManager::instance;
-    if (!dice || !desk) return;
-    const auto& shown = dice->idColorNames;
+    if (!desk) return;
     for (ColorNameWin c : shown)
         if (c == ColorNameWin::None) return;
     const std::array<std::tuple<ColorNameWin, rt::SceneObject*, rt::Button*>, 6> order{
@@ -277,11 +294,9 @@ void UIManager::ColorGameSetWinColor() {
             ShowWinner(effect, button);
 }
 
-void UIManager::PasiGameSetWinColor() {
-    const NumberGameManager* dice = NumberGameManager::Instance;
+void UIManager::ShowPasiWinners(const std::array<NumberNameWin, 3>& shown) {
     GameManager* desk = GameManager::instance;
-    if (!dice || !desk) return;
-    const auto& shown = dice->idNumberNames;
+    if (!desk) return;
     if (std::find(shown.begin(), shown.end(), NumberNameWin::None) != shown.end()) return;
     const std::array<rt::SceneObject*, 6> effects{desk->pasi_vfx1, desk->pasi_vfx2,
                                                   desk->pasi_vfx3, desk->pasi_vfx4,
@@ -295,10 +310,10 @@ void UIManager::PasiGameSetWinColor() {
             ShowWinner(effects[k], buttons[k]);
 }
 
-void UIManager::RoletaSetWinColor() {
+void UIManager::ShowRoletaWinner(ColorNameWin colour) {
     GameManager* desk = GameManager::instance;
     if (!desk) return;
-    switch (colorName) {
+    switch (colour) {
         case ColorNameWin::Red_Win:
             ShowWinner(nullptr, desk->roleta_btnRed);
             break;

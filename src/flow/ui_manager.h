@@ -5,6 +5,7 @@
 // same table and mode.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/ui_gradient.h"
+#include "progression/pending_rewards.h"
+#include "services/pending_star_offer.h"
 
 class BuyItem;
 
@@ -68,13 +71,16 @@ public:
     rt::Text* itemShopStarText = nullptr;
     rt::Text* itemMissionStarText = nullptr;
 
-    // Registry of pending advertisement rewards, read by the timed gifts and mission cards
-    // (kept in the round state, where those subsystems reach it).
-    int& drc_ID = round.drc_ID;
-    int& rewardAd_ID = round.rewardAd_ID;
+    /// The pending advertisement rewards of this load: the timed gift's or mission card's
+    /// (PendingRewards::current points here while this controller lives) and the star offer's
+    /// (PendingStarOffer::current); each subsystem reaches its own below this layer.
+    PendingRewards pendingRewards;
+    PendingStarOffer pendingStarOffer;
+    int& drc_ID = pendingRewards.drc_ID;
+    int& rewardAd_ID = pendingRewards.rewardAd_ID;
     /// The mission card whose advertisement is pending.
-    MissionObject*& missionObject = round.missionObject;
-    int& fullscreenAd_ID = round.fullscreenAd_ID;
+    MissionObject*& missionObject = pendingRewards.missionObject;
+    int& fullscreenAd_ID = pendingStarOffer.fullscreenAd_ID;
     rt::Sprite giftSprite{"gift"};
     rt::Sprite coinSprite{"coin"};
     rt::Sprite starSprite{"star"};
@@ -252,9 +258,18 @@ public:
     void ShowOrHideBetBoard();
     /// Closes the bet board if it is open (a throw or spin, or the player leaving the table).
     void CloseBetBoardForTheRound();
+    /// Shows the Rivod Ozoz colours ColorGameManager recorded.
     void ColorGameSetWinColor();
+    /// Shows the Pasi numbers NumberGameManager recorded.
     void PasiGameSetWinColor();
+    /// Shows the Roleta colour held in colorName.
     void RoletaSetWinColor();
+    /// Shows each colour of the three dice once; nothing when a die was not read (None).
+    void ShowColorGameWinners(const std::array<ColorNameWin, 3>& shown);
+    /// Shows each number of the three dice once; nothing when a die was not read (None).
+    void ShowPasiWinners(const std::array<NumberNameWin, 3>& shown);
+    /// Shows the Roleta's colour; nothing for None.
+    void ShowRoletaWinner(ColorNameWin colour);
     void RemoveAddListenerOnBuyButton();
     void ColorGamePanels(bool x);
     void RoletaPanels(bool x);

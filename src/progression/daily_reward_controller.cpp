@@ -5,13 +5,12 @@
 
 #include "core/audio_manager.h"
 #include "core/owed_credit.h"
-#include "core/round_state.h"
 #include "platform/dialog.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/settings_store.h"
-#include "progression/daily_reward_items.h"
 #include "progression/gift_hooks.h"
+#include "progression/pending_rewards.h"
 #include "progression/progression_keys.h"
 #include "progression/reward_ui_controller.h"
 #include "services/ad_manager.h"
@@ -100,9 +99,9 @@ double DailyRewardController::TimeUntilReward() const {
 
 void DailyRewardController::Event_IsRewardNowAvailable(bool isAvailable, bool /*notAvailable*/) {
     if (isAvailable) {
-        if (drc_ID >= 1 && drc_ID <= 4 && DailyRewardItems::Instance)
-            DailyRewardItems::Instance->LoadRewardedAd(AdManager::Instance &&
-                                                       AdManager::Instance->IsRewardAdReady());
+        if (drc_ID >= 1 && drc_ID <= 4)
+            AdvertisementGiftAvailable.Raise(AdManager::Instance &&
+                                             AdManager::Instance->IsRewardAdReady());
         if (HidesWhileWaiting(drc_ID) && buttonGameObject) buttonGameObject->SetActive(true);
         if (buttonGameObject) rt::Tweens::Play(*buttonGameObject);
     } else {
@@ -128,7 +127,7 @@ void DailyRewardController::GrabGift() {
 
 void DailyRewardController::Claim() {
     if (!isRewardNowAvailable) return;
-    if (RoundState::current) RoundState::current->drc_ID = drc_ID;
+    if (PendingRewards::current) PendingRewards::current->drc_ID = drc_ID;
     if (AdManager::Instance) AdManager::Instance->ShowRewardedAd();
     const std::string key = progression_keys::ShowConfirmationAds(drc_ID);
     if (rt::SettingsStore::GetPlainInt(key) != 1) rt::SettingsStore::SetPlainBool(key, true);

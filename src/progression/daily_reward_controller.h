@@ -26,6 +26,10 @@ public:
     /// Raised when IsRewardNowAvailable changes; both flags carry the new value. Each gift has
     /// its own, so one gift's change reaches only its own button.
     rt::Event<bool, bool> OnRewardAvailable;
+    /// Raised when one of the four advertisement gifts (ids 1 to 4) becomes available again,
+    /// with whether a rewarded advertisement is ready; the list that owns the gifts listens
+    /// and refreshes all four (DailyRewardItems::LoadRewardedAd).
+    static inline rt::Event<bool> AdvertisementGiftAvailable;
 
     /// 1 Roleta coins, 2 Rivod Ozoz coins, 3 Pasi coins, 4 random gift (these four are paid
     /// after a watched advertisement); 8 and 9 hide their button while waiting. Authored.

@@ -1,7 +1,7 @@
 #include "progression/daily_reward_items.h"
 
-#include "core/round_state.h"
-#include "progression/gift_hooks.h"
+#include "progression/mission_object.h"
+#include "progression/pending_rewards.h"
 
 namespace {
 
@@ -13,6 +13,15 @@ constexpr rt::Color kWaitingForAd{1, 1, 1, 100.0f / 255.0f};
 void DailyRewardItems::Awake() {
     Instance = this;
     ClearOnDestroy(Instance);
+}
+
+void DailyRewardItems::OnEnable() {
+    DailyRewardController::AdvertisementGiftAvailable.Attach(this,
+                                                             &DailyRewardItems::LoadRewardedAd);
+}
+
+void DailyRewardItems::OnDisable() {
+    DailyRewardController::AdvertisementGiftAvailable.Detach(this);
 }
 
 void DailyRewardItems::LoadRewardedAd(bool isAdReady) {
@@ -34,7 +43,7 @@ void DailyRewardItems::LoadRewardedAd(bool isAdReady) {
 
 rt::Routine DailyRewardItems::CallReward() {
     co_await rt::EndOfFrame{};
-    RoundState* state = RoundState::current;
+    PendingRewards* state = PendingRewards::current;
     if (!state) co_return;
     DailyRewardController* gift = nullptr;
     switch (state->drc_ID) {
@@ -54,8 +63,13 @@ rt::Routine DailyRewardItems::CallReward() {
             break;
     }
     if (gift) gift->GrabDailyReward();
-    if (state->rewardAd_ID == 1 && state->missionObject && gift_hooks::finishMissionCard)
-        gift_hooks::finishMissionCard(*state->missionObject);
+    if (state->rewardAd_ID == 1 && state->missionObject) {
+        MissionObject& card = *state->missionObject;
+        // Only a card of one of the three tables has a mission to finish.
+        if (card.selectGame == SelectGame::ColorGame || card.selectGame == SelectGame::Roleta ||
+            card.selectGame == SelectGame::Pasi)
+            card.SetIsFinish(true);
+    }
     state->drc_ID = 0;
     state->rewardAd_ID = 0;
     state->missionObject = nullptr;

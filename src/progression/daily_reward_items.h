@@ -1,6 +1,7 @@
 // The seven timed gifts of the main scene in one place: it refreshes the advertisement gifts'
-// labels and buttons when rewarded readiness changes, and after a watched advertisement pays
-// the gift that registered for it and finishes a registered mission card.
+// labels and buttons when rewarded readiness changes or one of them comes back, and after a
+// watched advertisement pays the gift that registered for it and finishes a registered
+// mission card.
 #pragma once
 
 #include "platform/component.h"
@@ -28,4 +29,6 @@ public:
     rt::Routine CallReward();
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };

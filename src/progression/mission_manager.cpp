@@ -129,6 +129,13 @@ void MissionManager::GetMissionPrefab_Values(MissionScriptableObject& mso, int i
     if (!card) return;
     card->id = i;
     card->selectGame = mso.selectGame;
+    // The card is handed its record's set and what it asks of the manager, before anything
+    // (its finish above all) may need them.
+    if (MissionScriptableObject* live = SetOf(mso.selectGame)) {
+        card->recordSet = live;
+        card->saveData = [this, live] { SaveData(*live); };
+        card->proceedToNextPanelSet = [this, live] { ProceedToNextPanel_Set(*live); };
+    }
     card->missionType = m.missionType;
     card->SetIsFinish(m.isFinishMission);
     if (card->headerText) card->headerText->text = m.headerTitle;

@@ -5,9 +5,8 @@
 #include "core/ledger.h"
 #include "core/audio_manager.h"
 #include "core/money_manager.h"
-#include "core/round_state.h"
 #include "platform/settings_store.h"
-#include "progression/mission_manager.h"
+#include "progression/pending_rewards.h"
 #include "services/ad_manager.h"
 
 void MissionObject::SetIsFinish(bool value) {
@@ -38,8 +37,7 @@ void MissionObject::OnDisable() {
 }
 
 MissionScriptableObject::Mission* MissionObject::Record() const {
-    MissionManager* manager = MissionManager::Instance;
-    MissionScriptableObject* set = manager ? manager->SetOf(selectGame) : nullptr;
+    MissionScriptableObject* set = recordSet;
     if (!set || id < 0 || static_cast<std::size_t>(id) >= set->missions.size()) return nullptr;
     return &set->missions[static_cast<std::size_t>(id)];
 }
@@ -56,7 +54,7 @@ void MissionObject::Method_MissionCurrentGoalFinish(int currentNum) {
         if (!record) return;
         record->missionCurrentNum = MissionCurrentNum();
         if (missionGoalText) missionGoalText->text = std::to_string(record->missionCurrentNum);
-        MissionManager::Instance->SaveData(*MissionManager::Instance->SetOf(selectGame));
+        if (saveData) saveData();
     } else {
         SetIsFinish(true);
     }
@@ -74,12 +72,10 @@ void MissionObject::Finish_Method() {
     if (headerBodyText) headerBodyText->text = "COMPLETED";
     if (missionGoalText) missionGoalText->text = std::to_string(missionGoalNum);
     FinishActivate_Method();
-    MissionManager& manager = *MissionManager::Instance;
-    MissionScriptableObject& set = *manager.SetOf(selectGame);
     // The card, a finished set's stars and the next set number are saved in one step.
     rt::SettingsStore::Group group;
-    manager.ProceedToNextPanel_Set(set);
-    manager.SaveData(set);
+    if (proceedToNextPanelSet) proceedToNextPanelSet();
+    if (saveData) saveData();
 }
 
 void MissionObject::FinishActivate_Method() {
@@ -105,7 +101,7 @@ void MissionObject::Buy() {
 }
 
 void MissionObject::WatchVideoAd() {
-    if (RoundState* round = RoundState::current) {
+    if (PendingRewards* round = PendingRewards::current) {
         round->missionObject = this;
         round->rewardAd_ID = 1;
     }

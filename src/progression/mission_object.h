@@ -4,6 +4,8 @@
 // the two other ways to finish: 5000 coins for a Mission, a rewarded advertisement for WatchAds.
 #pragma once
 
+#include <functional>
+
 #include "core/game_types.h"
 #include "platform/component.h"
 #include "platform/event.h"
@@ -53,6 +55,16 @@ public:
 
     /// The card's record in its table's live set; nullptr when there is none.
     MissionScriptableObject::Mission* Record() const;
+
+    // Handed over by the manager when it fills the card in: the live record set the card's
+    // record is in, and what the manager does for the card (a card does not look up its
+    // manager).
+    /// The live record set of the card's table; null until the card is filled in.
+    MissionScriptableObject* recordSet = nullptr;
+    /// Writes the card's record set to its file.
+    std::function<void()> saveData;
+    /// Starts the completion sequence of the card's set, once the card is finished.
+    std::function<void()> proceedToNextPanelSet;
 
     void OnEnable() override;
     void OnDisable() override;

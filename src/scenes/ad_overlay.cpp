@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "core/round_state.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
+#include "progression/pending_rewards.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builders.h"
 #include "services/ad_manager.h"
@@ -54,7 +54,7 @@ const bool kResetForNewRun = (rt::Runtime::OnNewRun([] { nextCard = 0; }), true)
 
 // What a rewarded advertisement earns, from the registration its caller left.
 std::string RewardLine(rt::Runtime& runtime) {
-    const RoundState* round = RoundState::current;
+    const PendingRewards* round = PendingRewards::current;
     if (round && round->drc_ID != 0) return "Watch to the end to claim your gift";
     if (round && round->rewardAd_ID != 0) return "Watch to the end to finish your mission";
     if (runtime.ActiveSceneIndex() == kPrizeWheelScene) return "Watch to the end to spin the wheel";

@@ -99,13 +99,7 @@ rt::SceneObject& BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
         }
     }
 
-    rt::SceneObject& pointer = rt.Create("Pointer", &world);
-    pointer.localPosition = {0, kWheelHeight + kWheelDiameter * 0.5f + 0.15f, -0.45f};
-    pointer.localRotation = rt::Quat::Euler(0, 0, 45);
-    MakeMesh(rt, pointer, "Outer", rt::MeshShape::Box, {0, 0, 0}, {0.8f, 0.8f, 0.2f},
-             palette::Gold);
-    MakeMesh(rt, pointer, "Inner", rt::MeshShape::Box, {0, 0, -0.12f}, {0.45f, 0.45f, 0.1f},
-             palette::Red);
+    wheel_set::BuildPointer(rt, world);
     return wheel;
 }
 

@@ -1,6 +1,7 @@
 // What the Roleta and the prize wheel build alike: a wheel standing upright before the camera,
 // its dark frame with a circle of warm bulbs that stays still while the wheel turns, and the
-// painted sector disc on the wheel the controller turns, and the power control on its canvas.
+// painted sector disc on the wheel the controller turns, the pointer above it, and the power
+// control on its canvas.
 // Each scene paints its own sectors and builds its own stand.
 #pragma once
 
@@ -33,6 +34,9 @@ struct Wheel {
     rt::MeshRenderer* disc;
 };
 Wheel BuildWheel(rt::Runtime& rt, rt::SceneObject& world);
+/// The pointer at the top, in front of the wheel, in `world`: a gold diamond with a red heart
+/// whose lower corner points at the sector that wins.
+void BuildPointer(rt::Runtime& rt, rt::SceneObject& world);
 
 /// The power control of a wheel's canvas: an upright slider named "PowerSlider" at the right,
 /// its gauge beside it filling from the bottom, with POWER above and MAX and MIN beside.

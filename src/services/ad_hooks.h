@@ -13,22 +13,25 @@
 
 namespace ad_hooks {
 
-// --- Timed gifts -------------------------------------------------------------------------
-/// True when a DailyRewardItems is present in the loaded scene (its Instance is live).
+// --- Timed gifts (DailyRewardItems, in progression) ---------------------------------------
+/// Whether the loaded scene has the timed gifts (DailyRewardItems::Instance is live).
 inline std::function<bool()> dailyRewardItemsPresent;
-/// DailyRewardItems.Instance.LoadRewardedAd(isAdReady): rewarded readiness changed.
+/// Rewarded readiness changed: the timed gifts refresh their advertisement gifts' labels and
+/// buttons (DailyRewardItems::LoadRewardedAd on the live instance).
 inline std::function<void(bool isAdReady)> dailyRewardItemsLoadRewardedAd;
-/// Starts DailyRewardItems.Instance's timed sequence CallReward: a rewarded advertisement was
-/// watched to the end (pays the pending timed gift, finishes a pending mission card).
+/// A rewarded advertisement was watched to the end: the timed gifts start their reward
+/// sequence (DailyRewardItems::CallReward), which pays the pending gift and finishes a pending
+/// mission card.
 inline std::function<void()> dailyRewardItemsCallReward;
 
-// --- Prize wheel -------------------------------------------------------------------------
-/// True when a LuckyRoletaManager is present in the loaded scene (its Instance is live).
+// --- Prize wheel (LuckyRoletaManager, in wheels) -----------------------------------------
+/// Whether the loaded scene has the prize wheel (LuckyRoletaManager::Instance is live).
 inline std::function<bool()> luckyRoletaManagerPresent;
-/// LuckyRoletaManager.Instance.PlayButton(isAdReady): rewarded readiness changed.
+/// Rewarded readiness changed: the prize wheel's PLAY button follows it
+/// (LuckyRoletaManager::PlayButton on the live instance).
 inline std::function<void(bool isAdReady)> luckyRoletaManagerPlayButton;
-/// Starts LuckyRoletaManager.Instance's timed sequence CallReward: a rewarded advertisement was
-/// watched to the end (opens the wheel).
+/// A rewarded advertisement was watched to the end: the prize wheel starts its reward
+/// sequence (LuckyRoletaManager::CallReward), which opens the wheel.
 inline std::function<void()> luckyRoletaManagerCallReward;
 
 /// True when `present` is set and answers true.

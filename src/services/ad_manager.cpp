@@ -1,7 +1,6 @@
 #include "services/ad_manager.h"
 
 #include "core/ledger.h"
-#include "core/round_state.h"
 #include "core/star_money_manager.h"
 #include "platform/ads.h"
 #include "platform/log.h"
@@ -9,6 +8,7 @@
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
 #include "services/ad_hooks.h"
+#include "services/pending_star_offer.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void AdManager::ShowBannerAd() {
 }
 
 void AdManager::ShowFullscreenAd() {
-    if (RoundState::current && RoundState::current->fullscreenAd_ID != 0) return;
+    if (PendingStarOffer::current && PendingStarOffer::current->fullscreenAd_ID != 0) return;
     ++adCountDown;
     rt::SettingsStore::SetInt(AD_COUNT_DOWN, adCountDown);
     if (adCountDown < kRequestsPerInterstitial) return;
@@ -117,7 +117,7 @@ void AdManager::PayStarReward() {
     if (starRewardDue <= 0) return;
     const int stars = starRewardDue;
     starRewardDue = 0;
-    if (RoundState::current) RoundState::current->fullscreenAd_ID = 0;
+    if (PendingStarOffer::current) PendingStarOffer::current->fullscreenAd_ID = 0;
     if (Quorvalen::StarMoneyManager::Instance) {
         ledger::Cause cause("video reward");
         Quorvalen::StarMoneyManager::Instance->AddStarMoney(stars);

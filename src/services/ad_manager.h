@@ -39,7 +39,7 @@ public:
     /// Asks the library for a banner at the bottom of the screen.
     void ShowBannerAd();
     /// Counts a full-screen request; every fourth shows an interstitial when one is ready. Not
-    /// counted while a star offer is pending (RoundState::current->fullscreenAd_ID is not 0).
+    /// counted while a star offer is pending (PendingStarOffer's fullscreenAd_ID is not 0).
     void ShowFullscreenAd();
     /// Shows a rewarded advertisement when one is ready; otherwise nothing, and nothing follows.
     void ShowRewardedAd();

@@ -1,10 +1,10 @@
 #include "services/full_screen_ad_star_reward.h"
 
-#include "core/round_state.h"
 #include "platform/ads.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "services/ad_manager.h"
+#include "services/pending_star_offer.h"
 
 void FullScreenAd_StarReward::Awake() {
     if (caption) authoredCaption_ = caption->text;
@@ -16,7 +16,7 @@ void FullScreenAd_StarReward::OnDisable() {
 }
 
 void FullScreenAd_StarReward::WatchStarAd() {
-    RoundState* round = RoundState::current;
+    PendingStarOffer* round = PendingStarOffer::current;
     // One offer at a time: a second would share the first one's close.
     if ((round && round->fullscreenAd_ID != 0) || AdManager::starRewardDue > 0) return;
     if (round) round->fullscreenAd_ID = id;

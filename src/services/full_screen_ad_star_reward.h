@@ -3,8 +3,8 @@
 // Pressing it asks the advertising library for an interstitial straight away (the request is
 // not counted toward the every-fourth rule of AdManager::ShowFullscreenAd), while no other
 // offer is pending. With none ready the offer says so on its caption for a moment and stays;
-// with one shown the offer's id stands in RoundState::current->fullscreenAd_ID and its stars
-// are due, and the offer hides itself. When the interstitial closes, the advertising
+// with one shown the offer's id stands in the pending star offer (PendingStarOffer) and its
+// stars are due, and the offer hides itself. When the interstitial closes, the advertising
 // controller credits the stars on the main thread and clears the id.
 #pragma once
 

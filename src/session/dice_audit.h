@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "session/chi_square.h"
+#include "session/audit_statistics.h"
 
 namespace app {
 
@@ -40,14 +40,6 @@ struct DiceAuditOptions {
     bool freshRun = false;
     /// Worker processes the rounds are split across (1 to 64).
     int jobs = 1;
-};
-
-/// A chi-square test's outcome.
-struct ChiSquare {
-    double statistic = 0;
-    int degreesOfFreedom = 0;
-    /// Chance of a statistic at least this large from fair dice, 0 to 1.
-    double pValue = 1;
 };
 
 /// What a run of the audit found. Faces are counted by their reading, 1 to 6, at index 0 to 5
@@ -134,11 +126,6 @@ struct DiceAudit {
 /// Plays the rounds in fresh headless sessions with nothing stored, in `options.jobs` worker
 /// processes. `progress`, when given, is called as rounds finish with the rounds done.
 DiceAudit AuditDice(const DiceAuditOptions& options, const std::function<void(int)>& progress = {});
-
-/// Pearson's test of `observed` against `expectedShares` (which sum to 1).
-ChiSquare TestAgainst(const std::vector<long>& observed, const std::vector<double>& expectedShares);
-/// Pearson's test of independence of the rows and columns of a 6 x 6 table.
-ChiSquare TestIndependence(const std::array<std::array<long, 6>, 6>& table);
 
 /// Runs the audit and writes its report to `out`: a progress line on standard error while it
 /// runs when that is a terminal, then a plain summary, or one JSON object with `json`. Returns

@@ -31,6 +31,7 @@
 #include "core/round_record.h"
 #include "core/money_manager.h"
 #include "core/number_format.h"
+#include "core/power.h"
 #include "core/round_result.h"
 #include "core/round_state.h"
 #include "platform/animator.h"
@@ -166,7 +167,7 @@ public:
     static void Frame(Table& t) {
         if (t.powerSlider) {
             if (t.backround) t.backround->fillAmount = t.powerSlider->Value();
-            t.powerValue = RoundPower(t.powerSlider->Value());
+            t.powerValue = power::RoundPower(t.powerSlider->Value());
         }
         RoundState* ui = RoundState::current;
         if (ui && ui->GetGameState() == GameState::Playing &&

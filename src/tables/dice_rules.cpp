@@ -59,11 +59,6 @@ PowerBand BandOf(float p) {
     return {};
 }
 
-float RoundPower(float sliderValue) {
-    // nearbyint rounds in the current mode, which is to nearest with halves to even.
-    return std::nearbyint(sliderValue * 100.0f) / 100.0f;
-}
-
 float DrawGravity(const PowerBand& band) {
     return rt::Random::Range(band.gravityFrom, band.gravityTo);
 }

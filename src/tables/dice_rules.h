@@ -75,9 +75,6 @@ struct PowerBand {
 /// The band of a power from 0.1 to 1: 4 s up to 0.4, 3 s up to 0.5, then 2 s.
 PowerBand BandOf(float power);
 
-/// The power a slider value gives: times 100, rounded half to even, over 100 (0.125 -> 0.12).
-float RoundPower(float sliderValue);
-
 /// A gravity drawn uniformly in the band.
 float DrawGravity(const PowerBand& band);
 

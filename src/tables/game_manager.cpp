@@ -21,7 +21,6 @@
 #include "platform/scene_object.h"
 #include "platform/settings_store.h"
 #include "platform/time.h"
-#include "progression/daily_reward_items.h"
 #include "tables/table_hooks.h"
 #include "tables/table_keys.h"
 
@@ -99,27 +98,6 @@ void SetText(rt::Text* label, const std::string& text) {
 }  // namespace
 
 namespace {
-
-// The group of the table's watch-an-advertisement-for-coins gift (its button's parent).
-rt::SceneObject* CoinGiftGroup(SelectGame game) {
-    DailyRewardItems* items = DailyRewardItems::Instance;
-    if (!items) return nullptr;
-    DailyRewardController* gift = nullptr;
-    switch (game) {
-        case SelectGame::Roleta:
-            gift = items->drc_watchAdsForCoinsRoleta;
-            break;
-        case SelectGame::ColorGame:
-            gift = items->drc_watchAdsForCoinsColorGame;
-            break;
-        case SelectGame::Pasi:
-            gift = items->drc_watchAdsForCoinsPasi;
-            break;
-        default:
-            break;
-    }
-    return gift && gift->buttonGameObject ? gift->buttonGameObject->Parent() : nullptr;
-}
 
 void ClearField(DeskTable& table) {
     if (table.field) table.field->SetText("");
@@ -434,7 +412,7 @@ void GameManager::ShowTableDisplays(DeskTable table, bool x) {
         if (table.countdownText) table.countdownText->Object().SetActive(show);
         if (table.pesoParent) table.pesoParent->SetActive(show);
         // The table's coin gift, claimed through an advertisement, is for play money only.
-        if (rt::SceneObject* gift = CoinGiftGroup(table.game)) gift->SetActive(show);
+        if (rt::SceneObject* gift = table_hooks::CoinGiftGroup(table.game)) gift->SetActive(show);
     }
     for (rt::Button** b : table.buttons)
         if (*b) (*b)->interactable = x;

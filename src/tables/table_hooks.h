@@ -1,6 +1,6 @@
 // What the tables make happen in the parts of the game above them or beside them, which
-// they may not include: the missions and trophies a win advances, and the flow controller's
-// bet board. Each hook is set once by the game's wiring (flow/game_wiring.h); an unset hook
+// they may not include: the missions and trophies a win advances, the flow controller's
+// bet board, and the coin gift beside each table, which shows in Play only. Each hook is set once by the game's wiring (flow/game_wiring.h); an unset hook
 // does nothing, so a table plays on its own in tests.
 #pragma once
 
@@ -8,6 +8,7 @@
 
 #include "core/game_types.h"
 #include "core/round_state.h"
+#include "platform/scene_object.h"
 
 namespace table_hooks {
 
@@ -21,11 +22,19 @@ inline std::function<void(SelectGame, NumberNameWin, int)> pasiMission;
 inline std::function<void(SelectGame, NumberNameWin, int)> pasiTrophy;
 /// Toggles the selected table's bet board (the flow controller's ShowOrHideBetBoard).
 inline std::function<void()> showOrHideBetBoard;
+/// The group of `table`'s coin gift (its button's parent, owned by the timed gifts); null
+/// when the scene has none.
+inline std::function<rt::SceneObject*(SelectGame table)> coinGiftGroup;
 
 /// Closes the bet board when it is open.
 inline void CloseBetBoard() {
     if (RoundState::current && RoundState::current->isOpen && showOrHideBetBoard)
         showOrHideBetBoard();
+}
+
+/// The coin gift group of `table`, or null when the hook is unset.
+inline rt::SceneObject* CoinGiftGroup(SelectGame table) {
+    return coinGiftGroup ? coinGiftGroup(table) : nullptr;
 }
 
 /// Calls a hook when it is set.

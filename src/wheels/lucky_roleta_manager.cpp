@@ -8,6 +8,7 @@
 #include "core/ledger.h"
 #include "core/owed_credit.h"
 #include "core/money_manager.h"
+#include "core/power.h"
 #include "core/number_format.h"
 #include "core/star_money_manager.h"
 #include "platform/dialog.h"
@@ -18,7 +19,6 @@
 #include "platform/settings_store.h"
 #include "platform/time.h"
 #include "services/ad_manager.h"
-#include "tables/dice_rules.h"
 #include "wheels/lucky_roleta_prizes.h"
 #include "wheels/wheel_motion.h"
 #include "wheels/wheels_keys.h"
@@ -171,7 +171,7 @@ void LuckyRoletaManager::Update() {
     const float slider = powerSlider ? powerSlider->Value() : 0.0f;
     if (backround) backround->fillAmount = slider;
     // The slider's value to the hundredth, halves to the even neighbour, as the dice read it.
-    powerValue = dice::RoundPower(slider);
+    powerValue = power::RoundPower(slider);
     currentLerpRotationTime += rt::Time::DeltaTime();
 
     if (thisGameState != ThisGameState::Playing) return;

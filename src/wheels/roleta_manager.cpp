@@ -8,6 +8,7 @@
 #include "core/audio_manager.h"
 #include "core/ledger.h"
 #include "core/money_manager.h"
+#include "core/power.h"
 #include "core/round_record.h"
 #include "core/round_state.h"
 #include "platform/log.h"
@@ -17,7 +18,6 @@
 #include "platform/settings_store.h"
 #include "platform/time.h"
 #include "tables/desk_table.h"
-#include "tables/dice_rules.h"
 #include "tables/game_manager.h"
 #include "tables/table_hooks.h"
 #include "wheels/wheel_motion.h"
@@ -122,7 +122,7 @@ void RoletaManager::Update() {
     const float slider = powerSlider ? powerSlider->Value() : 0.0f;
     if (backround) backround->fillAmount = slider;
     // The slider's value to the hundredth, halves to the even neighbour, as the dice read it.
-    powerValue = dice::RoundPower(slider);
+    powerValue = power::RoundPower(slider);
     currentLerpRotationTime += rt::Time::DeltaTime();
 
     if (round_state::State() != GameState::Playing) return;

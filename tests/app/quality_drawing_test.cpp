@@ -10,21 +10,16 @@
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "screenshot.h"
+#include "support/picture_fixture.h"
 #include "support/pixels.h"
 
 namespace {
 
 using namespace testing_support;
 
-class QualityDrawingTest : public ::testing::Test {
+class QualityDrawingTest : public testing_support::PictureTest {
 protected:
     static constexpr int kW = 640, kH = 360;
-
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
 
     QualityDrawingTest() {
         rt::SceneObject& cam = runtime_.Create("Camera");

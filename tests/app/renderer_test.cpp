@@ -20,6 +20,7 @@
 #include "screenshot.h"
 #include "sprites.h"
 #include "support/headless.h"
+#include "support/picture_fixture.h"
 #include "support/pixels.h"
 
 namespace {
@@ -30,14 +31,8 @@ using rt::Vec3;
 
 constexpr std::array<const char*, 6> kWords{"BERDE", "PULA", "ASUL", "DILAW", "ROSAS", "PUTI"};
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public testing_support::PictureTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
-
     RendererTest() { rt::UIInput::Reset(); }
     ~RendererTest() override { rt::UIInput::Reset(); }
 

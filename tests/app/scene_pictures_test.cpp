@@ -27,6 +27,7 @@
 #include "screenshot.h"
 #include "sprites.h"
 #include "support/main_scene_fixture.h"
+#include "support/picture_fixture.h"
 #include "support/pixels.h"
 #include "tables/color_dice.h"
 #include "tables/number_dice.h"
@@ -36,16 +37,8 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int kW = 1280, kH = 720;
-
-class ScenePicturesTest : public MainSceneTest {
+class ScenePicturesTest : public ScenePictureTest<> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
-
     static SDL_FPoint Project(const rt::Camera& cam, rt::Vec3 world) {
         return ProjectToPicture(cam, world, kW, kH);
     }
@@ -97,19 +90,7 @@ protected:
         EXPECT_EQ(seen, static_cast<int>(dice.size())) << "every die on the board should be drawn";
     }
 
-    Surface Render() { return Surface(app::RenderFrameToSurface(Runtime(), kW, kH)); }
-
     // A point of the reference layout on the picture.
-    static SDL_Point ToPixel(rt::Vec2 ref) {
-        const app::Letterbox l = app::FitReference(kW, kH);
-        return {static_cast<int>(l.offsetX + ref.x * l.scale),
-                static_cast<int>(l.offsetY + ref.y * l.scale)};
-    }
-
-    Rgb At(SDL_Surface* s, rt::Vec2 ref) {
-        const SDL_Point p = ToPixel(ref);
-        return PixelAt(s, p.x, p.y);
-    }
 
     // The share of light pixels inside a control's rect (drawn words).
     double LightShare(SDL_Surface* s, rt::Rect r, float threshold = 0.75f) {

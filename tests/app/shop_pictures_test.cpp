@@ -12,13 +12,12 @@
 #include "scenes/shop_screen.h"
 #include "screenshot.h"
 #include "support/main_scene_fixture.h"
+#include "support/picture_fixture.h"
 #include "support/pixels.h"
 
 using namespace testing_support;
 
 namespace {
-
-constexpr int kW = 960, kH = 540;
 
 struct Box {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -33,15 +32,8 @@ struct Box {
     }
 };
 
-class ShopPicturesTest : public MainSceneTest {
+class ShopPicturesTest : public ScenePictureTest<960, 540> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
-    Surface Render() { return Surface(app::RenderFrameToSurface(Runtime(), kW, kH)); }
-
     /// The picture's box round every corner of the meshes.
     static Box Around(const rt::Camera& cam, const std::vector<rt::MeshRenderer*>& meshes) {
         Box b;

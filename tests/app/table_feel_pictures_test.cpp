@@ -16,6 +16,7 @@
 #include "screenshot.h"
 #include "support/die_turns.h"
 #include "support/main_scene_fixture.h"
+#include "support/picture_fixture.h"
 #include "support/pixels.h"
 #include "tables/color_dice.h"
 #include "tables/color_game_manager.h"
@@ -24,26 +25,8 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int kW = 1280, kH = 720;
-
-class TableFeelPicturesTest : public MainSceneTest {
+class TableFeelPicturesTest : public ScenePictureTest<> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
-
-    Surface Render() { return Surface(app::RenderFrameToSurface(Runtime(), kW, kH)); }
-    static SDL_Point ToPixel(rt::Vec2 ref) {
-        const app::Letterbox l = app::FitReference(kW, kH);
-        return {static_cast<int>(l.offsetX + ref.x * l.scale),
-                static_cast<int>(l.offsetY + ref.y * l.scale)};
-    }
-    Rgb At(SDL_Surface* s, rt::Vec2 ref) {
-        const SDL_Point p = ToPixel(ref);
-        return PixelAt(s, p.x, p.y);
-    }
     // The top of a button's face, above its word and clear of its rounded corners.
     Rgb FaceOf(SDL_Surface* s, const std::string& path) {
         const rt::Rect r = Get<rt::Button>(path)->ScreenRect();

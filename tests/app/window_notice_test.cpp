@@ -8,6 +8,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "renderer.h"
+#include "support/picture_fixture.h"
 #include "support/pixels.h"
 #include "window.h"
 
@@ -17,14 +18,8 @@ using testing_support::Distance;
 using testing_support::PixelAt;
 using testing_support::Surface;
 
-class WindowNoticeTest : public ::testing::Test {
+class WindowNoticeTest : public testing_support::PictureTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_Quit(); }
-
     // A frame of a plain white screen, with `notice` drawn over it as the window does.
     Surface Draw(int width, int height, const std::string& notice) {
         rt::Runtime runtime;

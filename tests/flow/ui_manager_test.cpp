@@ -293,3 +293,34 @@ TEST_F(UIManagerTest, RivodOzozResultShowsEachColourOnceAndNothingWhenADieIsUnre
         EXPECT_TRUE(desk.colorGame_btnGreen->Enabled());
     }
 }
+
+TEST_F(UIManagerTest, TheResultDisplayReadsThePublishedRoundNotTheTablesFields) {
+    Tap("Canvas_Menu/TablePanel/BtnColorGame");
+    Tap("Canvas_Menu/ModeColorGame/BtnPractice");
+    Frames(1);
+    ASSERT_NE(ColorGameManager::Instance, nullptr);
+    GameManager& desk = *GameManager::instance;
+    UIManager& ui = *UIManager::instance;
+    // The tables' own fields say something else: nothing read on the dice, green on the wheel.
+    ColorGameManager::Instance->idColorNames = {ColorNameWin::None, ColorNameWin::None,
+                                                ColorNameWin::None};
+    ui.colorName = ColorNameWin::Green_Win;
+
+    RoundResult dice;
+    dice.table = SelectGame::ColorGame;
+    dice.mode = GameMode::Practice;
+    dice.colors = {ColorNameWin::Red_Win, ColorNameWin::Red_Win, ColorNameWin::Blue_Win};
+    RoundResult::Published.Raise(dice);
+    EXPECT_TRUE(Shown(desk.vfxRed));
+    EXPECT_TRUE(Shown(desk.vfxBlue));
+    EXPECT_FALSE(Shown(desk.vfxGreen));
+    EXPECT_FALSE(desk.colorGame_btnRed->Enabled());
+
+    RoundResult wheel;
+    wheel.table = SelectGame::Roleta;
+    wheel.mode = GameMode::Practice;
+    wheel.wheelColor = ColorNameWin::Red_Win;
+    RoundResult::Published.Raise(wheel);
+    EXPECT_FALSE(desk.roleta_btnRed->Enabled()) << "the published colour is shown";
+    EXPECT_TRUE(desk.roleta_btnGreen->Enabled()) << "the controller's own colour is not";
+}

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "progression/daily_reward_items.h"
+#include "progression/pending_rewards.h"
 #include "progression/progression_keys.h"
 
 namespace {
@@ -159,19 +160,24 @@ TEST_F(GiftController, TheButtonPulsesAndPausesWhileWaiting) {
     EXPECT_EQ(rt::Tweens::CountOf(*button), 0) << "killed with the gift";
 }
 
-// The claim, with the scripted dialog and the registry of the round state.
+// The claim, with the scripted dialog and the registry of pending rewards.
 class GiftClaim : public GiftBench {
 protected:
     GiftClaim() {
         RoundState::current = &round;
+        PendingRewards::current = &pending;
         controller->drc_ID = 2;
         controller->showDialogConfirmation = true;
         controller->titleDialog = "Free coins";
         controller->messageDialog = "Watch a video for coins?";
         Frames(1);
     }
-    ~GiftClaim() override { RoundState::current = nullptr; }
+    ~GiftClaim() override {
+        RoundState::current = nullptr;
+        PendingRewards::current = nullptr;
+    }
     RoundState round;
+    PendingRewards pending;
     rt::ScriptedDialog dialog;
 };
 
@@ -180,20 +186,20 @@ TEST_F(GiftClaim, TheFirstClaimAsksAndLaterOnesGoStraightToTheAdvertisement) {
     ASSERT_EQ(dialog.Shown().size(), 1u);
     EXPECT_EQ(dialog.Shown()[0].title, "Free coins");
     EXPECT_EQ(dialog.Shown()[0].message, "Watch a video for coins?");
-    EXPECT_EQ(round.drc_ID, 0) << "nothing registered before the answer";
+    EXPECT_EQ(pending.drc_ID, 0) << "nothing registered before the answer";
     dialog.Decline();
-    EXPECT_EQ(round.drc_ID, 0);
+    EXPECT_EQ(pending.drc_ID, 0);
     EXPECT_FALSE(rt::SettingsStore::GetPlainBool(progression_keys::ShowConfirmationAds(2)));
 
     controller->GrabGift();
     dialog.Accept();
-    EXPECT_EQ(round.drc_ID, 2);
+    EXPECT_EQ(pending.drc_ID, 2);
     EXPECT_EQ(rt::SettingsStore::GetPlainInt("ShowConfirmationAds2"), 1);
 
-    round.drc_ID = 0;
+    pending.drc_ID = 0;
     controller->GrabGift();
     EXPECT_EQ(dialog.Shown().size(), 2u) << "answered once: no more questions";
-    EXPECT_EQ(round.drc_ID, 2);
+    EXPECT_EQ(pending.drc_ID, 2);
 
     controller->showDialogRepeat = true;
     controller->GrabGift();
@@ -205,7 +211,7 @@ TEST_F(GiftClaim, AClaimWhileWaitingRegistersNothing) {
     controller->ResetNextRewardTime();
     Frames(1);
     controller->GrabGift();
-    EXPECT_EQ(round.drc_ID, 0);
+    EXPECT_EQ(pending.drc_ID, 0);
 }
 
 TEST_F(GiftClaim, AWatchedAdvertisementPaysTheRegisteredGiftOnceAndClearsTheRegistry) {
@@ -224,17 +230,17 @@ TEST_F(GiftClaim, AWatchedAdvertisementPaysTheRegisteredGiftOnceAndClearsTheRegi
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const int before = Money();
-        round.drc_ID = r.registered;
+        pending.drc_ID = r.registered;
         items.StartRoutine(items.CallReward());
-        EXPECT_EQ(round.drc_ID, r.registered) << "paid at the end of the frame, not at once";
+        EXPECT_EQ(pending.drc_ID, r.registered) << "paid at the end of the frame, not at once";
         Frames(1);
-        EXPECT_EQ(round.drc_ID, 0);
+        EXPECT_EQ(pending.drc_ID, 0);
         RunShow();
         EXPECT_EQ(Money() != before, r.pays);
     }
     // A second watched advertisement finds the gift already taken.
     const int before = Money();
-    round.drc_ID = 2;
+    pending.drc_ID = 2;
     items.StartRoutine(items.CallReward());
     Frames(400);
     EXPECT_EQ(Money(), before);

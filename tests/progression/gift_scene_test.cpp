@@ -12,13 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/money_manager.h"
-#include "core/round_state.h"
 #include "core/star_money_manager.h"
 #include "flow/ui_manager.h"
 #include "platform/dialog.h"
 #include "platform/local_clock.h"
 #include "progression/daily_reward_items.h"
 #include "progression/mission_object.h"
+#include "progression/pending_rewards.h"
 #include "progression/reward_ui_controller.h"
 #include "scenes/control_paths.h"
 #include "scenes/scenes.h"
@@ -28,6 +28,7 @@
 #include "session/script_runner.h"
 #include "support/headless.h"
 #include "support/main_scene_fixture.h"
+#include "support/script_session.h"
 
 namespace {
 
@@ -92,11 +93,11 @@ TEST_F(GiftScene, TheCoinGiftAsksOnceThenPaysAfterTheWatchedAdvertisement) {
     Tap(button);
     Answer("ConfirmationDialog/Card/BtnYes");
     EXPECT_EQ(Ads().ShownCount("rewarded"), 1);
-    EXPECT_EQ(RoundState::current->drc_ID, 2);
+    EXPECT_EQ(PendingRewards::current->drc_ID, 2);
     const int before = Money();
     Ads().CompleteRewarded();
     Frames(2);
-    EXPECT_EQ(RoundState::current->drc_ID, 0);
+    EXPECT_EQ(PendingRewards::current->drc_ID, 0);
     EXPECT_TRUE(Get<rt::Canvas>("CanvasGift")->IsLive());
     RunShows();
     const int paid = Money() - before;
@@ -145,7 +146,7 @@ TEST_F(GiftScene, ASkippedAdvertisementPaysNothingAndTheNextWatchedOnePaysTheGif
     Ads().SkipRewarded();
     Frames(300);
     EXPECT_EQ(Money(), before);
-    EXPECT_EQ(RoundState::current->drc_ID, 1) << "the registration stays";
+    EXPECT_EQ(PendingRewards::current->drc_ID, 1) << "the registration stays";
 
     // Any later rewarded advertisement watched to the end pays the pending gift.
     AdReady();
@@ -237,23 +238,14 @@ TEST(GiftRunnerScript, ClaimsACoinGiftAndSixHoursLaterItIsDueAgain) {
     FixedClock clock;
     rt::ConfirmationDialog::SetBackend(nullptr);
     testing_support::TempDir dir;
-    app::SessionOptions options;
-    options.dataDir = dir.Path();
-    options.seed = 4;
-    options.logToFile = false;
-    app::GameSession session(options);  // the program's own house advertisements
-    session.Runtime().Step(app::ScriptRunner::kFrame);
-    std::ifstream script(std::string(SARAVENTO_SOURCE_DIR) + "/docs/scripts/gift.txt");
+    // The program's own house advertisements.
+    testing_support::ScriptSession game(testing_support::SessionIn(dir.Path(), 4));
+    std::ifstream script(testing_support::SourcePath("docs/scripts/gift.txt"));
     ASSERT_TRUE(script.good());
-    std::ostringstream out, err;
-    app::ScriptRunner runner(session.Runtime(), out, err);
-    ASSERT_EQ(runner.Run(script), 0) << err.str();
-    EXPECT_EQ(err.str(), "");
-    std::vector<nlohmann::json> dumps;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line));
-    ASSERT_EQ(dumps.size(), 7u) << out.str();
+    ASSERT_EQ(game.Run(script), 0) << game.Err();
+    EXPECT_EQ(game.Err(), "");
+    const std::vector<nlohmann::json> dumps = game.Dumps();
+    ASSERT_EQ(dumps.size(), 7u) << game.Out();
     const std::string label = paths::GiftLabel(paths::CoinGift(SelectGame::ColorGame));
     EXPECT_EQ(dumps[0]["texts"][label], "MORE COINS!");
     EXPECT_EQ(dumps[1]["texts"]["ConfirmationDialog/Card/Title"], "FREE COINS");
@@ -279,7 +271,7 @@ TEST_F(GiftScene, EscapeDeclinesTheQuestionAndClaimsNothing) {
     EXPECT_TRUE(app::HandleEscape(Runtime()));
     EXPECT_FALSE(rt::PanelDialog::IsOpen());
     EXPECT_EQ(Ads().ShownCount("rewarded"), 0);
-    EXPECT_EQ(RoundState::current->drc_ID, 0);
+    EXPECT_EQ(PendingRewards::current->drc_ID, 0);
     EXPECT_TRUE(Runtime().Find("PasiCanvas")->ActiveInHierarchy()) << "still at the table";
 }
 
@@ -342,12 +334,12 @@ TEST_F(GiftScene, AWatchedAdvertisementFinishesTheMissionCardThatAskedForIt) {
     AdReady();
     const int coins = Money();
     card->WatchVideoAd();
-    ASSERT_EQ(RoundState::current->rewardAd_ID, 1);
+    ASSERT_EQ(PendingRewards::current->rewardAd_ID, 1);
     Ads().CompleteRewarded();
     Frames(2);
     EXPECT_TRUE(card->IsFinish());
-    EXPECT_EQ(RoundState::current->rewardAd_ID, 0);
-    EXPECT_EQ(RoundState::current->missionObject, nullptr);
+    EXPECT_EQ(PendingRewards::current->rewardAd_ID, 0);
+    EXPECT_EQ(PendingRewards::current->missionObject, nullptr);
     RunShows();
     EXPECT_EQ(Money(), coins) << "no gift was registered, so none is paid";
 }

@@ -19,6 +19,7 @@
 #include "platform/settings_store.h"
 #include "progression/mission_manager.h"
 #include "progression/mission_object.h"
+#include "progression/pending_rewards.h"
 #include "session/script_runner.h"
 #include "support/main_scene_fixture.h"
 
@@ -308,7 +309,7 @@ TEST_F(MissionsTest, EveryCardOfEachSetIsTappedInAScriptByItsPlace) {
             } else {
                 Ads().rewardedReady = true;
                 Tap(button);
-                EXPECT_EQ(RoundState::current->missionObject, card);
+                EXPECT_EQ(PendingRewards::current->missionObject, card);
                 Ads().CompleteRewarded();
                 Frames(2);
             }
@@ -332,10 +333,10 @@ TEST_F(MissionsTest, WatchingRegistersTheCardAndAsksForARewardedAdvertisement) {
     // The first card of the set is bought, not watched: its hidden watch button takes no tap.
     EXPECT_FALSE(
         TryTap("Canvas_Missions/Board/ColorGameMissions/MissionPanel/MissionCard/BtnWatchVideoAd"));
-    EXPECT_EQ(RoundState::current->rewardAd_ID, 0);
+    EXPECT_EQ(PendingRewards::current->rewardAd_ID, 0);
     card->WatchVideoAd();
-    EXPECT_EQ(RoundState::current->rewardAd_ID, 1);
-    EXPECT_EQ(RoundState::current->missionObject, card);
+    EXPECT_EQ(PendingRewards::current->rewardAd_ID, 1);
+    EXPECT_EQ(PendingRewards::current->missionObject, card);
     EXPECT_FALSE(card->btnWatchVideoAd->ActiveSelf());
     EXPECT_EQ(Ads().ShownCount("rewarded"), 1);
     EXPECT_FALSE(card->IsFinish()) << "nothing finishes before the advertisement ends";

@@ -108,13 +108,13 @@ TEST_F(AdManagerTest, ARequestWhileAStarOfferIsPendingLeavesTheCountAlone) {
     Ads().interstitialReady = true;
     AdManager& ads = *AdManager::Instance;
     for (int i = 0; i < 3; ++i) ads.ShowFullscreenAd();
-    Round().fullscreenAd_ID = 2;
+    StarOffer().fullscreenAd_ID = 2;
     ads.ShowFullscreenAd();
     ads.ShowFullscreenAd();
     EXPECT_EQ(ads.adCountDown, 3);
     EXPECT_EQ(StoredCount(), 3);
     EXPECT_EQ(Ads().ShownCount("interstitial"), 0);
-    Round().fullscreenAd_ID = 0;
+    StarOffer().fullscreenAd_ID = 0;
     ads.ShowFullscreenAd();
     EXPECT_EQ(Ads().ShownCount("interstitial"), 1);
 }
@@ -177,7 +177,7 @@ TEST_F(AdManagerTest, ARewardedRequestShowsOnlyAReadyAdvertisement) {
 
 TEST_F(AdManagerTest, ASkippedRewardedAdvertisementLogsItsLineAndPaysNothing) {
     RewardScreens screens;
-    Round().drc_ID = 3;
+    Rewards().drc_ID = 3;
     Ads().rewardedReady = true;
     Frames(1);
     screens.calls.clear();
@@ -194,7 +194,7 @@ TEST_F(AdManagerTest, ASkippedRewardedAdvertisementLogsItsLineAndPaysNothing) {
     EXPECT_TRUE(screens.Rewards().empty());
     EXPECT_EQ(Quorvalen::MoneyManager::Instance->Money(), coins);
     EXPECT_EQ(Stars(), stars);
-    EXPECT_EQ(Round().drc_ID, 3) << "the gift's registration stays for the next try";
+    EXPECT_EQ(Rewards().drc_ID, 3) << "the gift's registration stays for the next try";
 }
 
 TEST_F(AdManagerTest, ACompletionFromAnotherThreadRunsTheRewardsOnTheMainThreadOnALaterFrame) {

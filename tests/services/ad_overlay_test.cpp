@@ -40,7 +40,7 @@ protected:
 
 TEST_F(AdOverlayTest, ARewardedAdvertisementWatchedToTheEndCompletesAtFifteenSecondsNotBefore) {
     ad_testing::RewardScreens screens;
-    Round().drc_ID = 4;
+    Rewards().drc_ID = 4;
     Frames(1);
     ASSERT_TRUE(AdManager::Instance->IsRewardAdReady());
     screens.calls.clear();

@@ -10,26 +10,21 @@
 #include "session/game_session.h"
 #include "session/script_runner.h"
 #include "support/headless.h"
+#include "support/script_session.h"
 
 // The documented script plays the program's own advertisements as the README tells.
 TEST(AdScript, TheDocumentedScriptWatchesClosesAndSkipsAsItSays) {
-    std::ifstream script(std::string(SARAVENTO_SOURCE_DIR) + "/docs/scripts/ads.txt");
+    std::ifstream script(testing_support::SourcePath("docs/scripts/ads.txt"));
     ASSERT_TRUE(script.good());
     testing_support::TempDir dir;
-    app::SessionOptions options;
-    options.dataDir = dir.Path();
-    options.seed = 4;  // the seed the script's header gives
-    options.logToFile = false;
-    app::GameSession session(options);
-    session.Runtime().Step(app::ScriptRunner::kFrame);
-    std::ostringstream out, err;
-    app::ScriptRunner runner(session.Runtime(), out, err);
-    ASSERT_EQ(runner.Run(script), 0) << err.str();
-    EXPECT_EQ(err.str(), "") << "every tap of the script reached its control";
+    // The seed the script's header gives.
+    testing_support::ScriptSession game(testing_support::SessionIn(dir.Path(), 4));
+    ASSERT_EQ(game.Run(script), 0) << game.Err();
+    EXPECT_EQ(game.Err(), "") << "every tap of the script reached its control";
 
     std::vector<nlohmann::json> dumps;
     std::vector<std::string> logLines;
-    std::istringstream lines(out.str());
+    std::istringstream lines(game.Out());
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line[0] == '{')
             dumps.push_back(nlohmann::json::parse(line));

@@ -1,5 +1,5 @@
-// What the advertising tests share: the main scene with the scripted library, a round state
-// when the scene brings none, and the two reward screens stood in by hooks that record every
+// What the advertising tests share: the main scene with the scripted library, the registries
+// of pending rewards when the scene brings none, and the two reward screens stood in by hooks that record every
 // call with its thread and frame.
 #pragma once
 
@@ -10,12 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "core/round_state.h"
 #include "core/star_money_manager.h"
 #include "platform/settings_store.h"
 #include "platform/time.h"
+#include "progression/pending_rewards.h"
 #include "services/ad_hooks.h"
 #include "services/ad_manager.h"
+#include "services/pending_star_offer.h"
 #include "support/main_scene_fixture.h"
 
 namespace ad_testing {
@@ -79,15 +80,21 @@ private:
 
 class AdTest : public testing_support::MainSceneTest {
 protected:
-    AdTest() { EnsureRound(); }
+    AdTest() { EnsureRegistries(); }
     ~AdTest() override {
-        if (RoundState::current == &ownRound_) RoundState::current = nullptr;
+        if (PendingRewards::current == &ownRewards_) PendingRewards::current = nullptr;
+        if (PendingStarOffer::current == &ownStarOffer_) PendingStarOffer::current = nullptr;
     }
 
-    /// The registry of the loaded main scene.
-    RoundState& Round() {
-        EnsureRound();
-        return *RoundState::current;
+    /// The pending timed gift or mission card of the loaded main scene.
+    PendingRewards& Rewards() {
+        EnsureRegistries();
+        return *PendingRewards::current;
+    }
+    /// The pending star offer of the loaded main scene.
+    PendingStarOffer& StarOffer() {
+        EnsureRegistries();
+        return *PendingStarOffer::current;
     }
     /// "AdCountDown" as stored, or -1 when absent.
     static int StoredCount() { return rt::SettingsStore::GetInt(AdManager::AD_COUNT_DOWN, -1); }
@@ -111,15 +118,17 @@ protected:
         for (int i = 0; i < 600 && Runtime().Find("OldSceneMarker"); ++i) Frames(1);
         ASSERT_EQ(Runtime().Find("OldSceneMarker"), nullptr) << "the scene was not rebuilt";
         Frames(2);
-        EnsureRound();
+        EnsureRegistries();
     }
 
 private:
-    // The scene's own state when it brings one; until then the test's.
-    void EnsureRound() {
-        if (!RoundState::current) RoundState::current = &ownRound_;
+    // The scene's own registries when it brings them; until then the test's.
+    void EnsureRegistries() {
+        if (!PendingRewards::current) PendingRewards::current = &ownRewards_;
+        if (!PendingStarOffer::current) PendingStarOffer::current = &ownStarOffer_;
     }
-    RoundState ownRound_;
+    PendingRewards ownRewards_;
+    PendingStarOffer ownStarOffer_;
 };
 
 }  // namespace ad_testing

@@ -22,6 +22,7 @@
 #include "session/game_session.h"
 #include "support/headless.h"
 #include "support/main_scene_fixture.h"
+#include "support/script_session.h"
 
 namespace {
 
@@ -32,19 +33,16 @@ const rt::DateTime kNow = rt::DateTime::FromCivil(2026, 12, 24, 9, 30, 0);
 // A start of the game at its loading screen, which sets up the reminder and the client.
 class GameStart {
 public:
-    explicit GameStart(const std::filesystem::path& dir) {
-        app::SessionOptions options;
-        options.dataDir = dir;
-        options.seed = 5;
-        options.logToFile = false;
-        options.startScene = scenes::kLoadingScene;
-        session_ = std::make_unique<app::GameSession>(options);
-        session_->Runtime().Step(1.0f / 60.0f);
-    }
-    rt::Runtime& Runtime() { return session_->Runtime(); }
+    explicit GameStart(const std::filesystem::path& dir) : game_(LoadingScreenIn(dir)) {}
+    rt::Runtime& Runtime() { return game_.Runtime(); }
 
 private:
-    std::unique_ptr<app::GameSession> session_;
+    static app::SessionOptions LoadingScreenIn(const std::filesystem::path& dir) {
+        app::SessionOptions options = testing_support::SessionIn(dir, 5);
+        options.startScene = scenes::kLoadingScene;
+        return options;
+    }
+    testing_support::ScriptSession game_;
 };
 
 class ServicesTest : public ::testing::Test {

@@ -50,7 +50,7 @@ TEST_F(StarRewardTest, TheOfferShowsAnInterstitialAtOnceAndPaysItsStarsWhenItClo
     Tap(kOffer);
     EXPECT_EQ(Ads().ShownCount("interstitial"), 1) << "no fourth request needed";
     EXPECT_EQ(StoredCount(), -1) << "the offer is not counted toward the every-fourth rule";
-    EXPECT_EQ(Round().fullscreenAd_ID, 1);
+    EXPECT_EQ(StarOffer().fullscreenAd_ID, 1);
     EXPECT_FALSE(OfferShown());
     Frames(60);
     EXPECT_EQ(Stars(), stars) << "nothing is paid before the advertisement closes";
@@ -60,7 +60,7 @@ TEST_F(StarRewardTest, TheOfferShowsAnInterstitialAtOnceAndPaysItsStarsWhenItClo
     EXPECT_EQ(Stars(), stars) << "the credit waits for the main thread";
     Frames(1);
     EXPECT_EQ(Stars(), stars + 10);
-    EXPECT_EQ(Round().fullscreenAd_ID, 0);
+    EXPECT_EQ(StarOffer().fullscreenAd_ID, 0);
     EXPECT_TRUE(log.Contains(rt::LogLevel::Info, "Interstitial ad has been closed."));
     // The close pays once, and the next full-screen request is counted again.
     Ads().CloseInterstitial();
@@ -74,7 +74,7 @@ TEST_F(StarRewardTest, WithNoVideoReadyTheOfferSaysSoForAMomentAndStays) {
     WinARivodRound();
     const int stars = Stars();
     Tap(kOffer);
-    EXPECT_EQ(Round().fullscreenAd_ID, 0) << "cleared at once, so later requests count";
+    EXPECT_EQ(StarOffer().fullscreenAd_ID, 0) << "cleared at once, so later requests count";
     EXPECT_TRUE(OfferShown());
     EXPECT_EQ(Caption(), "NO VIDEO READY YET");
     EXPECT_EQ(Ads().shown.size(), 0u);
@@ -95,10 +95,10 @@ TEST_F(StarRewardTest, WithNoVideoReadyTheOfferSaysSoForAMomentAndStays) {
 TEST_F(StarRewardTest, OnlyOneOfferIsPendingAtATime) {
     WinARivodRound();
     Ads().interstitialReady = true;
-    Round().fullscreenAd_ID = 2;
+    StarOffer().fullscreenAd_ID = 2;
     Tap(kOffer);
     EXPECT_EQ(Ads().shown.size(), 0u);
-    EXPECT_EQ(Round().fullscreenAd_ID, 2);
+    EXPECT_EQ(StarOffer().fullscreenAd_ID, 2);
     EXPECT_TRUE(OfferShown());
 }
 

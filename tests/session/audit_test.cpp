@@ -179,3 +179,46 @@ TEST(WheelAuditStakes, EveryColourIsStakedAndTheWinningOnePaysFiveTimesFromTheWa
     const app::WheelAudit again = app::AuditWheel(18, 4, 2);
     EXPECT_EQ(again.counts, a.counts) << "the same seed and jobs, the same spins";
 }
+
+TEST(DiceAuditRun, BothTablesPlayTheirRoundsThroughTheController) {
+    for (const char* table : {"rivod", "pasi"}) {
+        app::DiceAuditOptions o;
+        o.table = table;
+        o.throws = 12;
+        o.seed = 9;
+        int reported = 0;
+        const app::DiceAudit a = app::AuditDice(o, [&](int done) { reported = done; });
+        EXPECT_EQ(a.error, "") << table;
+        EXPECT_EQ(reported, 12) << table;
+        long faces = 0;
+        for (long c : a.pooled) faces += c;
+        EXPECT_EQ(faces, 36) << table;
+        long rounds = 0;
+        for (long c : a.stakedHits) rounds += c;
+        EXPECT_EQ(rounds, 12) << table;
+        EXPECT_GE(a.diceThrown, 36) << table;
+        EXPECT_GT(a.restMedian, 0.0) << table;
+    }
+}
+
+TEST(RoletaAudit, CountsEverySpinOfTheRealWheel) {
+    const app::WheelAudit audit = app::AuditWheel(60, 7);
+    ASSERT_EQ(audit.error, "");
+    EXPECT_EQ(audit.spins, 60);
+    int total = 0;
+    for (int c : audit.counts) {
+        EXPECT_GT(c, 0) << "every colour comes up in 60 fair spins from this seed";
+        total += c;
+    }
+    EXPECT_EQ(total, 60);
+    EXPECT_EQ(audit.unmatched, 0);
+    double chi = 0;
+    for (int c : audit.counts) chi += (c - 10.0) * (c - 10.0) / 10.0;
+    EXPECT_DOUBLE_EQ(audit.chiSquare, chi);
+    EXPECT_DOUBLE_EQ(audit.pValue, app::ChiSquareUpperTail(chi, 5));
+
+    std::ostringstream out;
+    EXPECT_EQ(app::RunWheelAudit(12, 7, true, out), 0);
+    EXPECT_NE(out.str().find("\"pValue\""), std::string::npos) << out.str();
+    EXPECT_EQ(app::RunWheelAudit(0, 7, false, out), 2);
+}

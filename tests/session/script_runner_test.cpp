@@ -13,6 +13,7 @@
 #include "session/game_session.h"
 #include "session/script_runner.h"
 #include "support/headless.h"
+#include "support/script_session.h"
 
 namespace {
 
@@ -25,20 +26,9 @@ struct RunResult {
 
 RunResult RunScript(const std::string& script) {
     testing_support::TempDir dir;
-    app::SessionOptions options;
-    options.dataDir = dir.Path();
-    options.seed = 7;
-    options.logToFile = false;
-    app::GameSession session(options);
-    session.Runtime().Step(app::ScriptRunner::kFrame);
-    std::ostringstream out, err;
-    app::ScriptRunner runner(session.Runtime(), out, err);
-    std::istringstream in(script);
-    RunResult r{runner.Run(in), {}, out.str(), err.str()};
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{') r.dumps.push_back(nlohmann::json::parse(line));
-    return r;
+    testing_support::ScriptSession game(testing_support::SessionIn(dir.Path(), 7));
+    const int code = game.RunText(script);
+    return RunResult{code, game.Dumps(), game.Out(), game.Err()};
 }
 
 }  // namespace
@@ -100,18 +90,14 @@ TEST(ScriptRunner, TapsOnHiddenUnknownOrDisabledControlsAreReportedAndDoNothing)
 
 TEST(ScriptRunner, LogPrintsTheLinesSinceTheLastLog) {
     testing_support::TempDir dir;
-    app::SessionOptions options;
-    options.dataDir = dir.Path();
-    options.logToFile = false;
-    app::GameSession session(options);
-    std::ostringstream out, err;
-    app::ScriptRunner runner(session.Runtime(), out, err);
+    testing_support::ScriptSession game(testing_support::SessionIn(dir.Path()),
+                                        /*firstFrame=*/false);
     rt::Log::Warning("the first line");
-    ASSERT_TRUE(runner.RunLine("log", 1));
+    ASSERT_TRUE(game.Runner().RunLine("log", 1));
     rt::Log::Info("the second line");
-    ASSERT_TRUE(runner.RunLine("log", 2));
-    ASSERT_TRUE(runner.RunLine("log", 3));
-    EXPECT_EQ(out.str(), "[warning] the first line\n[info] the second line\n");
+    ASSERT_TRUE(game.Runner().RunLine("log", 2));
+    ASSERT_TRUE(game.Runner().RunLine("log", 3));
+    EXPECT_EQ(game.Out(), "[warning] the first line\n[info] the second line\n");
 }
 
 TEST(GameSession, AnOverlongLogIsSetAsideAtTheStart) {

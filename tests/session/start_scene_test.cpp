@@ -15,6 +15,7 @@
 #include "session/game_session.h"
 #include "session/script_runner.h"
 #include "support/headless.h"
+#include "support/script_session.h"
 
 namespace {
 
@@ -28,22 +29,12 @@ struct ScriptRun {
 // Runs `script` as the program does: a fresh start on an empty data directory.
 ScriptRun RunScript(const std::string& script) {
     testing_support::TempDir dir;
-    app::SessionOptions options;
-    options.dataDir = dir.Path();
-    options.seed = 11;
-    options.logToFile = false;
-    app::GameSession session(options);
-    session.Runtime().Step(app::ScriptRunner::kFrame);
-    std::ostringstream out, err;
-    app::ScriptRunner runner(session.Runtime(), out, err);
-    std::istringstream in(script);
+    testing_support::ScriptSession game(testing_support::SessionIn(dir.Path(), 11));
     ScriptRun r;
-    r.code = runner.Run(in);
-    r.err = err.str();
+    r.code = game.RunText(script);
+    r.err = game.Err();
     r.realSeconds = rt::Time::RealTime();
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{') r.dumps.push_back(nlohmann::json::parse(line));
+    r.dumps = game.Dumps();
     return r;
 }
 

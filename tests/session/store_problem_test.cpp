@@ -19,6 +19,7 @@
 #include "session/game_session.h"
 #include "session/script_runner.h"
 #include "support/headless.h"
+#include "support/script_session.h"
 
 namespace {
 
@@ -132,30 +133,23 @@ TEST(StoreProblem, AFolderThePlayerMayNotWriteInIsShownInTheSessionAndTheRunners
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(3);
         {
-            app::SessionOptions options;
-            options.dataDir = data;
-            options.seed = 5;
-            options.logToFile = false;
-            app::GameSession session(options);
+            testing_support::ScriptSession game(testing_support::SessionIn(data, 5));
+            app::GameSession& session = game.Session();
             EXPECT_NE(session.StoreProblem().find("cannot use " + (data / "settings.db").string()),
                       std::string::npos)
                 << session.StoreProblem();
             EXPECT_FALSE(session.Store().IsPersistent());
-            session.Runtime().Step(app::ScriptRunner::kFrame);
-            std::ostringstream out, err;
-            app::ScriptRunner runner(session.Runtime(), out, err);
-            runner.ShowFirstInLog(session.StartLog());
-            std::istringstream lines(script);
-            EXPECT_EQ(runner.Run(lines), 0) << err.str();
-            EXPECT_EQ(out.str().rfind(
+            game.Runner().ShowFirstInLog(session.StartLog());
+            EXPECT_EQ(game.RunText(script), 0) << game.Err();
+            EXPECT_EQ(game.Out().rfind(
                           "[warning] Settings: cannot use " + (data / "settings.db").string(), 0),
                       0u)
-                << out.str();
-            EXPECT_EQ(LastDump(out.str())["money"], 850) << "the game plays on, in memory";
+                << game.Out();
+            EXPECT_EQ(LastDump(game.Out())["money"], 850) << "the game plays on, in memory";
             // The start's lines are shown once: a second `log` has nothing new to show.
-            const std::size_t shown = out.str().size();
-            EXPECT_TRUE(runner.RunLine("log", 5));
-            EXPECT_EQ(out.str().substr(shown), "");
+            const std::size_t shown = game.Out().size();
+            EXPECT_TRUE(game.Runner().RunLine("log", 5));
+            EXPECT_EQ(game.Out().substr(shown), "");
         }
         ::_exit(::testing::Test::HasFailure() ? 1 : 0);
     }

@@ -1,6 +1,6 @@
 // The rules both dice tables share: face tables and their tie-break, the flat test, the rest
-// test on real bodies, the power bands, the power's rounding, the shuffle's orientations and the
-// rests the cups turn a die to at the throw.
+// test on real bodies, the power bands, the shuffle's orientations and the rests the cups turn
+// a die to at the throw.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#include "session/dice_audit.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"
@@ -116,14 +115,6 @@ TEST(DiceRules, DrawnGravityAndBouncinessStayInTheirBands) {
     EXPECT_GT(highest, -14.65f);
 }
 
-TEST(DiceRules, PowerRoundsToHundredthsWithHalvesToEven) {
-    EXPECT_FLOAT_EQ(dice::RoundPower(0.125f), 0.12f);
-    EXPECT_FLOAT_EQ(dice::RoundPower(0.375f), 0.38f);
-    EXPECT_FLOAT_EQ(dice::RoundPower(0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(dice::RoundPower(0.736f), 0.74f);
-    EXPECT_FLOAT_EQ(dice::RoundPower(1.0f), 1.0f);
-}
-
 TEST_F(DieFixture, ShuffleGivesFaceAlignedOrientationsAndEveryFaceOnTop) {
     rt::Random::Seed(11);
     rt::SceneObject& die = Die(rt::Quat::Identity());
@@ -168,55 +159,6 @@ TEST_F(DieFixture, DiceLayerSwitchesActOnTheOtherTwoLayersOnly) {
         for (int b : dice::kDiceLayers) EXPECT_TRUE(world.GetLayerCollision(a, b)) << a << "-" << b;
 }
 
-TEST(DiceAuditStatistics, ChiSquareTailMatchesTheTables) {
-    struct Row {
-        double x;
-        int df;
-        double p;
-    };
-    // Critical values at 5 % and 0.1 % from the usual tables, and two exact tails.
-    const Row rows[] = {{3.841, 1, 0.05}, {11.070, 5, 0.05},   {20.515, 5, 0.001},
-                        {7.815, 3, 0.05}, {37.652, 25, 0.05},  {52.620, 25, 0.001},
-                        {0.0, 5, 1.0},    {2.0, 2, 0.36787944}};
-    for (const Row& r : rows)
-        EXPECT_NEAR(app::ChiSquareUpperTail(r.x, r.df), r.p, 2e-4) << r.x << " df " << r.df;
-}
-
-TEST(DiceAuditStatistics, IndependenceOfATableThatIsAProductIsZero) {
-    std::array<std::array<long, 6>, 6> table{};
-    for (std::size_t i = 0; i < 6; ++i)
-        for (std::size_t j = 0; j < 6; ++j) table[i][j] = static_cast<long>((i + 1) * (j + 2));
-    const app::ChiSquare t = app::TestIndependence(table);
-    EXPECT_NEAR(t.statistic, 0.0, 1e-9);
-    EXPECT_EQ(t.degreesOfFreedom, 25);
-    EXPECT_NEAR(t.pValue, 1.0, 1e-9);
-    // Everything on the diagonal: as dependent as two dice can be.
-    std::array<std::array<long, 6>, 6> same{};
-    for (std::size_t i = 0; i < 6; ++i) same[i][i] = 100;
-    EXPECT_LT(app::TestIndependence(same).pValue, 1e-12);
-}
-
-TEST(DiceAuditRun, BothTablesPlayTheirRoundsThroughTheController) {
-    for (const char* table : {"rivod", "pasi"}) {
-        app::DiceAuditOptions o;
-        o.table = table;
-        o.throws = 12;
-        o.seed = 9;
-        int reported = 0;
-        const app::DiceAudit a = app::AuditDice(o, [&](int done) { reported = done; });
-        EXPECT_EQ(a.error, "") << table;
-        EXPECT_EQ(reported, 12) << table;
-        long faces = 0;
-        for (long c : a.pooled) faces += c;
-        EXPECT_EQ(faces, 36) << table;
-        long rounds = 0;
-        for (long c : a.stakedHits) rounds += c;
-        EXPECT_EQ(rounds, 12) << table;
-        EXPECT_GE(a.diceThrown, 36) << table;
-        EXPECT_GT(a.restMedian, 0.0) << table;
-    }
-}
-
 namespace {
 
 // A rest told apart by where it turns the die's up and forward axes.
@@ -257,7 +199,11 @@ TEST_F(DieFixture, TheCupTurnsADieToEveryRestAlikeWhateverItsTurnBefore) {
         ASSERT_NE(it, order.end()) << "turn " << i << " is no rest";
         ++counts[static_cast<std::size_t>(it - order.begin())];
     }
-    const app::ChiSquare test = app::TestAgainst(counts, std::vector<double>(24, 1.0 / 24));
-    EXPECT_GT(test.pValue, 0.001) << "chi-square " << test.statistic;
+    // Pearson's statistic against 24 equal shares, under its 0.1 % critical value (23 degrees of
+    // freedom).
+    double chiSquare = 0;
+    const double expected = kTurns / 24.0;
+    for (long c : counts) chiSquare += (c - expected) * (c - expected) / expected;
+    EXPECT_LT(chiSquare, 49.728) << "chi-square " << chiSquare;
     for (long c : counts) EXPECT_GT(c, 0);
 }

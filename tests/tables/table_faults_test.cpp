@@ -24,6 +24,7 @@
 #include "session/script_runner.h"
 #include "support/headless.h"
 #include "support/main_scene_fixture.h"
+#include "support/script_session.h"
 #include "tables/game_manager.h"
 #include "tables/table_keys.h"
 #include "wheels/roleta_manager.h"
@@ -36,22 +37,11 @@ struct ScriptRun {
 };
 
 ScriptRun RunScriptFile(const std::string& name, const std::filesystem::path& dataDir) {
-    std::ifstream file(std::string(SARAVENTO_SOURCE_DIR) + "/tests/scripts/" + name);
+    std::ifstream file(testing_support::SourcePath("tests/scripts/" + name));
     EXPECT_TRUE(file) << name;
-    app::SessionOptions options;
-    options.dataDir = dataDir;
-    options.seed = 11;
-    options.logToFile = false;
-    app::GameSession session(options);
-    session.Runtime().Step(app::ScriptRunner::kFrame);
-    std::ostringstream out, err;
-    app::ScriptRunner runner(session.Runtime(), out, err);
-    runner.Run(file);
-    ScriptRun r{{}, err.str()};
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{') r.dumps.push_back(nlohmann::json::parse(line));
-    return r;
+    testing_support::ScriptSession game(testing_support::SessionIn(dataDir, 11));
+    game.Run(file);
+    return ScriptRun{game.Dumps(), game.Err()};
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "platform/scene_object.h"
 #include "support/main_scene_fixture.h"
 #include "tables/game_manager.h"
-#include "session/wheel_audit.h"
 #include "wheels/roleta_manager.h"
 
 using Quorvalen::MoneyManager;
@@ -296,44 +295,4 @@ TEST_F(RoletaTest, FiveSpinsFromAFixedSeedLandOnTheSameSectors) {
     std::ostringstream actual;
     for (float s : sectors) actual << s << ", ";
     EXPECT_EQ(sectors, expected) << "actual sectors: " << actual.str();
-}
-
-// ---------------------------------------------------------------------------------------------
-// The audit
-
-TEST(RoletaAudit, ChiSquareTailMatchesKnownValues) {
-    struct Row {
-        double x;
-        int df;
-        double tail;
-    };
-    const Row rows[] = {
-        {3.841459, 1, 0.05},      {11.070498, 5, 0.05}, {1.145476, 5, 0.95},
-        {4.0, 2, std::exp(-2.0)}, {0.0, 5, 1.0},        {30.0, 5, 1.474858e-5},
-    };
-    for (const Row& r : rows)
-        EXPECT_NEAR(app::ChiSquareUpperTail(r.x, r.df), r.tail, r.tail * 1e-3)
-            << "x " << r.x << " df " << r.df;
-}
-
-TEST(RoletaAudit, CountsEverySpinOfTheRealWheel) {
-    const app::WheelAudit audit = app::AuditWheel(60, 7);
-    ASSERT_EQ(audit.error, "");
-    EXPECT_EQ(audit.spins, 60);
-    int total = 0;
-    for (int c : audit.counts) {
-        EXPECT_GT(c, 0) << "every colour comes up in 60 fair spins from this seed";
-        total += c;
-    }
-    EXPECT_EQ(total, 60);
-    EXPECT_EQ(audit.unmatched, 0);
-    double chi = 0;
-    for (int c : audit.counts) chi += (c - 10.0) * (c - 10.0) / 10.0;
-    EXPECT_DOUBLE_EQ(audit.chiSquare, chi);
-    EXPECT_DOUBLE_EQ(audit.pValue, app::ChiSquareUpperTail(chi, 5));
-
-    std::ostringstream out;
-    EXPECT_EQ(app::RunWheelAudit(12, 7, true, out), 0);
-    EXPECT_NE(out.str().find("\"pValue\""), std::string::npos) << out.str();
-    EXPECT_EQ(app::RunWheelAudit(0, 7, false, out), 2);
 }

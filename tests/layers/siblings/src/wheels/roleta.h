@@ -1,0 +1,3 @@
+#pragma once
+#include "progression/mission.h"
+#include "tables/desk.h"
