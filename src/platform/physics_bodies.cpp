@@ -214,11 +214,13 @@ ColliderSnapshot PhysicsWorld::Impl::Snapshot(const Collider& c, const SceneObje
     return s;
 }
 
-bool PhysicsWorld::Impl::Unchanged(const Collider& c, const ColliderSnapshot& s, const SceneObject& owner) {
+bool PhysicsWorld::Impl::Unchanged(const Collider& c, const ColliderSnapshot& s, const SceneObject& owner,
+                                   const Vec3& ownerScale) {
     Vec3 size, center;
     c.Box(size, center);
     if (!(size == s.size && center == s.center)) return false;
-    if (!(c.Object().LossyScale() == s.lossyScale)) return false;
+    const Vec3 scale = &c.Object() == &owner ? ownerScale : c.Object().LossyScale();
+    if (!(scale == s.lossyScale)) return false;
     std::size_t i = 0;
     for (const SceneObject* o = &c.Object(); o && o != &owner; o = o->Parent(), ++i) {
         if (i >= s.chain.size()) return false;
@@ -326,9 +328,11 @@ void PhysicsWorld::Impl::Build(PhysicsBody& b) {
     if (b.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
+    b.appliedBounciness = b.appliedFriction = -1;
+    b.appliedLinearDamping = b.appliedAngularDamping = -1;
+    b.appliedSleepLinear = b.appliedSleepAngular = -1;
     if (dynamic) {
-        body.setDamping(rb->linearDamping, rb->angularDamping);
-        body.setSleepingThresholds(rb->sleepLinearThreshold, rb->sleepAngularThreshold);
+        ApplyDamping(b);
         if (!rb->useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         if (rb->continuousCollision && !b.compound && !placed.empty()) {
             body.setCcdMotionThreshold(minHalf * 0.5f);
@@ -357,9 +361,10 @@ void PhysicsWorld::Impl::Build(PhysicsBody& b) {
     }
 }
 
-bool PhysicsWorld::Impl::NeedsRebuild(const PhysicsBody& b) const {
+bool PhysicsWorld::Impl::NeedsRebuild(PhysicsBody& b) const {
+    b.pose = b.owner->World();
     for (std::size_t i = 0; i < b.colliders.size(); ++i)
-        if (!Unchanged(*b.colliders[i], b.built[i], *b.owner)) return true;
+        if (!Unchanged(*b.colliders[i], b.built[i], *b.owner, b.pose.scale)) return true;
     if (b.rigidbody && !b.trigger) {
         const Rigidbody& rb = *b.rigidbody;
         if (rb.mass != b.builtMass || rb.isKinematic != b.builtKinematic ||
@@ -378,8 +383,33 @@ void PhysicsWorld::Impl::ApplyMaterial(PhysicsBody& b) {
         }
     }
     if (b.material != *chosen) b.material = *chosen;
-    b.object->setRestitution(b.material->Bounciness());
-    b.object->setFriction(b.material->Friction());
+    // Set only on a change: the materials' values rarely move, and a die's body is looked at
+    // every step.
+    const float bounciness = b.material->Bounciness();
+    const float friction = b.material->Friction();
+    if (bounciness != b.appliedBounciness) {
+        b.object->setRestitution(bounciness);
+        b.appliedBounciness = bounciness;
+    }
+    if (friction != b.appliedFriction) {
+        b.object->setFriction(friction);
+        b.appliedFriction = friction;
+    }
+}
+
+void PhysicsWorld::Impl::ApplyDamping(PhysicsBody& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    if (rb.linearDamping != b.appliedLinearDamping || rb.angularDamping != b.appliedAngularDamping) {
+        b.object->setDamping(rb.linearDamping, rb.angularDamping);
+        b.appliedLinearDamping = rb.linearDamping;
+        b.appliedAngularDamping = rb.angularDamping;
+    }
+    if (rb.sleepLinearThreshold != b.appliedSleepLinear ||
+        rb.sleepAngularThreshold != b.appliedSleepAngular) {
+        b.object->setSleepingThresholds(rb.sleepLinearThreshold, rb.sleepAngularThreshold);
+        b.appliedSleepLinear = rb.sleepLinearThreshold;
+        b.appliedSleepAngular = rb.sleepAngularThreshold;
+    }
 }
 
 }  // namespace rt

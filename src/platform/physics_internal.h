@@ -62,6 +62,18 @@ struct PhysicsBody {
     Vec3 lastPosition;
     Quat lastRotation;
 
+    // The owner's world pose as read at the start of this step.
+    SceneObject::WorldPose pose;
+    // What the simulation object was last given, so unchanged values are not set again.
+    float appliedBounciness = -1;
+    float appliedFriction = -1;
+    float appliedLinearDamping = -1;
+    float appliedAngularDamping = -1;
+    float appliedSleepLinear = -1;
+    float appliedSleepAngular = -1;
+    // Asleep through the whole step and left where it was: its object needs no write-back.
+    bool restedThroughStep = false;
+
     // The Rigidbody's fields the body was built with.
     float builtMass = 0;
     bool builtKinematic = false;
@@ -187,9 +199,12 @@ struct PhysicsWorld::Impl {
 
     // --- Building the simulation's object ---
     static ColliderSnapshot Snapshot(const Collider& c, const SceneObject& owner);
-    static bool Unchanged(const Collider& c, const ColliderSnapshot& s, const SceneObject& owner);
+    static bool Unchanged(const Collider& c, const ColliderSnapshot& s, const SceneObject& owner,
+                          const Vec3& ownerScale);
     void Build(PhysicsBody& b);
-    bool NeedsRebuild(const PhysicsBody& b) const;
+    // Reads the owner's world pose into `b.pose` on the way.
+    bool NeedsRebuild(PhysicsBody& b) const;
+    void ApplyDamping(PhysicsBody& b);
     void ApplyMaterial(PhysicsBody& b);
 
     // --- Moving bodies ---

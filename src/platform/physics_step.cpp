@@ -25,13 +25,29 @@ void PhysicsWorld::Impl::Teleport(PhysicsBody& b, const btTransform& t) {
     world.updateSingleAabb(b.object.get());
 }
 
-// Puts the body's object where the body is, and remembers it as seen.
+// Puts the body's object where the body is, and remembers it as seen. The same sums as
+// SetPosition, SetRotation, Position and Rotation, with the parent's pose read once.
 void PhysicsWorld::Impl::WriteBack(PhysicsBody& b) {
     const btTransform& t = b.object->getWorldTransform();
-    b.owner->SetPosition(FromBt(t.getOrigin()));
-    b.owner->SetRotation(FromBt(t.getRotation()));
-    b.lastPosition = b.owner->Position();
-    b.lastRotation = b.owner->Rotation();
+    SceneObject& o = *b.owner;
+    const Vec3 position = FromBt(t.getOrigin());
+    const Quat rotation = FromBt(t.getRotation());
+    SceneObject* parent = o.Parent();
+    if (!parent) {
+        o.localPosition = position;
+        o.localRotation = rotation;
+        b.lastPosition = position;
+        b.lastRotation = rotation;
+        return;
+    }
+    const SceneObject::WorldPose up = parent->World();
+    const Vec3 rel = up.rotation.Inverse() * (position - up.position);
+    const Vec3 s = up.scale;
+    o.localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
+                       s.z != 0 ? rel.z / s.z : 0};
+    o.localRotation = (up.rotation.Inverse() * rotation).Normalized();
+    b.lastPosition = up.position + up.rotation * Scale(up.scale, o.localPosition);
+    b.lastRotation = up.rotation * o.localRotation;
 }
 
 void PhysicsWorld::Impl::Stop(btRigidBody& body) {
@@ -72,8 +88,9 @@ void PhysicsWorld::Impl::SpreadFrameMoves(int steps) {
 }
 
 void PhysicsWorld::Impl::SyncTransform(PhysicsBody& b) {
-    const Vec3 position = b.owner->Position();
-    const Quat rotation = b.owner->Rotation();
+    // The owner's pose as read at the start of this step.
+    const Vec3 position = b.pose.position;
+    const Quat rotation = b.pose.rotation;
     const bool moved = !(position == b.lastPosition && rotation == b.lastRotation);
     if (moved) {
         b.lastPosition = position;
@@ -196,7 +213,10 @@ void PhysicsWorld::Impl::PreStep() {
     }
 
     for (auto& b : bodies)
-        if (NeedsRebuild(*b)) Build(*b);
+        if (NeedsRebuild(*b)) {
+            Build(*b);
+            b->pose = b->owner->World();
+        }
 
     std::vector<PhysicsBody*> relayered;
     for (auto& owned : bodies) {
@@ -207,12 +227,11 @@ void PhysicsWorld::Impl::PreStep() {
             relayered.push_back(&b);
         }
         ApplyMaterial(b);
-        if (b.kind == BodyKind::Dynamic) {
-            const Rigidbody& rb = *b.rigidbody;
-            b.object->setDamping(rb.linearDamping, rb.angularDamping);
-            b.object->setSleepingThresholds(rb.sleepLinearThreshold, rb.sleepAngularThreshold);
-        }
+        if (b.kind == BodyKind::Dynamic) ApplyDamping(b);
+        const bool asleep = b.object->getActivationState() == ISLAND_SLEEPING;
         SyncTransform(b);
+        b.restedThroughStep = asleep && b.object->getActivationState() == ISLAND_SLEEPING &&
+                              b.moveStepsLeft == 0;
     }
     if (!relayered.empty()) Refilter(relayered);
 }
@@ -221,8 +240,11 @@ void PhysicsWorld::Impl::PostStep() {
     for (auto& owned : bodies) {
         PhysicsBody& b = *owned;
         if (b.trigger || b.kind == BodyKind::Static) continue;
-        if (b.kind == BodyKind::Dynamic && b.object->getActivationState() == ISLAND_SLEEPING)
-            Stop(*b.object);
+        const bool asleep = b.object->getActivationState() == ISLAND_SLEEPING;
+        if (b.kind == BodyKind::Dynamic && asleep) Stop(*b.object);
+        // Asleep before the step and after it, and not moved by the game: the step left it
+        // where its object already is.
+        if (asleep && b.restedThroughStep) continue;
         WriteBack(b);
     }
 }
