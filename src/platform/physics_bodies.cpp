@@ -361,8 +361,23 @@ void PhysicsWorld::Impl::Build(PhysicsBody& b) {
     }
 }
 
-bool PhysicsWorld::Impl::NeedsRebuild(PhysicsBody& b) const {
+void PhysicsWorld::Impl::ReadPose(PhysicsBody& b) {
+    // The same bits in every local transform up the chain give the same world pose; comparing
+    // bits is cheaper than working the pose out again.
+    std::size_t i = 0;
+    const SceneObject* o = b.owner;
+    for (; o && i < b.poseChain.size(); o = o->Parent(), ++i) {
+        const PoseLink& link = b.poseChain[i];
+        if (link.object != o || !SameLocal(*o, link.local)) break;
+    }
+    if (!o && i == b.poseChain.size() && i > 0) return;
     b.pose = b.owner->World();
+    b.poseChain.clear();
+    for (o = b.owner; o; o = o->Parent()) b.poseChain.push_back({o, LocalOf(*o)});
+}
+
+bool PhysicsWorld::Impl::NeedsRebuild(PhysicsBody& b) const {
+    ReadPose(b);
     for (std::size_t i = 0; i < b.colliders.size(); ++i)
         if (!Unchanged(*b.colliders[i], b.built[i], *b.owner, b.pose.scale)) return true;
     if (b.rigidbody && !b.trigger) {

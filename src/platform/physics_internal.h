@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <utility>
@@ -31,6 +33,25 @@ struct LocalPose {
     Vec3 position;
     Quat rotation;
     Vec3 scale;
+};
+
+// An object's local position, rotation and scale, compared bit for bit.
+struct LocalBits {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+inline LocalBits LocalOf(const SceneObject& o) {
+    return {o.localPosition, o.localRotation, o.localScale};
+}
+inline bool SameLocal(const SceneObject& o, const LocalBits& bits) {
+    return std::memcmp(&bits.position, &o.localPosition, sizeof(Vec3)) == 0 &&
+           std::memcmp(&bits.rotation, &o.localRotation, sizeof(Quat)) == 0 &&
+           std::memcmp(&bits.scale, &o.localScale, sizeof(Vec3)) == 0;
+}
+struct PoseLink {
+    const SceneObject* object;
+    LocalBits local;
 };
 
 // What a collider looked like when its body was built; a difference means a rebuild.
@@ -62,8 +83,10 @@ struct PhysicsBody {
     Vec3 lastPosition;
     Quat lastRotation;
 
-    // The owner's world pose as read at the start of this step.
+    // The owner's world pose as read at the start of this step, and the local transforms of
+    // the owner and its parents it was worked out from: while they stay the same, so does it.
     SceneObject::WorldPose pose;
+    std::vector<PoseLink> poseChain;
     // What the simulation object was last given, so unchanged values are not set again.
     float appliedBounciness = -1;
     float appliedFriction = -1;
@@ -204,6 +227,7 @@ struct PhysicsWorld::Impl {
     void Build(PhysicsBody& b);
     // Reads the owner's world pose into `b.pose` on the way.
     bool NeedsRebuild(PhysicsBody& b) const;
+    static void ReadPose(PhysicsBody& b);
     void ApplyDamping(PhysicsBody& b);
     void ApplyMaterial(PhysicsBody& b);
 

@@ -215,7 +215,7 @@ void PhysicsWorld::Impl::PreStep() {
     for (auto& b : bodies)
         if (NeedsRebuild(*b)) {
             Build(*b);
-            b->pose = b->owner->World();
+            ReadPose(*b);
         }
 
     std::vector<PhysicsBody*> relayered;
