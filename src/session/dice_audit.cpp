@@ -315,6 +315,7 @@ public:
         // Every fourth restart would put an advertisement over the table.
         s.localAds = false;
         s.savedCoins = savedCoins;
+        s.auditUnsyncedSaves = true;
         session_ = std::make_unique<GameSession>(s);
         dataDir_ = s.dataDir;
         runner_ = std::make_unique<ScriptRunner>(Rt(), sink_, errors_);
@@ -835,6 +836,7 @@ void WriteJson(const DiceAudit& a, std::ostream& out) {
         {"largestDeviationPoints", a.largestStartSideDeviation}};
     j["wallSeconds"] = a.wallSeconds;
     j["throwsPerWallSecond"] = a.wallSeconds > 0 ? a.throws / a.wallSeconds : 0.0;
+    j["savesSynced"] = false;
     if (!a.error.empty()) j["error"] = a.error;
     out << j.dump() << '\n';
 }
