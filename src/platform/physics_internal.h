@@ -96,6 +96,10 @@ struct PhysicsBody {
     float appliedSleepAngular = -1;
     // Asleep through the whole step and left where it was: its object needs no write-back.
     bool restedThroughStep = false;
+    // Under a part of the scene nobody looks at (PhysicsWorld::SetPaused).
+    bool paused = false;
+    // Paused and at rest: skipped by this step's reading and writing.
+    bool skipped = false;
 
     // The Rigidbody's fields the body was built with.
     float builtMass = 0;
@@ -248,6 +252,12 @@ struct PhysicsWorld::Impl {
     void Refilter(const std::vector<PhysicsBody*>& affected);
 
     // --- The step ---
+    // Static, or asleep with no move of the game's under way.
+    static bool AtRest(const PhysicsBody& b) {
+        return b.kind == BodyKind::Static ||
+               (b.object->getActivationState() == ISLAND_SLEEPING && !b.hasTarget &&
+                b.moveStepsLeft == 0);
+    }
     void PreStep();
     void PostStep();
     static Collider* ColliderAt(const PhysicsBody& b, int childIndex);

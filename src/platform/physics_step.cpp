@@ -71,7 +71,7 @@ void PhysicsWorld::Impl::StartMove(PhysicsBody& b, int steps) {
 void PhysicsWorld::Impl::SpreadFrameMoves(int steps) {
     for (auto& owned : bodies) {
         PhysicsBody& b = *owned;
-        if (b.kind != BodyKind::Kinematic || b.trigger) continue;
+        if (b.kind != BodyKind::Kinematic || b.trigger || (b.paused && AtRest(b))) continue;
         const Vec3 position = b.owner->Position();
         const Quat rotation = b.owner->Rotation();
         if (!(position == b.lastPosition && rotation == b.lastRotation)) {
@@ -204,16 +204,19 @@ void PhysicsWorld::Impl::PreStep() {
 
     // A collider that became or stopped being a trigger changes body.
     std::vector<Collider*> flipped;
-    for (auto& b : bodies)
+    for (auto& b : bodies) {
+        b->skipped = b->paused && AtRest(*b);
+        if (b->skipped) continue;
         for (Collider* c : b->colliders)
             if (c->isTrigger != b->trigger) flipped.push_back(c);
+    }
     for (Collider* c : flipped) {
         RemoveCollider(*c);
         AddCollider(*c);
     }
 
     for (auto& b : bodies)
-        if (NeedsRebuild(*b)) {
+        if (!b->skipped && NeedsRebuild(*b)) {
             Build(*b);
             ReadPose(*b);
         }
@@ -221,6 +224,7 @@ void PhysicsWorld::Impl::PreStep() {
     std::vector<PhysicsBody*> relayered;
     for (auto& owned : bodies) {
         PhysicsBody& b = *owned;
+        if (b.skipped) continue;
         const int layer = ClampLayer(b.owner->Layer());
         if (layer != b.layer) {
             b.layer = layer;
@@ -239,7 +243,7 @@ void PhysicsWorld::Impl::PreStep() {
 void PhysicsWorld::Impl::PostStep() {
     for (auto& owned : bodies) {
         PhysicsBody& b = *owned;
-        if (b.trigger || b.kind == BodyKind::Static) continue;
+        if (b.trigger || b.kind == BodyKind::Static || b.skipped) continue;
         const bool asleep = b.object->getActivationState() == ISLAND_SLEEPING;
         if (b.kind == BodyKind::Dynamic && asleep) Stop(*b.object);
         // Asleep before the step and after it, and not moved by the game: the step left it
@@ -380,6 +384,15 @@ const std::shared_ptr<PhysicMaterial>& PhysicsWorld::DefaultMaterial() const {
 
 std::size_t PhysicsWorld::BodyCount() const {
     return impl_->bodies.size();
+}
+
+void PhysicsWorld::SetPaused(const SceneObject& root, bool paused) {
+    for (auto& b : impl_->bodies)
+        for (const SceneObject* o = b->owner; o; o = o->Parent())
+            if (o == &root) {
+                b->paused = paused;
+                break;
+            }
 }
 
 bool PhysicsWorld::Stepping() const {

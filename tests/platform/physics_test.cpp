@@ -571,6 +571,38 @@ TEST_F(PhysicsTest, RestingBodiesFollowTheirParentsAndTheirBoxesWhenTheGameChang
     EXPECT_LT(die.Position().y, 0.0f) << Describe(die.Position());
 }
 
+// A paused part of the scene: what moves there still moves until it rests; what rests is left
+// alone, and a change made to it meanwhile reaches the simulation when the pause ends.
+TEST_F(PhysicsTest, APausedTableLetsItsDiceSettleAndTakesChangesOnceShownAgain) {
+    SceneObject& table = Runtime().Create("Table");
+    SceneObject& top = Runtime().Create("Top", &table);
+    top.localPosition = {0, -0.5f, 0};
+    top.AddComponent<BoxCollider>(Vec3{40, 1, 40});
+    SceneObject& dieObject = Runtime().Create("Die", &table);
+    dieObject.localPosition = {0, 3, 0};
+    dieObject.AddComponent<BoxCollider>();
+    Rigidbody& die = dieObject.AddComponent<Rigidbody>();
+    Rigidbody& other = MakeBox(Runtime(), "Elsewhere", {30, 3, 0});
+    MakeFloor(Runtime(), -20);
+
+    World().SetPaused(table, true);
+    Seconds(4);
+    EXPECT_TRUE(die.IsSleeping()) << "a paused die in flight still lands and comes to rest";
+    EXPECT_NEAR(dieObject.Position().y, 0.5f, 0.01f) << Describe(dieObject.Position());
+    EXPECT_LT(other.Position().y, -10.0f) << "what is not paused goes on as ever";
+
+    dieObject.localPosition = {5, 0.5f, 0};
+    Frames(10);
+    EXPECT_TRUE(die.IsSleeping());
+    EXPECT_NEAR(die.Position().x, 0.0f, 1e-4f) << "the paused body stays where it rested";
+    EXPECT_NEAR(dieObject.localPosition.x, 5.0f, 1e-6f) << "and its object is not written over";
+
+    World().SetPaused(table, false);
+    Frames(1);
+    EXPECT_NEAR(die.Position().x, 5.0f, 0.01f) << "the move reaches the body once shown";
+    EXPECT_FALSE(die.IsSleeping());
+}
+
 TEST_F(PhysicsTest, TriggerOnAMovingBodyTravelsWithItAndReportsToTheBody) {
     World().SetGravity({0, 0, 0});
     SceneObject& beam = Runtime().Create("Beam");
