@@ -95,6 +95,8 @@ PhysicsBody& PhysicsWorld::Impl::NewBody(SceneObject& owner, Rigidbody* rigidbod
     owned->owner = &owner;
     owned->rigidbody = rigidbody;
     owned->trigger = trigger;
+    for (const Pause& p : pauses)
+        if (p.paused && Under(owner, p.root)) owned->paused = true;
     if (trigger) ++triggerBodies;
     bodies.push_back(std::move(owned));
     return *bodies.back();

@@ -252,6 +252,17 @@ struct PhysicsWorld::Impl {
     void Refilter(const std::vector<PhysicsBody*>& affected);
 
     // --- The step ---
+    // The parts of the scene whose resting bodies are left alone while something is hidden.
+    struct Pause {
+        const SceneObject* root;
+        const SceneObject* watched;
+        bool paused;
+    };
+    std::vector<Pause> pauses;
+    void RefreshPauses();
+    void MarkPaused(const SceneObject* root, bool paused);
+    static bool Under(const SceneObject& o, const SceneObject* root);
+
     // Static, or asleep with no move of the game's under way.
     static bool AtRest(const PhysicsBody& b) {
         return b.kind == BodyKind::Static ||

@@ -201,6 +201,7 @@ void PhysicsWorld::Impl::Refilter(const std::vector<PhysicsBody*>& affected) {
 
 void PhysicsWorld::Impl::PreStep() {
     gDeactivationTime = sleepDelay;
+    if (!pauses.empty()) RefreshPauses();
 
     // A collider that became or stopped being a trigger changes body.
     std::vector<Collider*> flipped;
@@ -386,13 +387,37 @@ std::size_t PhysicsWorld::BodyCount() const {
     return impl_->bodies.size();
 }
 
-void PhysicsWorld::SetPaused(const SceneObject& root, bool paused) {
-    for (auto& b : impl_->bodies)
-        for (const SceneObject* o = b->owner; o; o = o->Parent())
-            if (o == &root) {
-                b->paused = paused;
-                break;
-            }
+void PhysicsWorld::PauseWhileHidden(const SceneObject& root, const SceneObject& watched) {
+    StopPausing(root);
+    impl_->pauses.push_back({&root, &watched, false});
+    impl_->RefreshPauses();
+}
+
+void PhysicsWorld::StopPausing(const SceneObject& root) {
+    Impl& im = *impl_;
+    for (auto& p : im.pauses)
+        if (p.root == &root && p.paused) im.MarkPaused(p.root, false);
+    std::erase_if(im.pauses, [&](const Impl::Pause& p) { return p.root == &root; });
+}
+
+void PhysicsWorld::Impl::MarkPaused(const SceneObject* root, bool paused) {
+    for (auto& b : bodies)
+        if (Under(*b->owner, root)) b->paused = paused;
+}
+
+bool PhysicsWorld::Impl::Under(const SceneObject& o, const SceneObject* root) {
+    for (const SceneObject* at = &o; at; at = at->Parent())
+        if (at == root) return true;
+    return false;
+}
+
+void PhysicsWorld::Impl::RefreshPauses() {
+    for (Pause& p : pauses) {
+        const bool paused = !p.watched->ActiveInHierarchy();
+        if (paused == p.paused) continue;
+        p.paused = paused;
+        MarkPaused(p.root, paused);
+    }
 }
 
 bool PhysicsWorld::Stepping() const {

@@ -584,8 +584,10 @@ TEST_F(PhysicsTest, APausedTableLetsItsDiceSettleAndTakesChangesOnceShownAgain) 
     Rigidbody& die = dieObject.AddComponent<Rigidbody>();
     Rigidbody& other = MakeBox(Runtime(), "Elsewhere", {30, 3, 0});
     MakeFloor(Runtime(), -20);
+    SceneObject& camera = Runtime().Create("Camera");
+    camera.SetActive(false);
 
-    World().SetPaused(table, true);
+    World().PauseWhileHidden(table, camera);
     Seconds(4);
     EXPECT_TRUE(die.IsSleeping()) << "a paused die in flight still lands and comes to rest";
     EXPECT_NEAR(dieObject.Position().y, 0.5f, 0.01f) << Describe(dieObject.Position());
@@ -597,10 +599,19 @@ TEST_F(PhysicsTest, APausedTableLetsItsDiceSettleAndTakesChangesOnceShownAgain) 
     EXPECT_NEAR(die.Position().x, 0.0f, 1e-4f) << "the paused body stays where it rested";
     EXPECT_NEAR(dieObject.localPosition.x, 5.0f, 1e-6f) << "and its object is not written over";
 
-    World().SetPaused(table, false);
+    camera.SetActive(true);
     Frames(1);
     EXPECT_NEAR(die.Position().x, 5.0f, 0.01f) << "the move reaches the body once shown";
     EXPECT_FALSE(die.IsSleeping());
+
+    // The pause ends for good with StopPausing, whatever the watched object does.
+    Seconds(3);
+    camera.SetActive(false);
+    Frames(1);
+    dieObject.localPosition = {7, 0.5f, 0};
+    World().StopPausing(table);
+    Frames(1);
+    EXPECT_NEAR(die.Position().x, 7.0f, 0.01f);
 }
 
 TEST_F(PhysicsTest, TriggerOnAMovingBodyTravelsWithItAndReportsToTheBody) {
