@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display_settings.h"
@@ -124,6 +126,38 @@ void DrawNotice(SDL_Renderer* sdl, Renderer& renderer, const std::string& text) 
     SDL_RenderSetClipRect(sdl, nullptr);
 }
 
+namespace {
+
+// Whether the machine has a graphics device a GL driver could draw on.
+bool HasGpuDevice() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+// Whether `sdl` draws with a GL whose rasteriser runs on the processor (Mesa's llvmpipe,
+// softpipe or swrast, as under Xvfb).
+bool DrawsThroughSoftwareGl(SDL_Renderer* sdl) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl, &info) != 0 || !info.name) return false;
+    if (std::string_view(info.name).find("opengl") == std::string_view::npos) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    const std::string_view renderer(reinterpret_cast<const char*>(name));
+    for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(soft) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
     // Only the subsystems the window needs: the sound backend opens and closes its own.
     const Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
@@ -147,7 +181,35 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    // With no GPU at all, GL is not even tried: it would only load a rasteriser that runs on
+    // the processor.
+    const bool noGpu = !HasGpuDevice();
+    if (noGpu) rt::Log::Info("Window: no GPU here; presenting in software");
+    // SDL's software path would otherwise put its window surface in a GL texture again.
+    const auto presentInSoftware = [] { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); };
+    if (noGpu) presentInSoftware();
+    SDL_Renderer* sdl =
+        noGpu ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (sdl && DrawsThroughSoftwareGl(sdl)) {
+        // With no GPU (a virtual display, a machine without one) a GL texture is one more
+        // copy rasterised on the processor: SDL's own software path presents the frame the
+        // renderer draws as it is. The window is made again so that GL is let go of.
+        rt::Log::Info("Window: the only GL here draws on the processor; presenting in software");
+        SDL_DestroyRenderer(sdl);
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_DestroyWindow(window);
+        window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
+        if (!window) {
+            rt::Log::Warning(std::string("Window: no window: ") + SDL_GetError());
+            SDL_QuitSubSystem(systems);
+            return 1;
+        }
+        SDL_SetWindowMinimumSize(window, 320, 180);
+        presentInSoftware();
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) {
         rt::Log::Warning(std::string("Window: no renderer: ") + SDL_GetError());

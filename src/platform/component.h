@@ -83,6 +83,8 @@ private:
     bool destroyed_ = false;
     bool awaitingAwake_ = false;
     bool startQueued_ = false;
+    // Whether the class has an Update of its own; those without one are not called each frame.
+    bool updates_ = true;
     std::size_t liveIndex_ = 0;
     std::vector<std::function<void()>> onDestroyHooks_;
 };

@@ -19,6 +19,11 @@ std::filesystem::path& DirectorySetting() {
     return directory;
 }
 
+bool& SyncSetting() {
+    static bool sync = true;
+    return sync;
+}
+
 std::string Reason(std::string_view step, const std::filesystem::path& path, int error) {
     return std::string(step) + " " + path.string() + ": " + std::strerror(error);
 }
@@ -61,6 +66,14 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 void PersistentData::SetDirectory(const std::filesystem::path& directory) {
     DirectorySetting() = directory;
+}
+
+void PersistentData::SetSyncs(bool sync) {
+    SyncSetting() = sync;
+}
+
+bool PersistentData::Syncs() {
+    return SyncSetting();
 }
 
 std::filesystem::path PersistentData::Directory() {
@@ -118,7 +131,8 @@ bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                              static_cast<mode_t>(mode)));
         if (fd.Get() < 0) return error = Reason("cannot create", temporary, errno), false;
-        if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
+        if (!WriteAll(fd.Get(), bytes) || (SyncSetting() && ::fsync(fd.Get()) != 0) ||
+            !fd.Close()) {
             error = Reason("cannot write", temporary, errno);
             ::unlink(temporary.c_str());
             return false;
@@ -129,6 +143,7 @@ bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
         ::unlink(temporary.c_str());
         return false;
     }
+    if (!SyncSetting()) return true;
     // The rename is in the directory; syncing it makes the new name survive a power loss.
     return SyncFolder(directory, error);
 }

@@ -19,6 +19,10 @@ public:
     static void SetDirectory(const std::filesystem::path& directory);
     /// The persistent data directory; the player's default one when none was set.
     static std::filesystem::path Directory();
+    /// Whether ReplaceFile makes its files and their names durable (true unless told). The
+    /// audits alone turn it off: they measure chance, and write the same files unsynced.
+    static void SetSyncs(bool sync);
+    static bool Syncs();
 };
 
 /// Files larger than this are not read: nothing the game keeps comes near it.

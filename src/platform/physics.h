@@ -244,6 +244,14 @@ public:
 
     /// Bodies in the world now (each Rigidbody, static collider and trigger counts once).
     std::size_t BodyCount() const;
+
+    /// For a part of the scene nobody looks at (a table whose camera is off): while `watched`
+    /// is hidden, the bodies under `root` that are at rest (static, or asleep with no move
+    /// under way) are neither read before the steps nor written back after them. The
+    /// simulation keeps them as they are; a change the game makes to them meanwhile reaches it
+    /// at the first step after `watched` is shown again. Until StopPausing(root).
+    void PauseWhileHidden(const SceneObject& root, const SceneObject& watched);
+    void StopPausing(const SceneObject& root);
     /// True only while the simulation itself runs (inside FixedStep).
     bool Stepping() const;
 

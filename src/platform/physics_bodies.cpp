@@ -95,6 +95,8 @@ PhysicsBody& PhysicsWorld::Impl::NewBody(SceneObject& owner, Rigidbody* rigidbod
     owned->owner = &owner;
     owned->rigidbody = rigidbody;
     owned->trigger = trigger;
+    for (const Pause& p : pauses)
+        if (p.paused && Under(owner, p.root)) owned->paused = true;
     if (trigger) ++triggerBodies;
     bodies.push_back(std::move(owned));
     return *bodies.back();
@@ -214,11 +216,13 @@ ColliderSnapshot PhysicsWorld::Impl::Snapshot(const Collider& c, const SceneObje
     return s;
 }
 
-bool PhysicsWorld::Impl::Unchanged(const Collider& c, const ColliderSnapshot& s, const SceneObject& owner) {
+bool PhysicsWorld::Impl::Unchanged(const Collider& c, const ColliderSnapshot& s, const SceneObject& owner,
+                                   const Vec3& ownerScale) {
     Vec3 size, center;
     c.Box(size, center);
     if (!(size == s.size && center == s.center)) return false;
-    if (!(c.Object().LossyScale() == s.lossyScale)) return false;
+    const Vec3 scale = &c.Object() == &owner ? ownerScale : c.Object().LossyScale();
+    if (!(scale == s.lossyScale)) return false;
     std::size_t i = 0;
     for (const SceneObject* o = &c.Object(); o && o != &owner; o = o->Parent(), ++i) {
         if (i >= s.chain.size()) return false;
@@ -326,9 +330,11 @@ void PhysicsWorld::Impl::Build(PhysicsBody& b) {
     if (b.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
+    b.appliedBounciness = b.appliedFriction = -1;
+    b.appliedLinearDamping = b.appliedAngularDamping = -1;
+    b.appliedSleepLinear = b.appliedSleepAngular = -1;
     if (dynamic) {
-        body.setDamping(rb->linearDamping, rb->angularDamping);
-        body.setSleepingThresholds(rb->sleepLinearThreshold, rb->sleepAngularThreshold);
+        ApplyDamping(b);
         if (!rb->useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         if (rb->continuousCollision && !b.compound && !placed.empty()) {
             body.setCcdMotionThreshold(minHalf * 0.5f);
@@ -357,9 +363,25 @@ void PhysicsWorld::Impl::Build(PhysicsBody& b) {
     }
 }
 
-bool PhysicsWorld::Impl::NeedsRebuild(const PhysicsBody& b) const {
+void PhysicsWorld::Impl::ReadPose(PhysicsBody& b) {
+    // The same bits in every local transform up the chain give the same world pose; comparing
+    // bits is cheaper than working the pose out again.
+    std::size_t i = 0;
+    const SceneObject* o = b.owner;
+    for (; o && i < b.poseChain.size(); o = o->Parent(), ++i) {
+        const PoseLink& link = b.poseChain[i];
+        if (link.object != o || !SameLocal(*o, link.local)) break;
+    }
+    if (!o && i == b.poseChain.size() && i > 0) return;
+    b.pose = b.owner->World();
+    b.poseChain.clear();
+    for (o = b.owner; o; o = o->Parent()) b.poseChain.push_back({o, LocalOf(*o)});
+}
+
+bool PhysicsWorld::Impl::NeedsRebuild(PhysicsBody& b) const {
+    ReadPose(b);
     for (std::size_t i = 0; i < b.colliders.size(); ++i)
-        if (!Unchanged(*b.colliders[i], b.built[i], *b.owner)) return true;
+        if (!Unchanged(*b.colliders[i], b.built[i], *b.owner, b.pose.scale)) return true;
     if (b.rigidbody && !b.trigger) {
         const Rigidbody& rb = *b.rigidbody;
         if (rb.mass != b.builtMass || rb.isKinematic != b.builtKinematic ||
@@ -378,8 +400,33 @@ void PhysicsWorld::Impl::ApplyMaterial(PhysicsBody& b) {
         }
     }
     if (b.material != *chosen) b.material = *chosen;
-    b.object->setRestitution(b.material->Bounciness());
-    b.object->setFriction(b.material->Friction());
+    // Set only on a change: the materials' values rarely move, and a die's body is looked at
+    // every step.
+    const float bounciness = b.material->Bounciness();
+    const float friction = b.material->Friction();
+    if (bounciness != b.appliedBounciness) {
+        b.object->setRestitution(bounciness);
+        b.appliedBounciness = bounciness;
+    }
+    if (friction != b.appliedFriction) {
+        b.object->setFriction(friction);
+        b.appliedFriction = friction;
+    }
+}
+
+void PhysicsWorld::Impl::ApplyDamping(PhysicsBody& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    if (rb.linearDamping != b.appliedLinearDamping || rb.angularDamping != b.appliedAngularDamping) {
+        b.object->setDamping(rb.linearDamping, rb.angularDamping);
+        b.appliedLinearDamping = rb.linearDamping;
+        b.appliedAngularDamping = rb.angularDamping;
+    }
+    if (rb.sleepLinearThreshold != b.appliedSleepLinear ||
+        rb.sleepAngularThreshold != b.appliedSleepAngular) {
+        b.object->setSleepingThresholds(rb.sleepLinearThreshold, rb.sleepAngularThreshold);
+        b.appliedSleepLinear = rb.sleepLinearThreshold;
+        b.appliedSleepAngular = rb.sleepAngularThreshold;
+    }
 }
 
 }  // namespace rt

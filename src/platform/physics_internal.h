@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <utility>
@@ -31,6 +33,25 @@ struct LocalPose {
     Vec3 position;
     Quat rotation;
     Vec3 scale;
+};
+
+// An object's local position, rotation and scale, compared bit for bit.
+struct LocalBits {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+inline LocalBits LocalOf(const SceneObject& o) {
+    return {o.localPosition, o.localRotation, o.localScale};
+}
+inline bool SameLocal(const SceneObject& o, const LocalBits& bits) {
+    return std::memcmp(&bits.position, &o.localPosition, sizeof(Vec3)) == 0 &&
+           std::memcmp(&bits.rotation, &o.localRotation, sizeof(Quat)) == 0 &&
+           std::memcmp(&bits.scale, &o.localScale, sizeof(Vec3)) == 0;
+}
+struct PoseLink {
+    const SceneObject* object;
+    LocalBits local;
 };
 
 // What a collider looked like when its body was built; a difference means a rebuild.
@@ -61,6 +82,24 @@ struct PhysicsBody {
     // the body.
     Vec3 lastPosition;
     Quat lastRotation;
+
+    // The owner's world pose as read at the start of this step, and the local transforms of
+    // the owner and its parents it was worked out from: while they stay the same, so does it.
+    SceneObject::WorldPose pose;
+    std::vector<PoseLink> poseChain;
+    // What the simulation object was last given, so unchanged values are not set again.
+    float appliedBounciness = -1;
+    float appliedFriction = -1;
+    float appliedLinearDamping = -1;
+    float appliedAngularDamping = -1;
+    float appliedSleepLinear = -1;
+    float appliedSleepAngular = -1;
+    // Asleep through the whole step and left where it was: its object needs no write-back.
+    bool restedThroughStep = false;
+    // Under a part of the scene nobody looks at (PhysicsWorld::SetPaused).
+    bool paused = false;
+    // Paused and at rest: skipped by this step's reading and writing.
+    bool skipped = false;
 
     // The Rigidbody's fields the body was built with.
     float builtMass = 0;
@@ -191,9 +230,13 @@ struct PhysicsWorld::Impl {
 
     // --- Building the simulation's object ---
     static ColliderSnapshot Snapshot(const Collider& c, const SceneObject& owner);
-    static bool Unchanged(const Collider& c, const ColliderSnapshot& s, const SceneObject& owner);
+    static bool Unchanged(const Collider& c, const ColliderSnapshot& s, const SceneObject& owner,
+                          const Vec3& ownerScale);
     void Build(PhysicsBody& b);
-    bool NeedsRebuild(const PhysicsBody& b) const;
+    // Reads the owner's world pose into `b.pose` on the way.
+    bool NeedsRebuild(PhysicsBody& b) const;
+    static void ReadPose(PhysicsBody& b);
+    void ApplyDamping(PhysicsBody& b);
     void ApplyMaterial(PhysicsBody& b);
 
     // --- Moving bodies ---
@@ -213,6 +256,23 @@ struct PhysicsWorld::Impl {
     void Refilter(const std::vector<PhysicsBody*>& affected);
 
     // --- The step ---
+    // The parts of the scene whose resting bodies are left alone while something is hidden.
+    struct Pause {
+        const SceneObject* root;
+        const SceneObject* watched;
+        bool paused;
+    };
+    std::vector<Pause> pauses;
+    void RefreshPauses();
+    void MarkPaused(const SceneObject* root, bool paused);
+    static bool Under(const SceneObject& o, const SceneObject* root);
+
+    // Static, or asleep with no move of the game's under way.
+    static bool AtRest(const PhysicsBody& b) {
+        return b.kind == BodyKind::Static ||
+               (b.object->getActivationState() == ISLAND_SLEEPING && !b.hasTarget &&
+                b.moveStepsLeft == 0);
+    }
     void PreStep();
     void PostStep();
     static Collider* ColliderAt(const PhysicsBody& b, int childIndex);

@@ -33,13 +33,29 @@ void PhysicsWorld::Impl::ForgetContacts(PhysicsBody& b) {
     b.object->setDeactivationTime(0);
 }
 
-// Puts the body's object where the body is, and remembers it as seen.
+// Puts the body's object where the body is, and remembers it as seen. The same sums as
+// SetPosition, SetRotation, Position and Rotation, with the parent's pose read once.
 void PhysicsWorld::Impl::WriteBack(PhysicsBody& b) {
     const btTransform& t = b.object->getWorldTransform();
-    b.owner->SetPosition(FromBt(t.getOrigin()));
-    b.owner->SetRotation(FromBt(t.getRotation()));
-    b.lastPosition = b.owner->Position();
-    b.lastRotation = b.owner->Rotation();
+    SceneObject& o = *b.owner;
+    const Vec3 position = FromBt(t.getOrigin());
+    const Quat rotation = FromBt(t.getRotation());
+    SceneObject* parent = o.Parent();
+    if (!parent) {
+        o.localPosition = position;
+        o.localRotation = rotation;
+        b.lastPosition = position;
+        b.lastRotation = rotation;
+        return;
+    }
+    const SceneObject::WorldPose up = parent->World();
+    const Vec3 rel = up.rotation.Inverse() * (position - up.position);
+    const Vec3 s = up.scale;
+    o.localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
+                       s.z != 0 ? rel.z / s.z : 0};
+    o.localRotation = (up.rotation.Inverse() * rotation).Normalized();
+    b.lastPosition = up.position + up.rotation * Scale(up.scale, o.localPosition);
+    b.lastRotation = up.rotation * o.localRotation;
 }
 
 void PhysicsWorld::Impl::Stop(btRigidBody& body) {
@@ -63,7 +79,7 @@ void PhysicsWorld::Impl::StartMove(PhysicsBody& b, int steps) {
 void PhysicsWorld::Impl::SpreadFrameMoves(int steps) {
     for (auto& owned : bodies) {
         PhysicsBody& b = *owned;
-        if (b.kind != BodyKind::Kinematic || b.trigger) continue;
+        if (b.kind != BodyKind::Kinematic || b.trigger || (b.paused && AtRest(b))) continue;
         const Vec3 position = b.owner->Position();
         const Quat rotation = b.owner->Rotation();
         if (!(position == b.lastPosition && rotation == b.lastRotation)) {
@@ -80,8 +96,9 @@ void PhysicsWorld::Impl::SpreadFrameMoves(int steps) {
 }
 
 void PhysicsWorld::Impl::SyncTransform(PhysicsBody& b) {
-    const Vec3 position = b.owner->Position();
-    const Quat rotation = b.owner->Rotation();
+    // The owner's pose as read at the start of this step.
+    const Vec3 position = b.pose.position;
+    const Quat rotation = b.pose.rotation;
     const bool moved = !(position == b.lastPosition && rotation == b.lastRotation);
     if (moved) {
         b.lastPosition = position;
@@ -192,35 +209,42 @@ void PhysicsWorld::Impl::Refilter(const std::vector<PhysicsBody*>& affected) {
 
 void PhysicsWorld::Impl::PreStep() {
     gDeactivationTime = sleepDelay;
+    if (!pauses.empty()) RefreshPauses();
 
     // A collider that became or stopped being a trigger changes body.
     std::vector<Collider*> flipped;
-    for (auto& b : bodies)
+    for (auto& b : bodies) {
+        b->skipped = b->paused && AtRest(*b);
+        if (b->skipped) continue;
         for (Collider* c : b->colliders)
             if (c->isTrigger != b->trigger) flipped.push_back(c);
+    }
     for (Collider* c : flipped) {
         RemoveCollider(*c);
         AddCollider(*c);
     }
 
     for (auto& b : bodies)
-        if (NeedsRebuild(*b)) Build(*b);
+        if (!b->skipped && NeedsRebuild(*b)) {
+            Build(*b);
+            ReadPose(*b);
+        }
 
     std::vector<PhysicsBody*> relayered;
     for (auto& owned : bodies) {
         PhysicsBody& b = *owned;
+        if (b.skipped) continue;
         const int layer = ClampLayer(b.owner->Layer());
         if (layer != b.layer) {
             b.layer = layer;
             relayered.push_back(&b);
         }
         ApplyMaterial(b);
-        if (b.kind == BodyKind::Dynamic) {
-            const Rigidbody& rb = *b.rigidbody;
-            b.object->setDamping(rb.linearDamping, rb.angularDamping);
-            b.object->setSleepingThresholds(rb.sleepLinearThreshold, rb.sleepAngularThreshold);
-        }
+        if (b.kind == BodyKind::Dynamic) ApplyDamping(b);
+        const bool asleep = b.object->getActivationState() == ISLAND_SLEEPING;
         SyncTransform(b);
+        b.restedThroughStep = asleep && b.object->getActivationState() == ISLAND_SLEEPING &&
+                              b.moveStepsLeft == 0;
     }
     if (!relayered.empty()) Refilter(relayered);
 }
@@ -228,9 +252,12 @@ void PhysicsWorld::Impl::PreStep() {
 void PhysicsWorld::Impl::PostStep() {
     for (auto& owned : bodies) {
         PhysicsBody& b = *owned;
-        if (b.trigger || b.kind == BodyKind::Static) continue;
-        if (b.kind == BodyKind::Dynamic && b.object->getActivationState() == ISLAND_SLEEPING)
-            Stop(*b.object);
+        if (b.trigger || b.kind == BodyKind::Static || b.skipped) continue;
+        const bool asleep = b.object->getActivationState() == ISLAND_SLEEPING;
+        if (b.kind == BodyKind::Dynamic && asleep) Stop(*b.object);
+        // Asleep before the step and after it, and not moved by the game: the step left it
+        // where its object already is.
+        if (asleep && b.restedThroughStep) continue;
         WriteBack(b);
     }
 }
@@ -443,6 +470,39 @@ const std::shared_ptr<PhysicMaterial>& PhysicsWorld::DefaultMaterial() const {
 
 std::size_t PhysicsWorld::BodyCount() const {
     return impl_->bodies.size();
+}
+
+void PhysicsWorld::PauseWhileHidden(const SceneObject& root, const SceneObject& watched) {
+    StopPausing(root);
+    impl_->pauses.push_back({&root, &watched, false});
+    impl_->RefreshPauses();
+}
+
+void PhysicsWorld::StopPausing(const SceneObject& root) {
+    Impl& im = *impl_;
+    for (auto& p : im.pauses)
+        if (p.root == &root && p.paused) im.MarkPaused(p.root, false);
+    std::erase_if(im.pauses, [&](const Impl::Pause& p) { return p.root == &root; });
+}
+
+void PhysicsWorld::Impl::MarkPaused(const SceneObject* root, bool paused) {
+    for (auto& b : bodies)
+        if (Under(*b->owner, root)) b->paused = paused;
+}
+
+bool PhysicsWorld::Impl::Under(const SceneObject& o, const SceneObject* root) {
+    for (const SceneObject* at = &o; at; at = at->Parent())
+        if (at == root) return true;
+    return false;
+}
+
+void PhysicsWorld::Impl::RefreshPauses() {
+    for (Pause& p : pauses) {
+        const bool paused = !p.watched->ActiveInHierarchy();
+        if (paused == p.paused) continue;
+        p.paused = paused;
+        MarkPaused(p.root, paused);
+    }
 }
 
 bool PhysicsWorld::Stepping() const {

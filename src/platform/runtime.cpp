@@ -140,8 +140,10 @@ void Runtime::MakeLive(Component& c) {
     }
     if (!c.enabled_ || c.live_) return;
     c.live_ = true;
-    c.liveIndex_ = live_.size();
-    live_.push_back(&c);
+    if (c.updates_) {
+        c.liveIndex_ = live_.size();
+        live_.push_back(&c);
+    }
     c.OnEnable();
     if (!c.started_ && !c.startQueued_ && c.live_) {
         c.startQueued_ = true;
@@ -152,8 +154,10 @@ void Runtime::MakeLive(Component& c) {
 void Runtime::MakeNotLive(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
-    live_[c.liveIndex_] = nullptr;
-    ++liveHoles_;
+    if (c.updates_) {
+        live_[c.liveIndex_] = nullptr;
+        ++liveHoles_;
+    }
     c.OnDisable();
 }
 

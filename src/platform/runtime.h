@@ -175,7 +175,7 @@ private:
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<Component*> awaitingAwake_;
     std::vector<Component*> awaitingStart_;
-    std::vector<Component*> live_;  // nullptr where a component stopped being live
+    std::vector<Component*> live_;  // those with an Update; nullptr where one stopped being live
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
     RoutineId nextRoutineId_ = 1;
     std::map<int, SceneEntry> scenes_;

@@ -124,6 +124,13 @@ void SceneObject::SetSiblingIndex(std::size_t index) {
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
 }
 
+SceneObject::WorldPose SceneObject::World() const {
+    if (!parent_) return {localPosition, localRotation, localScale};
+    const WorldPose up = parent_->World();
+    return {up.position + up.rotation * Scale(up.scale, localPosition), up.rotation * localRotation,
+            Scale(up.scale, localScale)};
+}
+
 Vec3 SceneObject::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }
@@ -137,7 +144,8 @@ Vec3 SceneObject::LossyScale() const {
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
-    return Position() + Rotation() * Scale(LossyScale(), local);
+    const WorldPose w = World();
+    return w.position + w.rotation * Scale(w.scale, local);
 }
 
 void SceneObject::SetPosition(Vec3 world) {
@@ -145,8 +153,9 @@ void SceneObject::SetPosition(Vec3 world) {
         localPosition = world;
         return;
     }
-    const Vec3 rel = parent_->Rotation().Inverse() * (world - parent_->Position());
-    const Vec3 s = parent_->LossyScale();
+    const WorldPose up = parent_->World();
+    const Vec3 rel = up.rotation.Inverse() * (world - up.position);
+    const Vec3 s = up.scale;
     localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
                      s.z != 0 ? rel.z / s.z : 0};
 }

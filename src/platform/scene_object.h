@@ -74,6 +74,13 @@ public:
     Quat localRotation;
     Vec3 localScale = Vec3::One();
 
+    /// World position, rotation and scale, worked out together in one walk up the parents.
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    WorldPose World() const;
     Vec3 Position() const;
     Quat Rotation() const;
     Vec3 LossyScale() const;
@@ -92,6 +99,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        // &T::Update names Component's own (empty) Update unless T or a base above it has one.
+        MarkUpdates(ref, !std::is_same_v<decltype(&T::Update), void (Component::*)()>);
         Attach(std::move(owned));
         return ref;
     }
@@ -128,6 +137,7 @@ private:
     friend class Component;
 
     void Attach(std::unique_ptr<Component> component);
+    static void MarkUpdates(Component& c, bool updates) { c.updates_ = updates; }
     void RefreshActiveInHierarchy(bool parentActive);
     /// The children as they are now, for walks whose calls may destroy or move some of them.
     std::vector<SceneObject*> ChildrenSnapshot() const;

@@ -1013,6 +1013,7 @@ std::int32_t SettingsDatabase::GetInt(std::string_view key, std::int32_t default
 }
 
 void SettingsDatabase::SetInt(std::string_view key, std::int32_t value) {
+    ++SettingsStore::writes;
     impl_->SetProtected(key, std::to_string(value));
 }
 
@@ -1031,6 +1032,7 @@ std::string SettingsDatabase::GetString(std::string_view key, std::string_view d
 }
 
 void SettingsDatabase::SetString(std::string_view key, std::string_view value) {
+    ++SettingsStore::writes;
     impl_->SetProtected(key, std::string(value));
 }
 
@@ -1043,6 +1045,7 @@ bool SettingsDatabase::GetPlainBool(std::string_view key) const {
 }
 
 void SettingsDatabase::SetPlainBool(std::string_view key, bool value) {
+    ++SettingsStore::writes;
     impl_->SetPlain(key, value ? 1 : 0);
 }
 
@@ -1126,6 +1129,7 @@ void SettingsDatabase::Init() {
 }
 
 void SettingsStore::Install(SettingsDatabase* db) {
+    ++SettingsStore::writes;
     current = db;
 }
 

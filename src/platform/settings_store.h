@@ -187,10 +187,14 @@ public:
     static void AfterGroup(std::function<void()> step);
     /// See SettingsDatabase::AppendLedger.
     static void AppendLedger(LedgerRow row, std::int64_t balanceBefore);
+    /// Counts every write to any store, and every change of the installed one: a reader that
+    /// keeps a value it read may keep it for as long as this count stays the same.
+    static std::uint64_t WriteCount() { return writes; }
 
 private:
     friend class SettingsDatabase;
     static SettingsDatabase* current;
+    static inline std::uint64_t writes = 0;
 };
 
 }  // namespace rt

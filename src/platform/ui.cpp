@@ -168,6 +168,12 @@ void Dropdown::PointerUp(Vec2, bool inside) {
 
 namespace {
 
+// Every live canvas of every runtime, in the order they became live.
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
 void CollectShown(SceneObject& o, std::vector<UIElement*>& out) {
     if (!o.ActiveInHierarchy()) return;
     for (auto& c : o.Components())
@@ -175,36 +181,91 @@ void CollectShown(SceneObject& o, std::vector<UIElement*>& out) {
     for (std::size_t i = 0; i < o.ChildCount(); ++i) CollectShown(*o.Child(i), out);
 }
 
-}  // namespace
+// Where an object stands in the tree: its root's place among the roots, then its place among
+// its parent's children, and so on down. Comparing these orders objects as a walk meets them.
+std::vector<std::size_t> TreePlace(const SceneObject& o, const Runtime& runtime) {
+    std::vector<std::size_t> place;
+    for (const SceneObject* at = &o; at; at = at->Parent()) {
+        std::size_t i = 0;
+        if (const SceneObject* parent = at->Parent()) {
+            while (i < parent->ChildCount() && parent->Child(i) != at) ++i;
+        } else {
+            const auto& roots = runtime.Roots();
+            while (i < roots.size() && roots[i].get() != at) ++i;
+        }
+        place.push_back(i);
+    }
+    std::reverse(place.begin(), place.end());
+    return place;
+}
 
-std::vector<UIElement*> UIInput::DrawOrder(Runtime& runtime) {
+// The live canvases of `runtime` that are not inside another canvas, in drawing order: by sort
+// order, and in tree order among equal ones.
+std::vector<Canvas*> RootCanvases(Runtime& runtime) {
+    std::vector<std::pair<std::vector<std::size_t>, Canvas*>> found;
+    for (Canvas* c : LiveCanvases()) {
+        if (&c->Object().GetRuntime() != &runtime || !c->IsLive()) continue;
+        // A canvas inside another canvas is drawn with its parent's tree.
+        if (c->Object().Parent() && c->Object().Parent()->GetComponentInParent<Canvas>()) continue;
+        found.emplace_back(TreePlace(c->Object(), runtime), c);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Canvas*> canvases;
-    for (Canvas* c : runtime.FindAll<Canvas>())
-        if (c->IsLive()) canvases.push_back(c);
-    // A canvas inside another canvas is drawn with its parent's tree.
-    std::erase_if(canvases, [](Canvas* c) {
-        return c->Object().Parent() && c->Object().Parent()->GetComponentInParent<Canvas>();
-    });
+    canvases.reserve(found.size());
+    for (auto& f : found) canvases.push_back(f.second);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return canvases;
+}
+
+// What a tap at `at` meets first under `o`, walking back from what is drawn last: nothing yet
+// (false), or an element that takes the tap, with the control it belongs to (maybe none).
+bool TopHit(SceneObject& o, Vec2 at, Selectable*& reached) {
+    if (!o.ActiveInHierarchy()) return false;
+    for (std::size_t i = o.ChildCount(); i-- > 0;)
+        if (SceneObject* child = o.Child(i); child && TopHit(*child, at, reached)) return true;
+    const auto& components = o.Components();
+    for (std::size_t i = components.size(); i-- > 0;) {
+        auto* e = dynamic_cast<UIElement*>(components[i].get());
+        if (!e || !e->IsLive() || !e->raycastTarget || !e->ScreenRect().Contains(at)) continue;
+        // The element itself or the control it belongs to takes the tap.
+        reached = nullptr;
+        for (SceneObject* p = &e->Object(); p; p = p->Parent()) {
+            if (auto* s = p->GetComponent<Selectable>()) {
+                reached = s;
+                break;
+            }
+            if (p->GetComponent<Canvas>()) break;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Canvas::OnEnable() {
+    LiveCanvases().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(LiveCanvases(), this);
+}
+
+std::vector<UIElement*> UIInput::DrawOrder(Runtime& runtime) {
     std::vector<UIElement*> out;
-    for (Canvas* c : canvases) CollectShown(c->Object(), out);
+    for (Canvas* c : RootCanvases(runtime)) CollectShown(c->Object(), out);
     return out;
 }
 
 Selectable* UIInput::HitTest(Runtime& runtime, Vec2 at) {
     // Nothing beyond the screen's edge can be touched, such as a panel slid out of view.
     if (!Rect{0, 0, kReferenceWidth, kReferenceHeight}.Contains(at)) return nullptr;
-    const auto order = DrawOrder(runtime);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        UIElement* e = *it;
-        if (!e->raycastTarget || !e->ScreenRect().Contains(at)) continue;
-        // The element itself or the control it belongs to takes the tap.
-        for (SceneObject* o = &e->Object(); o; o = o->Parent()) {
-            if (auto* s = o->GetComponent<Selectable>()) return s;
-            if (o->GetComponent<Canvas>()) break;
-        }
-        return nullptr;
+    const std::vector<Canvas*> canvases = RootCanvases(runtime);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Selectable* reached = nullptr;
+        if (TopHit((*it)->Object(), at, reached)) return reached;
     }
     return nullptr;
 }

@@ -51,6 +51,10 @@ public:
     Canvas() { rect = {0, 0, kReferenceWidth, kReferenceHeight}; }
     /// Higher sort orders are drawn later, on top.
     int sortOrder = 0;
+
+    /// Kept in a list of the live canvases, so drawing and taps need not search the tree.
+    void OnEnable() final;
+    void OnDisable() final;
 };
 
 enum class TextAlign { Left, Center, Right };

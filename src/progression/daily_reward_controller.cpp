@@ -70,6 +70,18 @@ std::string DailyRewardController::CountdownText(double seconds) {
 }
 
 std::optional<rt::DateTime> DailyRewardController::StoredNextUtc() const {
+    // Read every frame for the count-down: the store is asked again only after a write.
+    const std::uint64_t writes = rt::SettingsStore::WriteCount();
+    if (cachedRead_ && cachedWrites_ == writes && cachedKey_ == NextRewardTimePPK)
+        return cachedNextUtc_;
+    cachedNextUtc_ = ReadNextUtc();
+    cachedRead_ = true;
+    cachedWrites_ = writes;
+    cachedKey_ = NextRewardTimePPK;
+    return cachedNextUtc_;
+}
+
+std::optional<rt::DateTime> DailyRewardController::ReadNextUtc() const {
     const std::string text = rt::SettingsStore::GetString(NextRewardTimePPK);
     if (text.empty()) return std::nullopt;
     std::int64_t value = 0;

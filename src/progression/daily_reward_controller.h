@@ -9,6 +9,8 @@
 // not such a number reads as absent (the gift is available), with a warning.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/game_types.h"
@@ -106,5 +108,11 @@ private:
     void Claim();
     /// The stored instant in UTC, if one is stored and valid.
     std::optional<rt::DateTime> StoredNextUtc() const;
+    std::optional<rt::DateTime> ReadNextUtc() const;
     mutable bool warnedBadTime_ = false;
+    // The last read of the stored instant, kept while the store has had no write since.
+    mutable bool cachedRead_ = false;
+    mutable std::uint64_t cachedWrites_ = 0;
+    mutable std::string cachedKey_;
+    mutable std::optional<rt::DateTime> cachedNextUtc_;
 };

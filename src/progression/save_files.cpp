@@ -1,5 +1,7 @@
 #include "progression/save_files.h"
 
+#include <map>
+
 #include "platform/data_files.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -114,6 +116,22 @@ void WarnUnusable(std::string_view source, std::string_view why) {
 
 std::optional<std::string> LoadAssetText(std::string_view resourcePath) {
     return rt::Resources::LoadText(resourcePath);
+}
+
+const Json& ParsedAsset(std::string_view resourcePath, const std::string& text) {
+    struct Parsed {
+        std::string text;
+        Json json;
+    };
+    static std::map<std::string, Parsed, std::less<>> parsed;
+    auto it = parsed.find(resourcePath);
+    if (it == parsed.end()) it = parsed.emplace(std::string(resourcePath), Parsed{}).first;
+    Parsed& entry = it->second;
+    if (entry.text != text || entry.json.is_null()) {
+        entry.text = text;
+        entry.json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    }
+    return entry.json;
 }
 
 std::optional<std::string> ReadFile(const Rijndael& crypto, std::string_view key,

@@ -177,10 +177,9 @@ void RefreshFromMirror(std::vector<T>& live, std::vector<T>& mirror) {
 
 void WarnUnusable(std::string_view source, std::string_view why);
 
+/// Applies parsed JSON to `set` by the overwrite rules (see Overwrite).
 template <RecordSet T>
-bool Overwrite(T& set, std::string_view text, std::string_view source) {
-    if (text.empty()) return false;
-    const Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+bool Apply(T& set, const Json& json, std::string_view source) {
     if (json.is_discarded()) {
         WarnUnusable(source, "not JSON text");
         return false;
@@ -197,13 +196,24 @@ bool Overwrite(T& set, std::string_view text, std::string_view source) {
     return true;
 }
 
+template <RecordSet T>
+bool Overwrite(T& set, std::string_view text, std::string_view source) {
+    if (text.empty()) return false;
+    return Apply(set, Json::parse(text, nullptr, /*allow_exceptions=*/false), source);
+}
+
 std::optional<std::string> LoadAssetText(std::string_view resourcePath);
+
+/// The asset's `text` parsed, kept per resource path for as long as the text read stays the
+/// same: every load of a scene reads its authored assets, and only the first parses them.
+const Json& ParsedAsset(std::string_view resourcePath, const std::string& text);
 
 template <RecordSet T>
 bool LoadAsset(std::string_view resourcePath, T& set) {
     set.name = AssetName(resourcePath);
     const auto text = LoadAssetText(resourcePath);
-    return text && Overwrite(set, *text, resourcePath);
+    if (!text || text->empty()) return false;
+    return Apply(set, ParsedAsset(resourcePath, *text), resourcePath);
 }
 
 }  // namespace save_files

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/audio_manager.h"
+#include "platform/physics.h"
 #include "scenes/bet_amount.h"
 #include "scenes/control_paths.h"
 #include "scenes/dice_table_world.h"
@@ -150,6 +151,20 @@ rt::SceneObject& BuildInfoCanvas(rt::Runtime& rt, const TableRecord& names) {
     return c.Object();
 }
 
+// A table nobody sees: while its camera is off, the physics leaves its resting bodies alone.
+class RestWhileUnseen : public rt::Component {
+public:
+    const rt::SceneObject* camera = nullptr;
+
+    void OnEnable() override {
+        if (camera) rt::PhysicsWorld::Of(Object().GetRuntime()).PauseWhileHidden(Object(), *camera);
+    }
+    void OnDisable() override {
+        if (auto* world = dynamic_cast<rt::PhysicsWorld*>(Object().GetRuntime().GetFixedStepSystem()))
+            world->StopPausing(Object());
+    }
+};
+
 }  // namespace
 
 TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table) {
@@ -167,6 +182,7 @@ TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table
     cameraObject.localPosition = names.worldOrigin + rt::Vec3{0, 9, -13};
     cameraObject.localRotation = rt::Quat::Euler(35, 0, 0);
     cameraObject.SetActive(false);
+    world.AddComponent<RestWhileUnseen>().camera = &cameraObject;
 
     rt::Canvas& canvas = MakeCanvas(rt, control_paths::Canvas(table), 0);
     screen.canvas = &canvas.Object();

@@ -186,6 +186,7 @@ public:
         // Every fourth restart would put an advertisement over the table.
         s.localAds = false;
         s.savedCoins = savedCoins;
+        s.auditUnsyncedSaves = true;
         session_ = std::make_unique<GameSession>(s);
         dataDir_ = s.dataDir;
         runner_ = std::make_unique<ScriptRunner>(Rt(), sink_, errors_);

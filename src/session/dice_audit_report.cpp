@@ -116,6 +116,7 @@ void WriteDiceAuditJson(const DiceAudit& a, std::ostream& out) {
         {"largestDeviationPoints", a.largestStartSideDeviation}};
     j["wallSeconds"] = a.wallSeconds;
     j["throwsPerWallSecond"] = a.wallSeconds > 0 ? a.throws / a.wallSeconds : 0.0;
+    j["savesSynced"] = false;
     if (!a.error.empty()) j["error"] = a.error;
     out << j.dump() << '\n';
 }

@@ -47,6 +47,7 @@ GameSession::GameSession(const SessionOptions& options)
     rt::LocalNotifications::SetDirectory(dataDir_);
     // The save files of missions and trophies lie beside the store.
     rt::PersistentData::SetDirectory(dataDir_);
+    rt::PersistentData::SetSyncs(!options.auditUnsyncedSaves);
 
     // A round the game ended in the middle of is finished before the player sees anything.
     if (options.loadFirstScene && !options.inMemoryStore)
@@ -75,6 +76,7 @@ GameSession::~GameSession() {
     rt::UIInput::Reset();
     rt::SettingsStore::Install(nullptr);
     rt::PersistentData::SetDirectory({});
+    rt::PersistentData::SetSyncs(true);
     store_.reset();
     rt::Log::SetFile({});
 }

@@ -35,6 +35,10 @@ struct SessionOptions {
     /// A saved game's coin balance, put in the store before the first scene loads: the audits'
     /// player comes back with enough to stake every round from the wallet.
     std::optional<int> savedCoins;
+    /// The save files written as the game writes them but without their syncs to the disk.
+    /// For the audits only, which measure chance and not durability: the window, the runner
+    /// and every test of a kill or a crash keep the syncs.
+    bool auditUnsyncedSaves = false;
 };
 
 class GameSession {

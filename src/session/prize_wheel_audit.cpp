@@ -119,6 +119,7 @@ PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& chea
     options.localAds = false;
     // The spins start from the menu; the splash and loading screens are not part of them.
     options.startScene = scenes::kMainScene;
+    options.auditUnsyncedSaves = true;
     GameSession session(options);
     rt::Runtime& runtime = session.Runtime();
     auto* scripted = dynamic_cast<rt::ScriptedAds*>(&rt::Ads::Current());
@@ -374,6 +375,7 @@ int RunPrizeWheelAudit(const PrizeWheelAuditOptions& o, std::ostream& out, std::
         j["spins"] = a.spins;
         j["seed"] = a.seed;
         j["jobs"] = a.jobs;
+        j["savesSynced"] = false;
         j["draw"] = a.table.empty() ? "sector list" : "chance table";
         if (!a.table.empty()) j["table"] = a.table;
         nlohmann::ordered_json prizes = nlohmann::ordered_json::array();

@@ -1,5 +1,6 @@
 #include "session/wheel_audit.h"
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <filesystem>
@@ -59,6 +60,7 @@ std::string SpinSlice(long spins, std::uint64_t seed, const std::function<void(l
     options.localAds = false;
     // A saved game that holds enough for every stake of the slice, even if no spin paid.
     options.savedCoins = SavedCoinsFor(6L * kStake * spins);
+    options.auditUnsyncedSaves = true;
     GameSession session(options);
     rt::Runtime& runtime = session.Runtime();
     NullBuffer nothing;
@@ -159,6 +161,7 @@ std::string SpinSlice(long spins, std::uint64_t seed, const std::function<void(l
 
 WheelAudit AuditWheelWithProgress(int spins, std::uint64_t seed, int jobs,
                                   const std::function<void(long)>& progress) {
+    const auto started = std::chrono::steady_clock::now();
     WheelAudit audit;
     audit.seed = seed;
     audit.jobs = jobs;
@@ -191,6 +194,8 @@ WheelAudit AuditWheelWithProgress(int spins, std::uint64_t seed, int jobs,
     if (expected > 0)
         for (int c : audit.counts) audit.chiSquare += (c - expected) * (c - expected) / expected;
     audit.pValue = ChiSquareUpperTail(audit.chiSquare, audit.degreesOfFreedom);
+    audit.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return audit;
 }
 
@@ -247,6 +252,9 @@ int RunWheelAudit(int spins, std::uint64_t seed, bool json, std::ostream& out, i
         j["chiSquare"] = audit.chiSquare;
         j["degreesOfFreedom"] = audit.degreesOfFreedom;
         j["pValue"] = audit.pValue;
+        j["wallSeconds"] = audit.wallSeconds;
+        j["spinsPerWallSecond"] = audit.wallSeconds > 0 ? audit.spins / audit.wallSeconds : 0.0;
+        j["savesSynced"] = false;
         if (!audit.error.empty()) j["error"] = audit.error;
         out << j.dump() << '\n';
         return audit.error.empty() ? 0 : 1;
@@ -273,6 +281,9 @@ int RunWheelAudit(int spins, std::uint64_t seed, bool json, std::ostream& out, i
     out << "chi-square " << std::setprecision(3) << audit.chiSquare << " with "
         << audit.degreesOfFreedom << " degrees of freedom, p = " << std::setprecision(4)
         << audit.pValue << '\n';
+    out << "wall time " << std::setprecision(2) << audit.wallSeconds << " s, "
+        << (audit.wallSeconds > 0 ? audit.spins / audit.wallSeconds : 0.0)
+        << " spins per second\n";
     if (!audit.error.empty()) {
         out << "audit-wheel: stopped early: " << audit.error << '\n';
         return 1;

@@ -33,6 +33,8 @@ struct WheelAudit {
     std::array<long, 6> credited{};
     /// Worker processes the spins were split across.
     int jobs = 1;
+    /// Seconds on the wall clock the whole audit took.
+    double wallSeconds = 0;
     /// Empty when every spin completed; otherwise what went wrong.
     std::string error;
 };

@@ -49,7 +49,8 @@ void ColorGameManager::CheckColor(ColorDice& cdm) {
 }
 
 dice::DieParts ColorGameManager::DieAt(int index) const {
-    return dice::PartsOf<ClickColorDice>(colorDices[static_cast<std::size_t>(index)]);
+    const auto i = static_cast<std::size_t>(index);
+    return dieParts[i].At(colorDices[i]);
 }
 
 void ColorGameManager::RecordDie(int index) {

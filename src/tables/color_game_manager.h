@@ -21,6 +21,8 @@
 #include "tables/color_dice.h"
 #include "tables/dice_round.h"
 
+class ClickColorDice;
+
 class ColorGameManager : public rt::Component {
 public:
     /// The live controller of the loaded scene.
@@ -138,6 +140,7 @@ private:
     // What the shared round asks of this table.
     static constexpr SelectGame kTable = SelectGame::ColorGame;
     dice::DieParts DieAt(int index) const;
+    mutable std::array<dice::PartsCache<ClickColorDice, ColorDice>, 3> dieParts;
     void RecordDie(int index);
     void ForgetDie(int index) {
         idColorNames[static_cast<std::size_t>(index)] = ColorNameWin::None;

@@ -102,6 +102,24 @@ DieParts PartsOf(Die* die) {
     return parts;
 }
 
+/// A table's dice parts, looked up once per die and kept while the die and its body stay the
+/// same (a die finds its body when it wakes, so a lookup before that is made again).
+template <class Click, class Die>
+class PartsCache {
+public:
+    DieParts At(Die* die) {
+        if (die != die_ || !die || die->Body() != parts_.body) {
+            die_ = die;
+            parts_ = PartsOf<Click>(die);
+        }
+        return parts_;
+    }
+
+private:
+    Die* die_ = nullptr;
+    DieParts parts_;
+};
+
 /// An off-board mark from the trigger of a die's body, for the table whose controller is `round`.
 template <class Round>
 void MarkIfOffBoard(rt::SceneObject& body, bool& dieFlag, Round* round, const rt::Collider& other) {

@@ -9,7 +9,10 @@
 namespace dice {
 
 rt::Vec3 DirectionOf(const rt::SceneObject& die, Side side) {
-    const rt::Quat r = die.Rotation();
+    return DirectionOf(die.Rotation(), side);
+}
+
+rt::Vec3 DirectionOf(const rt::Quat& r, Side side) {
     switch (side) {
         case Side::Up:
             return r * rt::Vec3::Up();
@@ -28,8 +31,9 @@ rt::Vec3 DirectionOf(const rt::SceneObject& die, Side side) {
 }
 
 int ReadFace(const rt::SceneObject& die, const FaceTable& table) {
+    const rt::Quat r = die.Rotation();
     for (const FaceRow& row : table)
-        if (rt::Dot(DirectionOf(die, row.side), rt::Vec3::Up()) > kFaceUpDot) return row.value;
+        if (rt::Dot(DirectionOf(r, row.side), rt::Vec3::Up()) > kFaceUpDot) return row.value;
     return 0;
 }
 
@@ -44,8 +48,9 @@ bool IsAtRest(const rt::Rigidbody& body) {
 }
 
 bool IsFlat(const rt::SceneObject& die) {
+    const rt::Quat r = die.Rotation();
     for (Side s : {Side::Up, Side::Forward, Side::Right, Side::Down, Side::Back, Side::Left})
-        if (rt::AngleBetween(DirectionOf(die, s), rt::Vec3::Up()) < kFlatDegrees) return true;
+        if (rt::AngleBetween(DirectionOf(r, s), rt::Vec3::Up()) < kFlatDegrees) return true;
     return false;
 }
 

@@ -23,6 +23,8 @@ enum class Side { Up, Forward, Right, Down, Back, Left };
 
 /// The world direction of a die's side, from the die object's world rotation.
 rt::Vec3 DirectionOf(const rt::SceneObject& die, Side side);
+/// The same for a die whose world rotation is `rotation`.
+rt::Vec3 DirectionOf(const rt::Quat& rotation, Side side);
 
 /// A row of a face table: the side that points up, and the reading it gives (1 to 6).
 struct FaceRow {

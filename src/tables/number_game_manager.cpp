@@ -33,7 +33,8 @@ void NumberGameManager::GetNumberValueOfHolder(rt::SceneObject& holder) {
 }
 
 dice::DieParts NumberGameManager::DieAt(int index) const {
-    return dice::PartsOf<ClickNumberDice>(numberDices[static_cast<std::size_t>(index)]);
+    const auto i = static_cast<std::size_t>(index);
+    return dieParts[i].At(numberDices[i]);
 }
 
 void NumberGameManager::RecordDie(int index) {

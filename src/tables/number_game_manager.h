@@ -22,6 +22,8 @@
 #include "tables/dice_round.h"
 #include "tables/number_dice.h"
 
+class ClickNumberDice;
+
 class NumberGameManager : public rt::Component {
 public:
     /// The live controller of the loaded scene.
@@ -123,6 +125,7 @@ private:
 
     static constexpr SelectGame kTable = SelectGame::Pasi;
     dice::DieParts DieAt(int index) const;
+    mutable std::array<dice::PartsCache<ClickNumberDice, NumberDice>, 3> dieParts;
     void RecordDie(int index);
     void ForgetDie(int index) {
         idNumberNames[static_cast<std::size_t>(index)] = NumberNameWin::None;

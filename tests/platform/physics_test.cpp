@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <iomanip>
@@ -532,6 +533,85 @@ TEST_F(PhysicsTest, MovingADynamicBodysObjectTeleportsIt) {
     Seconds(3);
     EXPECT_NEAR(die.Position().y, 0.5f, 0.01f);
     EXPECT_NEAR(die.Position().x, 6.0f, 0.01f);
+}
+
+// Bodies at rest are not looked at again until something about them changes: moving what
+// they stand under, or their own boxes, must still reach the simulation at the next step.
+TEST_F(PhysicsTest, RestingBodiesFollowTheirParentsAndTheirBoxesWhenTheGameChangesThem) {
+    SceneObject& table = Runtime().Create("Table");
+    SceneObject& top = Runtime().Create("Top", &table);
+    top.localPosition = {0, -0.5f, 0};
+    auto& board = top.AddComponent<BoxCollider>(Vec3{4, 1, 4});
+    SceneObject& dieObject = Runtime().Create("Die", &table);
+    dieObject.localPosition = {0, 0.5f, 0};
+    dieObject.AddComponent<BoxCollider>();
+    Rigidbody& die = dieObject.AddComponent<Rigidbody>();
+    Seconds(3);
+    ASSERT_TRUE(die.IsSleeping());
+    const Vec3 restingAt = dieObject.localPosition;
+    Seconds(1);
+    using Bits = std::array<std::uint32_t, 3>;
+    EXPECT_EQ(std::bit_cast<Bits>(dieObject.localPosition), std::bit_cast<Bits>(restingAt))
+        << "a sleeping die's object stays exactly where it lies";
+
+    // The whole table moves: the sleeping die goes with it and the board under it too, so the
+    // die settles on the board in its new place instead of falling.
+    table.localPosition = {20, 3, 0};
+    Frames(1);
+    EXPECT_FALSE(die.IsSleeping());
+    EXPECT_NEAR(die.Position().x, 20.0f, 1e-4f);
+    Seconds(3);
+    EXPECT_NEAR(die.Position().y, 3.5f, 0.01f) << Describe(die.Position());
+
+    // The board shrinks to nothing under the resting die: it falls.
+    ASSERT_TRUE(die.IsSleeping());
+    board.size = {0.01f, 1, 0.01f};
+    board.center = {3, 0, 0};
+    Seconds(1);
+    EXPECT_LT(die.Position().y, 0.0f) << Describe(die.Position());
+}
+
+// A paused part of the scene: what moves there still moves until it rests; what rests is left
+// alone, and a change made to it meanwhile reaches the simulation when the pause ends.
+TEST_F(PhysicsTest, APausedTableLetsItsDiceSettleAndTakesChangesOnceShownAgain) {
+    SceneObject& table = Runtime().Create("Table");
+    SceneObject& top = Runtime().Create("Top", &table);
+    top.localPosition = {0, -0.5f, 0};
+    top.AddComponent<BoxCollider>(Vec3{40, 1, 40});
+    SceneObject& dieObject = Runtime().Create("Die", &table);
+    dieObject.localPosition = {0, 3, 0};
+    dieObject.AddComponent<BoxCollider>();
+    Rigidbody& die = dieObject.AddComponent<Rigidbody>();
+    Rigidbody& other = MakeBox(Runtime(), "Elsewhere", {30, 3, 0});
+    MakeFloor(Runtime(), -20);
+    SceneObject& camera = Runtime().Create("Camera");
+    camera.SetActive(false);
+
+    World().PauseWhileHidden(table, camera);
+    Seconds(4);
+    EXPECT_TRUE(die.IsSleeping()) << "a paused die in flight still lands and comes to rest";
+    EXPECT_NEAR(dieObject.Position().y, 0.5f, 0.01f) << Describe(dieObject.Position());
+    EXPECT_LT(other.Position().y, -10.0f) << "what is not paused goes on as ever";
+
+    dieObject.localPosition = {5, 0.5f, 0};
+    Frames(10);
+    EXPECT_TRUE(die.IsSleeping());
+    EXPECT_NEAR(die.Position().x, 0.0f, 1e-4f) << "the paused body stays where it rested";
+    EXPECT_NEAR(dieObject.localPosition.x, 5.0f, 1e-6f) << "and its object is not written over";
+
+    camera.SetActive(true);
+    Frames(1);
+    EXPECT_NEAR(die.Position().x, 5.0f, 0.01f) << "the move reaches the body once shown";
+    EXPECT_FALSE(die.IsSleeping());
+
+    // The pause ends for good with StopPausing, whatever the watched object does.
+    Seconds(3);
+    camera.SetActive(false);
+    Frames(1);
+    dieObject.localPosition = {7, 0.5f, 0};
+    World().StopPausing(table);
+    Frames(1);
+    EXPECT_NEAR(die.Position().x, 7.0f, 0.01f);
 }
 
 TEST_F(PhysicsTest, TriggerOnAMovingBodyTravelsWithItAndReportsToTheBody) {

@@ -144,6 +144,47 @@ TEST_F(Lifecycle, UpdateRunsInTheOrderComponentsBecameLive) {
     EXPECT_EQ(journal.Take(), (Lines{"B.Update", "C.Update", "A.Update"}));
 }
 
+// A spy whose Update comes from the class it derives from, and one with no Update at all.
+class InheritedUpdateSpy : public SpyComponent {
+public:
+    using SpyComponent::SpyComponent;
+};
+class NoUpdateProbe : public rt::Component {
+public:
+    explicit NoUpdateProbe(testing_support::Journal& j) : journal(j) {}
+    testing_support::Journal& journal;
+    void Start() override { journal.Record("Probe.Start"); }
+    void OnEnable() override { journal.Record("Probe.OnEnable"); }
+    void OnDisable() override { journal.Record("Probe.OnDisable"); }
+};
+
+TEST_F(Lifecycle, AnUpdateInheritedFromABaseRunsAndAComponentWithoutOneKeepsItsOtherCalls) {
+    SpyObject("A");
+    SceneObject& b = Make("B");
+    b.AddComponent<InheritedUpdateSpy>(journal, "B");
+    SceneObject& probe = Make("P");
+    probe.AddComponent<NoUpdateProbe>(journal);
+    SpyObject("C");
+    Frames(1);
+    journal.Clear();
+
+    Frames(2);
+    EXPECT_EQ(journal.Take(),
+              (Lines{"A.Update", "B.Update", "C.Update", "A.Update", "B.Update", "C.Update"}));
+
+    // Hidden and shown again, the probe still gets its pair of calls, and the others their
+    // frames in the order they became live.
+    probe.SetActive(false);
+    probe.SetActive(true);
+    b.SetActive(false);
+    b.SetActive(true);
+    journal.Clear();
+    Frames(1);
+    EXPECT_EQ(journal.Take(), (Lines{"A.Update", "C.Update", "B.Update"}));
+    probe.SetActive(false);
+    EXPECT_EQ(journal.Take(), (Lines{"Probe.OnDisable"}));
+}
+
 TEST_F(Lifecycle, StartWaitsForAComponentThatIsNotLiveAtTheStartOfTheFrame) {
     SpyComponent& spy = SpyObject("Late");
     spy.SetEnabled(false);

@@ -68,6 +68,33 @@ TEST_F(GiftController, TheCountDownShowsHoursMinutesAndSecondsButNoDays) {
     EXPECT_EQ(DailyRewardController::CountdownText(9 * 3600 + 5 * 60 + 7.9), "09:05:07");
 }
 
+// The count-down keeps the stored time it read, but a write of the gift's key, by the claim or
+// by anything else, shows at the next frame, and so does the clock moving on.
+TEST_F(GiftController, TheCountDownFollowsEveryWriteOfItsKeyAndTheClock) {
+    controller->GrabDailyReward();
+    RunShow();
+    Frames(1);
+    EXPECT_EQ(label->text, "06:00:00");
+    const auto storeIn = [](double seconds) {
+        const rt::DateTime next = rt::LocalClock::UtcNow().AddSeconds(seconds);
+        rt::SettingsStore::SetString("NextRewardTime_Bench",
+                                     std::to_string(rt::ToBinaryLocal(next)));
+    };
+    storeIn(90);
+    Frames(1);
+    EXPECT_EQ(label->text, "00:01:30");
+    rt::LocalClock::Advance(30);
+    Frames(1);
+    EXPECT_EQ(label->text, "00:01:00");
+    storeIn(2 * 3600);
+    Frames(1);
+    EXPECT_EQ(label->text, "02:00:00");
+    EXPECT_FALSE(controller->IsRewardNowAvailable());
+    storeIn(-1);
+    Frames(1);
+    EXPECT_TRUE(controller->IsRewardNowAvailable());
+}
+
 TEST_F(GiftController, TheNextTimeIsStoredInTheBinaryLocalFormAndSurvivesAZoneChange) {
     controller->GrabDailyReward();
     const std::string stored = rt::SettingsStore::GetString("NextRewardTime_Bench");

@@ -5,10 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "platform/data_files.h"
 #include "session/audit_workers.h"
+#include "session/game_session.h"
 #include "session/dice_audit.h"
 #include "session/wheel_audit.h"
 
@@ -137,6 +140,7 @@ TEST_P(DiceAuditRhythmTest, UnevenFramesAndFreshGamesCompleteEveryRoundWithNoDie
     EXPECT_EQ(r.at("throwsAtTimeLimit").get<long>(), 0);
     EXPECT_EQ(r.at("optionReturns").size(), 6u);
     EXPECT_EQ(r.at("returnToPlayer").at("from").get<std::string>(), "wallet");
+    EXPECT_FALSE(r.at("savesSynced").get<bool>()) << "the report says its saves were not synced";
     EXPECT_FALSE(r.contains("error"));
 }
 
@@ -221,4 +225,31 @@ TEST(RoletaAudit, CountsEverySpinOfTheRealWheel) {
     EXPECT_EQ(app::RunWheelAudit(12, 7, true, out), 0);
     EXPECT_NE(out.str().find("\"pValue\""), std::string::npos) << out.str();
     EXPECT_EQ(app::RunWheelAudit(0, 7, false, out), 2);
+}
+
+// The audits write the save files unsynced, and say so; any other session keeps the syncs, and
+// an audit's session gives them back when it ends.
+TEST(AuditSaves, OnlyTheAuditsLeaveOutTheSyncsAndTheirReportsSaySo) {
+    {
+        app::SessionOptions o;
+        o.dataDir = std::filesystem::temp_directory_path() / "saravento-audit-saves-test";
+        o.inMemoryStore = true;
+        o.logToFile = false;
+        o.loadFirstScene = false;
+        app::GameSession game(o);
+        EXPECT_TRUE(rt::PersistentData::Syncs()) << "a session of the game syncs its saves";
+        o.auditUnsyncedSaves = true;
+        app::GameSession audit(o);
+        EXPECT_FALSE(rt::PersistentData::Syncs());
+    }
+    EXPECT_TRUE(rt::PersistentData::Syncs()) << "the syncs come back when the audit ends";
+
+    std::ostringstream out;
+    ASSERT_EQ(app::RunWheelAudit(6, 5, true, out, 1), 0) << out.str();
+    const nlohmann::json j = nlohmann::json::parse(out.str());
+    EXPECT_FALSE(j.at("savesSynced").get<bool>());
+    EXPECT_GT(j.at("wallSeconds").get<double>(), 0.0);
+    EXPECT_NEAR(j.at("spinsPerWallSecond").get<double>() * j.at("wallSeconds").get<double>(), 6.0,
+                1e-6);
+    EXPECT_TRUE(rt::PersistentData::Syncs());
 }
