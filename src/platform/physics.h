@@ -180,6 +180,10 @@ public:
     void MoveRotation(Quat rotation);
     /// Teleports the body and its object, stops it (zero velocity and spin) and wakes it.
     void SetPositionAndRotation(Vec3 position, Quat rotation);
+    /// Where the body was placed when it first took part in the world: its authored place,
+    /// whatever it did since (a die that settled in its cup while its table was hidden).
+    Vec3 FirstPosition() const { return firstPosition_; }
+    Quat FirstRotation() const { return firstRotation_; }
 
     /// Newtons at the centre of mass during the next step.
     void AddForce(Vec3 force);
@@ -201,6 +205,9 @@ private:
     // Kept while the body is not in the world, and given to it when it enters.
     Vec3 velocity_;
     Vec3 angularVelocity_;
+    bool placed_ = false;
+    Vec3 firstPosition_;
+    Quat firstRotation_;
 };
 
 /// The physics world of one runtime, stepped at the runtime's fixed rate.

@@ -64,6 +64,11 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
+    if (!placed_) {
+        placed_ = true;
+        firstPosition_ = Object().Position();
+        firstRotation_ = Object().Rotation();
+    }
     world_ = &PhysicsWorld::Of(Object().GetRuntime());
     world_->impl_->AddRigidbody(*this);
 }

@@ -168,10 +168,12 @@ public:
     /// When it first runs: a bounciness, the dice's places in their holders, the last power.
     static void FirstRun(Table& t) {
         t.RandomBounciness();
+        // The holders' own places, as authored, not wherever the dice have settled by the
+        // time the table is first shown.
         for (int i = 0; i < 3; ++i) {
             if (rt::Rigidbody* body = t.DieAt(i).body) {
-                StartPosition(t, i) = body->Object().Position();
-                StartRotation(t, i) = body->Object().Rotation();
+                StartPosition(t, i) = body->FirstPosition();
+                StartRotation(t, i) = body->FirstRotation();
             }
         }
         if (Table::powerStaticBool) {

@@ -18,7 +18,7 @@ TEST(AdScript, TheDocumentedScriptWatchesClosesAndSkipsAsItSays) {
     ASSERT_TRUE(script.good());
     testing_support::TempDir dir;
     // The seed the script's header gives.
-    testing_support::ScriptSession game(testing_support::SessionIn(dir.Path(), 4));
+    testing_support::ScriptSession game(testing_support::SessionIn(dir.Path(), 3));
     ASSERT_EQ(game.Run(script), 0) << game.Err();
     EXPECT_EQ(game.Err(), "") << "every tap of the script reached its control";
 

@@ -62,12 +62,10 @@ TEST_P(GoldenRound, ASeededRoundGivesTheRecordedFacesAndPayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, GoldenRound,
-                         ::testing::Values(Recorded{"RivodOzoz", SelectGame::ColorGame, "BtnPink",
-                                                    "BtnYellow", "Yellow_Win Pink_Win Pink_Win",
-                                                    400},
-                                           Recorded{"Pasi", SelectGame::Pasi, "BtnSingko",
-                                                    "BtnKwatro", "Kwatro_Win Singko_Win Singko_Win",
-                                                    400},
+                         ::testing::Values(Recorded{"RivodOzoz", SelectGame::ColorGame, "BtnBlue",
+                                                    "BtnPink", "White_Win Blue_Win Pink_Win", 300},
+                                           Recorded{"Pasi", SelectGame::Pasi, "BtnUno", "BtnSais",
+                                                    "Sais_Win Uno_Win Singko_Win", 300},
                                            Recorded{"Roleta", SelectGame::Roleta, "BtnWhite",
                                                     "BtnRed", "White_Win", 500}),
                          [](const ::testing::TestParamInfo<Recorded>& row) {
