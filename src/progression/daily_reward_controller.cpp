@@ -181,8 +181,11 @@ void DailyRewardController::GrabDailyReward() {
             owed_credit::Owe(CreditSource(), {stars, shown, "gift", NextRewardTimePPK});
         ResetNextRewardTime();
     }
-    if (auto* presentation = Object().GetComponent<RewardUIController>())
+    if (auto* presentation = Object().GetComponent<RewardUIController>()) {
+        presentation->randomIndex = indexRandom;
+        presentation->creditSource = CreditSource();
         presentation->Reward(shown);
+    }
     if (gift_hooks::showRewardCanvases) gift_hooks::showRewardCanvases();
 }
 

@@ -5,14 +5,13 @@
 
 #include "core/audio_manager.h"
 #include "core/ledger.h"
-#include "core/owed_credit.h"
 #include "core/money_manager.h"
+#include "core/owed_credit.h"
 #include "core/star_money_manager.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/time.h"
-#include "progression/daily_reward_controller.h"
 #include "shell/show_and_hide_game_objects.h"
 
 namespace {
@@ -70,11 +69,9 @@ RewardUIController::Credit RewardUIController::CreditOfShow() const {
             return Credit::Coins;
         case RewardType::StarsReward:
             return Credit::Stars;
-        case RewardType::RandomReward: {
-            const auto* gift = Object().GetComponent<DailyRewardController>();
-            const int index = gift ? gift->Get_RandomReward_Index() : 0;
-            return index == 1 ? Credit::Coins : (index == 2 ? Credit::Stars : Credit::None);
-        }
+        case RewardType::RandomReward:
+            return randomIndex == 1 ? Credit::Coins
+                                    : (randomIndex == 2 ? Credit::Stars : Credit::None);
         default:
             return Credit::None;
     }
@@ -84,8 +81,7 @@ void RewardUIController::PayPending() {
     const Credit credit = std::exchange(pendingCredit, Credit::None);
     if (credit == Credit::None) return;
     // A claimed gift's amount is owed in the store since the claim; paying clears the debt.
-    if (const auto* gift = Object().GetComponent<DailyRewardController>())
-        if (owed_credit::Pay(gift->CreditSource())) return;
+    if (!creditSource.empty() && owed_credit::Pay(creditSource)) return;
     ledger::Cause cause("gift");
     if (credit == Credit::Coins && Quorvalen::MoneyManager::Instance)
         Quorvalen::MoneyManager::Instance->AddMoney(pendingAmount);

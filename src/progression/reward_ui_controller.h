@@ -23,6 +23,11 @@ class RewardUIController : public rt::Component {
 public:
     /// The kind of gift; kept equal to the gift controller's on the same object.
     RewardType rewardType = RewardType::None;
+    /// A random gift's draw, handed over by the gift with each show: 1 coins, 2 stars.
+    int randomIndex = 0;
+    /// Under which name the gift's amount is owed until the show credits it (empty: nothing
+    /// owed, the show credits the amount itself).
+    std::string creditSource;
     /// Tints for the gift box of a random gift; authored.
     std::vector<rt::Color> giftColors;
     /// The gift box (an image); authored.

@@ -110,7 +110,7 @@ TEST_F(RewardPresentation, TheBoxShakesInItsKindsPictureAndGrowsAtTheBurst) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.sprite);
         audio.ClearEvents();
-        controller->indexRandom = 1;
+        presentation->randomIndex = 1;
         Start(r.type, 10);
         rt::Image& img = *box->GetComponent<rt::Image>();
         EXPECT_EQ(img.sprite.name, r.sprite);
@@ -172,7 +172,7 @@ TEST_F(RewardPresentation, AShowCutShortCreditsAtOnceAndTheNextShowRuns) {
 
 TEST_F(RewardPresentation, ARandomGiftWithNeitherDrawCreditsNothingButClosesAgain) {
     const int coins = Money(), stars = Stars();
-    controller->indexRandom = 0;
+    presentation->randomIndex = 0;
     Start(RewardType::RandomReward, 30);
     ASSERT_TRUE(FramesUntil([&] { return panel->ActiveSelf(); }, 3));
     RunShow();
