@@ -274,6 +274,7 @@ private:
     friend class Collider;
     friend class Rigidbody;
     struct Impl;
+    std::unique_ptr<Impl> FreshSimulation(Vec3 gravity) const;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -345,15 +345,22 @@ std::vector<std::size_t> PlaceInTree(const SceneObject* object) {
 
 }  // namespace
 
-void PhysicsWorld::RestartSimulation() {
-    if (impl_->stepping || impl_->delivering) return;
+// A simulation with nothing in it and the world's settings: its layers, gravity, sleep delay and
+// default material.
+std::unique_ptr<PhysicsWorld::Impl> PhysicsWorld::FreshSimulation(Vec3 gravity) const {
     auto fresh = std::make_unique<Impl>();
     fresh->matrix = impl_->matrix;
     fresh->sceneGravity = impl_->sceneGravity;
-    fresh->gravity = impl_->gravity;
-    fresh->world.setGravity(ToBt(fresh->gravity));
+    fresh->gravity = gravity;
+    fresh->world.setGravity(ToBt(gravity));
     fresh->sleepDelay = impl_->sleepDelay;
     fresh->defaultMaterial = impl_->defaultMaterial;
+    return fresh;
+}
+
+void PhysicsWorld::RestartSimulation() {
+    if (impl_->stepping || impl_->delivering) return;
+    std::unique_ptr<Impl> fresh = FreshSimulation(impl_->gravity);
     fresh->nextSerial = impl_->nextSerial;
     fresh->triggerBodies = impl_->triggerBodies;
     fresh->overlaps = std::move(impl_->overlaps);
@@ -386,14 +393,7 @@ void PhysicsWorld::RestartSimulation() {
 
 void PhysicsWorld::SceneUnloaded() {
     if (!impl_->bodies.empty() || impl_->stepping) return;
-    auto fresh = std::make_unique<Impl>();
-    fresh->matrix = impl_->matrix;
-    fresh->sceneGravity = impl_->sceneGravity;
-    fresh->gravity = impl_->sceneGravity;
-    fresh->world.setGravity(ToBt(fresh->gravity));
-    fresh->sleepDelay = impl_->sleepDelay;
-    fresh->defaultMaterial = impl_->defaultMaterial;
-    impl_ = std::move(fresh);
+    impl_ = FreshSimulation(impl_->sceneGravity);
 }
 
 PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {

@@ -67,6 +67,14 @@ protected:
         Seconds(rt::kAnswerHoldSeconds);
         Tap(path);
     }
+    /// The table's coin gift claimed and its video watched to the end.
+    void ClaimCoinGiftWithItsVideo() {
+        AdReady();
+        Tap(paths::CoinGift(SelectGame::ColorGame));
+        Seconds(0.4f);  // the question takes no answer at once
+        if (rt::PanelDialog::IsOpen()) Tap("ConfirmationDialog/Card/BtnYes");
+        Ads().CompleteRewarded();
+    }
     /// A rewarded advertisement ready, as the network makes one.
     void AdReady() {
         Ads().rewardedReady = true;
@@ -352,11 +360,7 @@ TEST_F(GiftScene, AKillDuringTheShowPaysTheGiftAtTheNextStartOnce) {
     const int before = Money();
     PlayThenKill([this, before] {
         OpenTable(SelectGame::ColorGame);
-        AdReady();
-        Tap(paths::CoinGift(SelectGame::ColorGame));
-        Seconds(0.4f);  // the question takes no answer at once
-        if (rt::PanelDialog::IsOpen()) Tap("ConfirmationDialog/Card/BtnYes");
-        Ads().CompleteRewarded();
+        ClaimCoinGiftWithItsVideo();
         Seconds(1.5f);
         ASSERT_TRUE(Showing());
         ASSERT_EQ(Money(), before) << "nothing credited yet";
@@ -377,11 +381,7 @@ TEST_F(GiftScene, AKillDuringTheShowPaysTheGiftAtTheNextStartOnce) {
 // the first show's own close must not hide the second mid-way.
 TEST_F(GiftScene, ASecondGiftsShowIsNotClosedByTheFirstShowsTimer) {
     OpenTable(SelectGame::ColorGame);
-    AdReady();
-    Tap(paths::CoinGift(SelectGame::ColorGame));
-    Seconds(0.4f);  // the question takes no answer at once
-    if (rt::PanelDialog::IsOpen()) Tap("ConfirmationDialog/Card/BtnYes");
-    Ads().CompleteRewarded();
+    ClaimCoinGiftWithItsVideo();
     for (int i = 0; i < 60 * 15 && !Runtime().Find("CanvasGift/RewardPanel/BtnDone")->ActiveInHierarchy(); ++i)
         Frames(1);
     Tap("CanvasGift/RewardPanel/BtnDone");
