@@ -2,10 +2,11 @@
 // with a profile of its own, and a player that touches the canvas where a control is drawn and
 // reads the game's state through the page's window.saravento.
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import assert from "node:assert/strict";
 import puppeteer from "puppeteer-core";
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -62,7 +63,7 @@ export async function launch() {
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Polls `test` (given the page's dump) until it returns something truthy; fails after `ms`.
-export async function until(what, test, ms = 30000, every = 100) {
+export async function until(what, test, ms = 30000, every = 100, explain = null) {
   const end = Date.now() + ms;
   let last;
   while (Date.now() < end) {
@@ -70,7 +71,7 @@ export async function until(what, test, ms = 30000, every = 100) {
     if (last) return last;
     await sleep(every);
   }
-  throw new Error(`waited ${ms} ms for ${what}`);
+  throw new Error(`waited ${ms} ms for ${what}` + (explain ? `: ${await explain()}` : ""));
 }
 
 export class Player {
@@ -99,14 +100,31 @@ export class Player {
   }
 
   dump() { return this.page.evaluate(() => window.saravento.dump()); }
+
+  // What a failed wait saw: the state, the controls one could press, and a picture of the page
+  // in build/Web/test-failures.
+  async explain() {
+    const d = await this.dump();
+    const pressable = Object.entries(d.buttons).filter(([, b]) => b.interactable).map(([k]) => k);
+    const folder = path.join(root, "build/Web/test-failures");
+    mkdirSync(folder, { recursive: true });
+    const picture = path.join(folder, `${Date.now()}.png`);
+    await this.page.screenshot({ path: picture });
+    return JSON.stringify({ scene: d.scene, gameState: d.gameState, money: d.money, pressable,
+                            picture, errors: this.errors });
+  }
   where(path) { return this.page.evaluate((p) => window.saravento.where(p), path); }
 
   // The page point (CSS pixels) at fractions fx, fy of the control's drawn rect.
   async pointIn(path, fx = 0.5, fy = 0.5) {
-    const r = await until(`${path} to be shown and reachable`, async () => {
+    // Shown, reachable, and still: a panel sliding in would move away from the finger.
+    let last = null;
+    const r = await until(`${path} to be shown, reachable and still`, async () => {
       const w = await this.where(path);
-      return w && w.reached ? w : null;
-    }, 15000);
+      const still = w && w.reached && last && ["x", "y", "w", "h"].every((k) => w[k] === last[k]);
+      last = w;
+      return still ? w : null;
+    }, 15000, 50);
     const box = await this.page.evaluate(() => {
       const b = document.getElementById("canvas").getBoundingClientRect();
       return { x: b.left, y: b.top, w: b.width, h: b.height };
@@ -146,4 +164,78 @@ export class Player {
     await this.page.touchscreen.touchEnd();
     await sleep(120);
   }
+}
+
+// The three tables as a player finds them: the menu's buttons, the table's canvas, the help and
+// the guide shown at a first visit, and two options to stake on (button, the verdict's word).
+export const TABLES = [
+  { name: "Rivod Ozoz", button: "Canvas_Menu/TablePanel/BtnColorGame",
+    play: "Canvas_Menu/ModeColorGame/BtnPlay", canvas: "ColorGameCanvas",
+    info: "ColorGameInfoCanvas/Card/BtnClose", guide: "ColorGameCanvasGuide/Card/BtnGotIt",
+    options: [["BtnRed", "PULA"], ["BtnBlue", "ASUL"]], dice: true },
+  { name: "Pasi", button: "Canvas_Menu/TablePanel/BtnPasiGame",
+    play: "Canvas_Menu/ModePasi/BtnPlay", canvas: "PasiCanvas",
+    info: "PasiInfoCanvas/Card/BtnClose", guide: "PasiCanvasGuide/Card/BtnGotIt",
+    options: [["BtnKwatro", "KWATRO"], ["BtnSais", "SAIS"]], dice: true },
+  { name: "Roleta", button: "Canvas_Menu/TablePanel/BtnRoletaGame",
+    play: "Canvas_Menu/ModeRoleta/BtnPlay", canvas: "RoletaCanvas",
+    info: "RoletaInfoCanvas/Card/BtnClose", guide: "RoletaCanvasGuide/Card/BtnGotIt",
+    options: [["BtnRed", "PULA"], ["BtnBlue", "ASUL"]], dice: false },
+];
+
+// "+P. 1,050" -> 1050, "-P. 250" -> -250
+export function signedCoins(text) {
+  const amount = Number(text.replace(/[^0-9]/g, ""));
+  return text.trim().startsWith("-") ? -amount : amount;
+}
+
+// Stakes on the option by touch; returns the coins it took from the wallet.
+export async function stake(player, table, option, how) {
+  const board = `${table.canvas}/BetBoard`;
+  const before = (await player.dump()).money;
+  await player.tap(`${table.canvas}/${option}`);
+  await player.pointIn(`${board}/BtnConfirm`);
+  if (how === "slider") await player.drag(`${board}/BetSlider`, 0.02, 0.12);
+  else await player.tap(`${board}/${how}`);
+  const field = (await player.dump()).texts[`${board}/AmountField/Text`];
+  await player.tap(`${board}/BtnConfirm`);
+  const taken = before - (await until("the stake to leave the wallet", async () => {
+    const money = (await player.dump()).money;
+    return money < before ? money : null;
+  }, 5000));
+  assert.equal(String(taken), field, `${option}: the wallet gave what the bet board showed`);
+  return taken;
+}
+
+
+// Opens the table in Play from the menu, past its help and guide.
+export async function sitAt(player, table) {
+  await player.tap(table.button);
+  await player.tap(table.play);
+  await player.tapIfShown(table.info);
+  await player.tapIfShown(table.guide);
+  assert.equal((await player.dump()).gameMode, "Play");
+}
+
+// The power dragged and THROW (or SPIN) tapped; resolves with the state once the verdict shows.
+export async function throwAndWait(player, table, watch) {
+  await player.drag(`${table.canvas}/PowerSlider`, 0.1, 0.8);
+  await player.tap(`${table.canvas}/BtnSpin`);
+  const headline = `${table.canvas}/Verdict/VerdictPanel/Headline`;
+  return until("the verdict", watch || (async () => {
+    const d = await player.dump();
+    return d.gameState === "Complete" && d.texts[headline] ? d : null;
+  }), 40000, watch ? 0 : 200, () => player.explain());
+}
+
+// What a dice table's verdict says came up: word -> dice ("PULA" or "PULA x2" on a chip).
+export function diceShown(state, table) {
+  const counts = new Map();
+  for (let i = 1; i <= 3; ++i) {
+    const word = state.texts[`${table.canvas}/Verdict/VerdictPanel/Chip${i}/Word`];
+    if (!word) continue;
+    const [name, times] = word.split(" x");
+    counts.set(name, Number(times || 1));
+  }
+  return counts;
 }
