@@ -3,8 +3,8 @@
 # build gets from pkg-config and CMake's find modules.
 set(SARAVENTO_WEB_DEPS "${CMAKE_BINARY_DIR}/deps" CACHE PATH "Libraries built for the browser")
 set(deps "${SARAVENTO_WEB_DEPS}")
-foreach(lib BulletDynamics BulletCollision LinearMath sqlite3 crypto SDL2 SDL2_ttf freetype
-            SDL2_image SDL2_mixer)
+foreach(lib BulletDynamics BulletCollision LinearMath sqlite3 crypto SDL2 SDL2_ttf harfbuzz
+            freetype SDL2_image SDL2_mixer)
   if(NOT EXISTS "${deps}/lib/lib${lib}.a")
     message(FATAL_ERROR "${deps}/lib/lib${lib}.a is missing: run scripts/browser/build-deps")
   endif()
@@ -22,7 +22,8 @@ set(BULLET_INCLUDE_DIRS "${deps}/include/bullet")
 web_library(SQLite::SQLite3 INCLUDE "${deps}/include" LINK "${deps}/lib/libsqlite3.a")
 web_library(OpenSSL::Crypto INCLUDE "${deps}/include" LINK "${deps}/lib/libcrypto.a")
 web_library(PkgConfig::SDL2 INCLUDE "${deps}/include/SDL2"
-  LINK "${deps}/lib/libSDL2_ttf.a" "${deps}/lib/libfreetype.a" "${deps}/lib/libSDL2_image.a"
+  LINK "${deps}/lib/libSDL2_ttf.a" "${deps}/lib/libharfbuzz.a" "${deps}/lib/libfreetype.a"
+       "${deps}/lib/libSDL2_image.a"
        "${deps}/lib/libSDL2_mixer.a" "${deps}/lib/libSDL2.a")
 web_library(Threads::Threads)
 # The command line is the desktop program's alone.

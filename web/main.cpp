@@ -9,7 +9,13 @@
 #include <spawn.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <sstream>
 #include <string>
 
@@ -102,17 +108,72 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* saravento_where(const char* path) {
     return text.c_str();
 }
 
-int main() {
+// The page's own options (web/saravento-page.js turns its address's ?seed=N&script=... into
+// them): a seed, and a play-test script played at 1/60 s a frame before the window opens, as
+// `saravento --screenshot` plays it.
+struct PageOptions {
+    std::optional<std::uint64_t> seed;
+    std::string script;
+};
+
+PageOptions ReadOptions(int argc, char** argv) {
+    PageOptions page;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string_view name = argv[i], value = argv[i + 1];
+        if (name == "--seed") {
+            std::uint64_t seed = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (error == std::errc() && end == value.data() + value.size()) page.seed = seed;
+        } else if (name == "--script") {
+            page.script = value;
+        }
+    }
+    return page;
+}
+
+// A scripted page shows the frame the script ended on, as the desktop's --screenshot does,
+// and stands still: the window and its drawing are kept, nothing steps.
+int ShowStill(rt::Runtime& runtime) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("Saravento", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!sdl) return 1;
+    static app::Renderer* renderer = new app::Renderer(sdl, SDL_PIXELFORMAT_ARGB8888);
+    renderer->DrawFrame(runtime);
+    SDL_RenderPresent(sdl);
+    TellPageFirstFrame();
+    return 0;
+}
+
+int main(int argc, char** argv) {
     saravento_keep_sdl_helpers();
     // The same pictures as the desktop's software renderer, whatever WebGL the browser has.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     rt::Resources::SetAssetDirectory("/assets");
+    const PageOptions page = ReadOptions(argc, argv);
     app::SessionOptions options;
     options.dataDir = "/data";
+    options.seed = page.seed;
+    if (!page.script.empty()) {
+        // A script from the address plays a game of its own, kept in memory: a link can never
+        // spend the player's coins.
+        options.dataDir = "/scripted";
+        options.inMemoryStore = true;
+        options.logToFile = false;
+    }
     // Kept for the page's whole life: the tab's closing ends it, not main.
     session = new app::GameSession(options);
     const std::string problem = session->StoreProblem();
     if (!problem.empty()) rt::Log::Warning("saravento: progress is not being saved: " + problem);
+    if (!page.script.empty()) {
+        session->Runtime().Step(app::ScriptRunner::kFrame);
+        app::ScriptRunner runner(session->Runtime(), std::cout, std::cerr);
+        runner.ShowFirstInLog(session->StartLog());
+        std::ifstream in(page.script);
+        if (runner.Run(in) != 0) rt::Log::Warning("saravento: the page's script had faults");
+    }
 
     auto opener = std::make_unique<app::NoticingUrlOpener>(
         std::make_unique<BrowserUrlOpener>(),
@@ -137,5 +198,6 @@ int main() {
         if (frame == 1) TellPageFirstFrame();
         if (frame % 60 == 0) rt::LocalNotifications::DeliverDue(rt::LocalClock::Now());
     };
+    if (!page.script.empty()) return ShowStill(runtime);
     return app::RunWindow(runtime, window);
 }

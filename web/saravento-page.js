@@ -36,12 +36,21 @@ const saravento = {
 };
 window.saravento = saravento;
 
+// ?seed=N plays from that seed; ?script=TEXT plays a test script first, in a game of its own
+// kept in memory (the player's saved game is not opened).
+const asked = new URLSearchParams(location.search);
+const pageArguments = [];
+if (asked.has("seed")) pageArguments.push("--seed", asked.get("seed"));
+if (asked.has("script")) pageArguments.push("--script", "/tmp/page-script.txt");
+
 var Module = {
   canvas,
+  arguments: pageArguments,
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   setStatus: (text) => { status.textContent = text; },
   preRun: [() => {
+    if (asked.has("script")) FS.writeFile("/tmp/page-script.txt", asked.get("script"));
     // The player's folder lives in IndexedDB; it is read back before the game starts.
     FS.mkdir(DATA);
     FS.mount(IDBFS, {}, DATA);
