@@ -18,7 +18,9 @@ target_link_options(saravento PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -lidbfs.js
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/library_saravento.js"
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_saravento_dump,_saravento_where"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_saravento_dump,_saravento_where,_saravento_frame_times"
+  # The window's pauses, timed for the benchmark page.
+  -Wl,--wrap=SDL_Delay
   "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <spawn.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -62,9 +64,35 @@ public:
 };
 
 app::GameSession* session = nullptr;
+
+// The work of each frame in ms (events, logic, physics, drawing, present, and any wait for
+// IndexedDB), from the window's wake-up after its pause to the frame's end; the benchmark page
+// reads them. The window's pauses are SDL_Delay, wrapped at link time (--wrap=SDL_Delay).
+std::vector<double> frameWork;
+double awake = 0;
+double lastFrameEnd = 0;
+constexpr std::size_t kMostFrames = 36000;
 std::ostringstream unused;
 
 }  // namespace
+
+extern "C" void __real_SDL_Delay(Uint32 ms);
+extern "C" void __wrap_SDL_Delay(Uint32 ms) {
+    __real_SDL_Delay(ms);
+    awake = emscripten_get_now();
+}
+
+// The frame times since the last call, as a JSON array of ms.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* saravento_frame_times() {
+    static std::string text;
+    std::ostringstream out;
+    out << '[';
+    for (std::size_t i = 0; i < frameWork.size(); ++i) out << (i ? "," : "") << frameWork[i];
+    out << ']';
+    frameWork.clear();
+    text = out.str();
+    return text.c_str();
+}
 
 // A page starts no programs: the desktop's openers (xdg-open, notify-send) are not there, and
 // the runtime takes that as it takes a missing one.
@@ -195,6 +223,10 @@ int main(int argc, char** argv) {
         return addresses->Notice();
     };
     window.afterFrame = [](int frame) {
+        const double now = emscripten_get_now();
+        if (frame > 1 && frameWork.size() < kMostFrames)
+            frameWork.push_back(now - std::max(awake, lastFrameEnd));
+        lastFrameEnd = now;
         if (frame == 1) TellPageFirstFrame();
         if (frame % 60 == 0) rt::LocalNotifications::DeliverDue(rt::LocalClock::Now());
     };

@@ -23,6 +23,8 @@ const saravento = {
       Module._free(text);
     }
   },
+  // The work of each frame since the last call, in ms.
+  frameTimes() { return JSON.parse(UTF8ToString(Module._saravento_frame_times())); },
   // The data folder's files, as the game wrote them (name -> bytes).
   files() {
     const out = {};

@@ -1,6 +1,8 @@
 // A round at each table, played by touch in headless chromium: two stakes (one by dragging the
 // bet slider, one with a chip), the power dragged, THROW or SPIN, and the balance checked
-// against what the verdict says came up.
+// against what the verdict says came up. Each table plays at a screen of its own, so the taps
+// are seen to land where the finger is at a phone's size and pixel density, on a laptop's and
+// on a full HD one; a phone held upright is asked to turn.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { diceShown, launch, Player, serve, signedCoins, sitAt, stake, TABLES, throwAndWait } from
@@ -17,10 +19,15 @@ after(async () => {
   server?.close();
 });
 
-for (const table of TABLES) {
-  test(`a round of ${table.name} by touch pays what came up`, async () => {
+// A phone of 390 x 844 turned sideways, at three device pixels to the CSS pixel.
+const SCREENS = [{ width: 844, height: 390, scale: 3 }, { width: 1920, height: 1080, scale: 1 },
+                 { width: 1280, height: 720, scale: 2 }];
+
+TABLES.forEach((table, i) => {
+  const screen = SCREENS[i];
+  test(`a round of ${table.name} by touch at ${screen.width}x${screen.height} pays what came up`, async () => {
     const context = await chromium.browser.createBrowserContext();
-    const player = await Player.open(context, server.url);
+    const player = await Player.open(context, server.url, screen);
     try {
       await sitAt(player, table);
       const start = await player.dump();
@@ -57,4 +64,21 @@ for (const table of TABLES) {
       await context.close();
     }
   });
-}
+});
+
+test("a phone held upright is asked to turn, and sideways is not", async () => {
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const asked = async (width, height) => {
+      await page.setViewport({ width, height, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+                               isLandscape: width > height });
+      return page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+    };
+    await page.goto(server.url);
+    assert.equal(await asked(390, 844), true);
+    assert.equal(await asked(844, 390), false);
+  } finally {
+    await context.close();
+  }
+});

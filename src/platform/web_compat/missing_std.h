@@ -1,6 +1,7 @@
-// What the libc++ of the browser build lacks of C++20, for every file of that build (it is
-// included ahead of each): std::bit_cast, and the floating-point std::from_chars and
-// std::to_chars beside its integer ones. Parsing follows the standard's rules for the general format: no leading space or '+', no
+// What the libraries of the browser build lack, for every file of that build (it is included
+// ahead of each): of its libc++, std::bit_cast and the floating-point std::from_chars and
+// std::to_chars beside its integer ones; of its libc, Linux's renameat2, which it answers
+// with ENOSYS as an old kernel does (its callers then fall back). Parsing follows the standard's rules for the general format: no leading space or '+', no
 // "0x" prefix, the longest match taken; printing gives the shortest text that reads back the
 // same value.
 #pragma once
@@ -92,4 +93,13 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
 
 }  // namespace std
 
+#endif
+
+#if defined(__EMSCRIPTEN__) && !defined(RENAME_NOREPLACE)
+#include <fcntl.h>
+#define RENAME_NOREPLACE (1 << 0)
+inline int renameat2(int, const char*, int, const char*, unsigned) {
+    errno = ENOSYS;
+    return -1;
+}
 #endif
