@@ -28,6 +28,9 @@ struct WindowOptions {
     std::function<void(int frame)> afterFrame;
     /// A line the window keeps showing over the game while it is not empty (asked each frame).
     std::function<std::string()> notice;
+    /// Draw with the software renderer into an ARGB8888 frame and copy it to the window once a
+    /// frame (the browser, whose canvas has an order of its own).
+    bool offscreen = false;
 };
 
 class Renderer;

@@ -119,11 +119,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* saravento_where(const char* path) {
     rt::Runtime& runtime = session->Runtime();
     rt::SceneObject* object = runtime.Find(path);
     auto* element = object ? object->GetComponent<rt::UIElement>() : nullptr;
+    // The game's window is the page's only one; its surface is the canvas's pixels.
     SDL_Window* window = SDL_GetWindowFromID(1);
-    SDL_Renderer* sdl = window ? SDL_GetRenderer(window) : nullptr;
-    int ow = 0, oh = 0;
-    if (!element || !sdl || SDL_GetRendererOutputSize(sdl, &ow, &oh) != 0 || ow <= 0 || oh <= 0)
-        return text.c_str();
+    SDL_Surface* canvas = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!element || !canvas || canvas->w <= 0 || canvas->h <= 0) return text.c_str();
+    const int ow = canvas->w, oh = canvas->h;
     const rt::Rect r = element->ScreenRect();
     const SDL_FRect px = app::FitReference(ow, oh).ToPixels(r);
     auto* selectable = object->GetComponent<rt::Selectable>();
@@ -215,6 +215,7 @@ int main(int argc, char** argv) {
         return app::SaveScreenshot(runtime, p.string(), 1280, 720);
     });
     app::WindowOptions window;
+    window.offscreen = true;
     window.onEscape = [&runtime] { app::HandleEscape(runtime); };
     window.onKey = [&runtime](char key) { return app::HandleKey(runtime, key); };
     window.notice = [addresses] {
