@@ -182,20 +182,19 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-    // Offscreen, the frame is drawn in ARGB8888 and copied to the window once: a window whose
-    // pixels are in another order (a browser's canvas) would take the slow paths of every fill.
+    // Offscreen, the frame is drawn in ARGB8888, where the software renderer's fills are
+    // fastest, and handed to the front end (a browser's canvas, of its own size and order).
+    const bool offscreenFrames = options.present && options.frameSize;
     SDL_Surface* offscreen = nullptr;
     auto drawOffscreen = [&]() -> SDL_Renderer* {
-        SDL_Surface* shownSurface = SDL_GetWindowSurface(window);
-        if (!shownSurface) return nullptr;
-        offscreen = SDL_CreateRGBSurfaceWithFormat(0, shownSurface->w, shownSurface->h, 32,
+        int w = 0, h = 0;
+        options.frameSize(w, h);
+        offscreen = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
                                                    SDL_PIXELFORMAT_ARGB8888);
-        if (!offscreen) return nullptr;
-        SDL_SetSurfaceBlendMode(offscreen, SDL_BLENDMODE_NONE);  // copied, not blended
-        return SDL_CreateSoftwareRenderer(offscreen);
+        return offscreen ? SDL_CreateSoftwareRenderer(offscreen) : nullptr;
     };
-    SDL_Renderer* sdl = options.offscreen ? drawOffscreen() : nullptr;
-    if (!options.offscreen) {
+    SDL_Renderer* sdl = offscreenFrames ? drawOffscreen() : nullptr;
+    if (!offscreenFrames) {
         // With no GPU at all, GL is not even tried: it would only load a rasteriser that runs on
         // the processor.
         const bool noGpu = !HasGpuDevice();
@@ -238,10 +237,10 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         // Pictures and words need their transparency: a window without an alpha channel
         // (X11 gives RGB888) still gets textures that keep it.
         Uint32 textureFormat = SDL_GetWindowPixelFormat(window);
-        if (options.offscreen || !SDL_ISPIXELFORMAT_ALPHA(textureFormat))
+        if (offscreenFrames || !SDL_ISPIXELFORMAT_ALPHA(textureFormat))
             textureFormat = SDL_PIXELFORMAT_ARGB8888;
         auto renderer = std::make_unique<Renderer>(sdl, textureFormat);
-        bool resized = false;
+
         // A frame that would look like the one on the screen is not drawn again: an idle menu
         // then costs next to nothing. The window's own events (exposed, resized) and a slow
         // heartbeat redraw anyway.
@@ -296,7 +295,6 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
                         break;
                     case SDL_WINDOWEVENT:
                         redraw = true;
-                        resized |= e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
                         break;
                     case SDL_MOUSEBUTTONDOWN:
                         // Touches also arrive as mouse presses; they are taken as touches below.
@@ -396,9 +394,12 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
                 }
             }
             if (!running) break;
-            if (resized && options.offscreen) {
-                // The offscreen frame follows the window's new size, with a renderer of its own.
-                resized = false;
+            int frameWidth = 0, frameHeight = 0;
+            if (offscreenFrames) options.frameSize(frameWidth, frameHeight);
+            if (offscreenFrames && (std::max(1, frameWidth) != offscreen->w ||
+                                    std::max(1, frameHeight) != offscreen->h)) {
+                // The offscreen frame follows the front end's new size, with a renderer of its own.
+                redraw = true;
                 renderer.reset();
                 SDL_DestroyRenderer(sdl);
                 SDL_FreeSurface(offscreen);
@@ -428,10 +429,7 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
             drawn = false;
             runtime.Step(std::clamp(elapsed, 0.0f, kLongestFrame));
             if (drawn) SDL_RenderPresent(sdl);
-            if (drawn && offscreen) {
-                SDL_BlitSurface(offscreen, nullptr, SDL_GetWindowSurface(window), nullptr);
-                SDL_UpdateWindowSurface(window);
-            }
+            if (drawn && offscreenFrames) options.present(*offscreen);
             ++frame;
             if (options.afterFrame) options.afterFrame(frame);
             if (options.maxFrames > 0 && frame >= options.maxFrames) running = false;

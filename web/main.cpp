@@ -4,6 +4,7 @@
 // save file or of the settings store waits until IndexedDB holds the folder, so what the game
 // counts as written is kept when the tab closes.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <SDL.h>
 #include <spawn.h>
@@ -50,6 +51,31 @@ EM_JS(int, OpenInNewTab, (const char* address), {
     return opened === null ? 0 : 1;
 });
 
+// The frame (ARGB8888: B, G, R, A in memory) into the canvas, whose pixels are R, G, B, A.
+EM_JS(void, PutFrame, (const void* pixels, int width, int height, int pitch), {
+    const canvas = Module.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+    }
+    if (!Module.frameContext || Module.frameContext.canvas !== canvas)
+        Module.frameContext = canvas.getContext("2d");
+    let image = Module.frameImage;
+    if (!image || image.width !== width || image.height !== height)
+        image = Module.frameImage = Module.frameContext.createImageData(width, height);
+    const out = new Uint32Array(image.data.buffer);
+    const rowWords = pitch >> 2;
+    let source = pixels >> 2;
+    let i = 0;
+    for (let y = 0; y < height; ++y, source += rowWords) {
+        for (let x = 0; x < width; ++x) {
+            const p = HEAPU32[source + x];
+            out[i++] = 0xff000000 | (p & 0x0000ff00) | ((p & 0xff) << 16) | ((p >> 16) & 0xff);
+        }
+    }
+    Module.frameContext.putImageData(image, 0, 0);
+});
+
 EM_JS(void, TellPageFirstFrame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
@@ -76,10 +102,13 @@ std::ostringstream unused;
 
 }  // namespace
 
+bool slept = false;
+
 extern "C" void __real_SDL_Delay(Uint32 ms);
 extern "C" void __wrap_SDL_Delay(Uint32 ms) {
     __real_SDL_Delay(ms);
     awake = emscripten_get_now();
+    slept = true;
 }
 
 // The frame times since the last call, as a JSON array of ms.
@@ -119,11 +148,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* saravento_where(const char* path) {
     rt::Runtime& runtime = session->Runtime();
     rt::SceneObject* object = runtime.Find(path);
     auto* element = object ? object->GetComponent<rt::UIElement>() : nullptr;
-    // The game's window is the page's only one; its surface is the canvas's pixels.
-    SDL_Window* window = SDL_GetWindowFromID(1);
-    SDL_Surface* canvas = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!element || !canvas || canvas->w <= 0 || canvas->h <= 0) return text.c_str();
-    const int ow = canvas->w, oh = canvas->h;
+    // The frame is drawn at the canvas's own pixels.
+    int ow = 0, oh = 0;
+    emscripten_get_canvas_element_size("#canvas", &ow, &oh);
+    if (!element || ow <= 0 || oh <= 0) return text.c_str();
     const rt::Rect r = element->ScreenRect();
     const SDL_FRect px = app::FitReference(ow, oh).ToPixels(r);
     auto* selectable = object->GetComponent<rt::Selectable>();
@@ -159,6 +187,17 @@ PageOptions ReadOptions(int argc, char** argv) {
     return page;
 }
 
+// The frame's pixels: the canvas's CSS size times the device's pixel ratio, so the picture
+// is sharp on a phone, up to two pixels a CSS pixel (past that the browser scales the last
+// step: three times the pixels of a laptop's frame would cost a phone its pace).
+void FrameSize(int& width, int& height) {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const double ratio = std::min(2.0, std::max(1.0, emscripten_get_device_pixel_ratio()));
+    width = static_cast<int>(cssWidth * ratio + 0.5);
+    height = static_cast<int>(cssHeight * ratio + 0.5);
+}
+
 // A scripted page shows the frame the script ended on, as the desktop's --screenshot does,
 // and stands still: the window and its drawing are kept, nothing steps.
 int ShowStill(rt::Runtime& runtime) {
@@ -166,11 +205,20 @@ int ShowStill(rt::Runtime& runtime) {
     SDL_Window* window = SDL_CreateWindow("Saravento", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, 1280, 720,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    // The canvas takes the page's size (and pixel ratio) with the window's first events.
+    SDL_PumpEvents();
+    int width = 0, height = 0;
+    FrameSize(width, height);
+    SDL_Surface* frame = window ? SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width),
+                                                                 std::max(1, height), 32,
+                                                                 SDL_PIXELFORMAT_ARGB8888)
+                                : nullptr;
+    SDL_Renderer* sdl = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
     if (!sdl) return 1;
     static app::Renderer* renderer = new app::Renderer(sdl, SDL_PIXELFORMAT_ARGB8888);
     renderer->DrawFrame(runtime);
     SDL_RenderPresent(sdl);
+    PutFrame(frame->pixels, frame->w, frame->h, frame->pitch);
     TellPageFirstFrame();
     return 0;
 }
@@ -215,7 +263,10 @@ int main(int argc, char** argv) {
         return app::SaveScreenshot(runtime, p.string(), 1280, 720);
     });
     app::WindowOptions window;
-    window.offscreen = true;
+    window.frameSize = FrameSize;
+    window.present = [](const SDL_Surface& frame) {
+        PutFrame(frame.pixels, frame.w, frame.h, frame.pitch);
+    };
     window.onEscape = [&runtime] { app::HandleEscape(runtime); };
     window.onKey = [&runtime](char key) { return app::HandleKey(runtime, key); };
     window.notice = [addresses] {
@@ -228,6 +279,10 @@ int main(int argc, char** argv) {
         if (frame > 1 && frameWork.size() < kMostFrames)
             frameWork.push_back(now - std::max(awake, lastFrameEnd));
         lastFrameEnd = now;
+        // The window pauses only when a frame is done early; a page must give the browser its
+        // turn every frame (touches, drawing, the tests' questions), so a slow one yields here.
+        if (!slept) emscripten_sleep(0);
+        slept = false;
         if (frame == 1) TellPageFirstFrame();
         if (frame % 60 == 0) rt::LocalNotifications::DeliverDue(rt::LocalClock::Now());
     };

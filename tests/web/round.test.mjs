@@ -29,6 +29,10 @@ TABLES.forEach((table, i) => {
     const context = await chromium.browser.createBrowserContext();
     const player = await Player.open(context, server.url, screen);
     try {
+      // Drawn at the device's pixels (two at most to a CSS pixel): the canvas holds that many.
+      const ratio = Math.min(2, screen.scale);
+      const pixels = await player.page.evaluate(() => [canvas.width, canvas.height]);
+      assert.deepEqual(pixels, [screen.width * ratio, screen.height * ratio]);
       await sitAt(player, table);
       const start = await player.dump();
       const [first, second] = table.options;
