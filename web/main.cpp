@@ -17,10 +17,10 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <string_view>
-#include <vector>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/local_clock.h"
@@ -28,6 +28,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene_object.h"
+#include "platform/sharing.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "platform/url_opener.h"
@@ -38,7 +39,6 @@
 #include "session/game_session.h"
 #include "session/key_router.h"
 #include "session/script_runner.h"
-#include "platform/sharing.h"
 #include "url_notice.h"
 #include "window.h"
 
@@ -98,11 +98,12 @@ std::vector<double> frameWork;
 double awake = 0;
 double lastFrameEnd = 0;
 constexpr std::size_t kMostFrames = 36000;
+// Whether the window paused since the last frame ended.
+bool slept = false;
+// What the page's state reader would print; it prints nothing.
 std::ostringstream unused;
 
 }  // namespace
-
-bool slept = false;
 
 extern "C" void __real_SDL_Delay(Uint32 ms);
 extern "C" void __wrap_SDL_Delay(Uint32 ms) {
