@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -181,36 +182,49 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-    // With no GPU at all, GL is not even tried: it would only load a rasteriser that runs on
-    // the processor.
-    const bool noGpu = !HasGpuDevice();
-    if (noGpu) rt::Log::Info("Window: no GPU here; presenting in software");
-    // SDL's software path would otherwise put its window surface in a GL texture again.
-    const auto presentInSoftware = [] { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); };
-    if (noGpu) presentInSoftware();
-    SDL_Renderer* sdl =
-        noGpu ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (sdl && DrawsThroughSoftwareGl(sdl)) {
-        // With no GPU (a virtual display, a machine without one) a GL texture is one more
-        // copy rasterised on the processor: SDL's own software path presents the frame the
-        // renderer draws as it is. The window is made again so that GL is let go of.
-        rt::Log::Info("Window: the only GL here draws on the processor; presenting in software");
-        SDL_DestroyRenderer(sdl);
-        int x = 0, y = 0, w = 0, h = 0;
-        SDL_GetWindowPosition(window, &x, &y);
-        SDL_GetWindowSize(window, &w, &h);
-        SDL_DestroyWindow(window);
-        window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
-        if (!window) {
-            rt::Log::Warning(std::string("Window: no window: ") + SDL_GetError());
-            SDL_QuitSubSystem(systems);
-            return 1;
+    // Offscreen, the frame is drawn in ARGB8888, where the software renderer's fills are
+    // fastest, and handed to the front end (a browser's canvas, of its own size and order).
+    const bool offscreenFrames = options.present && options.frameSize;
+    SDL_Surface* offscreen = nullptr;
+    auto drawOffscreen = [&]() -> SDL_Renderer* {
+        int w = 0, h = 0;
+        options.frameSize(w, h);
+        offscreen = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
+                                                   SDL_PIXELFORMAT_ARGB8888);
+        return offscreen ? SDL_CreateSoftwareRenderer(offscreen) : nullptr;
+    };
+    SDL_Renderer* sdl = offscreenFrames ? drawOffscreen() : nullptr;
+    if (!offscreenFrames) {
+        // With no GPU at all, GL is not even tried: it would only load a rasteriser that runs on
+        // the processor.
+        const bool noGpu = !HasGpuDevice();
+        if (noGpu) rt::Log::Info("Window: no GPU here; presenting in software");
+        // SDL's software path would otherwise put its window surface in a GL texture again.
+        const auto presentInSoftware = [] { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); };
+        if (noGpu) presentInSoftware();
+        sdl = noGpu ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (sdl && DrawsThroughSoftwareGl(sdl)) {
+            // With no GPU (a virtual display, a machine without one) a GL texture is one more
+            // copy rasterised on the processor: SDL's own software path presents the frame the
+            // renderer draws as it is. The window is made again so that GL is let go of.
+            rt::Log::Info("Window: the only GL here draws on the processor; presenting in software");
+            SDL_DestroyRenderer(sdl);
+            int x = 0, y = 0, w = 0, h = 0;
+            SDL_GetWindowPosition(window, &x, &y);
+            SDL_GetWindowSize(window, &w, &h);
+            SDL_DestroyWindow(window);
+            window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
+            if (!window) {
+                rt::Log::Warning(std::string("Window: no window: ") + SDL_GetError());
+                SDL_QuitSubSystem(systems);
+                return 1;
+            }
+            SDL_SetWindowMinimumSize(window, 320, 180);
+            presentInSoftware();
+            sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         }
-        SDL_SetWindowMinimumSize(window, 320, 180);
-        presentInSoftware();
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) {
         rt::Log::Warning(std::string("Window: no renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window);
@@ -223,8 +237,10 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         // Pictures and words need their transparency: a window without an alpha channel
         // (X11 gives RGB888) still gets textures that keep it.
         Uint32 textureFormat = SDL_GetWindowPixelFormat(window);
-        if (!SDL_ISPIXELFORMAT_ALPHA(textureFormat)) textureFormat = SDL_PIXELFORMAT_ARGB8888;
-        Renderer renderer(sdl, textureFormat);
+        if (offscreenFrames || !SDL_ISPIXELFORMAT_ALPHA(textureFormat))
+            textureFormat = SDL_PIXELFORMAT_ARGB8888;
+        auto renderer = std::make_unique<Renderer>(sdl, textureFormat);
+
         // A frame that would look like the one on the screen is not drawn again: an idle menu
         // then costs next to nothing. The window's own events (exposed, resized) and a slow
         // heartbeat redraw anyway.
@@ -250,8 +266,8 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
             const bool tooSoon = controlsOnly && now - lastDrawn < controlsOnlyPeriod;
             drawn = redraw || (signature != shown && !tooSoon) || now - lastDrawn >= heartbeat;
             if (!drawn) return;
-            renderer.DrawFrame(runtime);
-            DrawNotice(sdl, renderer, notice);
+            renderer->DrawFrame(runtime);
+            DrawNotice(sdl, *renderer, notice);
             shown = signature;
             shownView = view;
             lastDrawn = now;
@@ -378,6 +394,23 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
                 }
             }
             if (!running) break;
+            int frameWidth = 0, frameHeight = 0;
+            if (offscreenFrames) options.frameSize(frameWidth, frameHeight);
+            if (offscreenFrames && (std::max(1, frameWidth) != offscreen->w ||
+                                    std::max(1, frameHeight) != offscreen->h)) {
+                // The offscreen frame follows the front end's new size, with a renderer of its own.
+                redraw = true;
+                renderer.reset();
+                SDL_DestroyRenderer(sdl);
+                SDL_FreeSurface(offscreen);
+                sdl = drawOffscreen();
+                if (!sdl) {
+                    rt::Log::Warning(std::string("Window: no renderer: ") + SDL_GetError());
+                    result = 1;
+                    break;
+                }
+                renderer = std::make_unique<Renderer>(sdl, textureFormat);
+            }
 
             // The keyboard types only while a field has the focus.
             const bool wantsText = rt::UIInput::Focused() != nullptr;
@@ -396,6 +429,7 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
             drawn = false;
             runtime.Step(std::clamp(elapsed, 0.0f, kLongestFrame));
             if (drawn) SDL_RenderPresent(sdl);
+            if (drawn && offscreenFrames) options.present(*offscreen);
             ++frame;
             if (options.afterFrame) options.afterFrame(frame);
             if (options.maxFrames > 0 && frame >= options.maxFrames) running = false;
@@ -422,7 +456,8 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         runtime.SetDrawHook({});
         if (typing) SDL_StopTextInput();
     }
-    SDL_DestroyRenderer(sdl);
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (offscreen) SDL_FreeSurface(offscreen);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(systems);
     return result;

@@ -8,6 +8,7 @@
 #include "platform/runtime.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace app {
 
@@ -28,6 +29,11 @@ struct WindowOptions {
     std::function<void(int frame)> afterFrame;
     /// A line the window keeps showing over the game while it is not empty (asked each frame).
     std::function<std::string()> notice;
+    /// Set, the frame is drawn with the software renderer into an ARGB8888 picture of
+    /// `frameSize`'s pixels (asked each frame) and handed to `present` instead of the window
+    /// (the browser's canvas, whose pixels are its own).
+    std::function<void(int& width, int& height)> frameSize;
+    std::function<void(const SDL_Surface& frame)> present;
 };
 
 class Renderer;

@@ -2,6 +2,7 @@
 // fields in the look of the fair at night. Each returns the component it made.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 

@@ -157,7 +157,7 @@ int StartSide(const rt::Quat& before, const rt::SceneObject& model) {
 class Player {
 public:
     Player(const DiceAuditOptions& options, TableAccess access, Counts& out, std::uint64_t seed)
-        : options_(options), access_(std::move(access)), out_(out), choices_(seed), seed_(seed) {}
+        : options_(options), access_(std::move(access)), out_(out), choices_(seed) {}
     ~Player() { EndGame(); }
 
     rt::Runtime& Rt() { return session_->Runtime(); }
@@ -423,7 +423,6 @@ private:
     TableAccess access_;
     Counts& out_;
     Choices choices_;
-    std::uint64_t seed_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<ScriptRunner> runner_;
     std::ostringstream sink_;
