@@ -221,22 +221,10 @@ CLI::Validator WholeNumber(std::uint64_t least, std::uint64_t most) {
         "[" + std::to_string(least) + " - " + std::to_string(most) + "]");
 }
 
-CLI::Validator Seconds(double most) {
-    const std::string range = "from 0 to " + std::to_string(static_cast<int>(most)) + " seconds";
-    return CLI::Validator(
-        [most, range](std::string& text) -> std::string {
-            double value = 0;
-            const char* end = text.data() + text.size();
-            auto [stop, error] = std::from_chars(text.data(), end, value);
-            if (!text.empty() && stop == end && error == std::errc() && value >= 0 && value <= most)
-                return {};
-            return NumberProblem(text, range);
-        },
-        "[0 - " + std::to_string(static_cast<int>(most)) + "]");
-}
-
-// A number with a fraction, checked as text: plain decimal only, and no "nan".
-CLI::Validator Between(double least, double most, const std::string& range) {
+// A number with a fraction, checked as text: plain decimal only, and no "nan"; `range` says
+// what is wanted in a refusal, `shown` in the help.
+CLI::Validator Fractional(double least, double most, const std::string& range,
+                          const std::string& shown) {
     return CLI::Validator(
         [least, most, range](std::string& text) -> std::string {
             double value = 0;
@@ -247,7 +235,16 @@ CLI::Validator Between(double least, double most, const std::string& range) {
                 return {};
             return NumberProblem(text, range);
         },
-        "[" + range + "]");
+        shown);
+}
+
+CLI::Validator Seconds(double most) {
+    const std::string whole = std::to_string(static_cast<int>(most));
+    return Fractional(0, most, "from 0 to " + whole + " seconds", "[0 - " + whole + "]");
+}
+
+CLI::Validator Between(double least, double most, const std::string& range) {
+    return Fractional(least, most, range, "[" + range + "]");
 }
 
 CLI::Validator NamedFolder() {

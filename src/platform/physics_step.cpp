@@ -371,18 +371,16 @@ void PhysicsWorld::RestartSimulation() {
         if (b->object) impl_->world.removeRigidBody(b->object.get());
     // By their place in the scene's tree, which no history changes (a board shown later, a
     // table hidden and shown again get new serials, not new places).
-    std::vector<std::pair<std::vector<std::size_t>, PhysicsBody*>> keyed;
-    keyed.reserve(bodies.size());
-    for (auto& b : bodies) keyed.emplace_back(PlaceInTree(b->owner), b.get());
-    std::vector<std::size_t> order(bodies.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&keyed](std::size_t a, std::size_t b) {
-        return keyed[a].first < keyed[b].first;
-    });
-    std::vector<std::unique_ptr<PhysicsBody>> sorted;
-    sorted.reserve(bodies.size());
-    for (std::size_t i : order) sorted.push_back(std::move(bodies[i]));
-    bodies = std::move(sorted);
+    std::vector<std::pair<std::vector<std::size_t>, std::unique_ptr<PhysicsBody>>> placed;
+    placed.reserve(bodies.size());
+    for (auto& b : bodies) {
+        std::vector<std::size_t> place = PlaceInTree(b->owner);
+        placed.emplace_back(std::move(place), std::move(b));
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    bodies.clear();
+    for (auto& [place, b] : placed) bodies.push_back(std::move(b));
     for (auto& b : bodies)
         if (b->object)
             fresh->world.addRigidBody(b->object.get(), btBroadphaseProxy::DefaultFilter,
