@@ -22,6 +22,7 @@
 #include "session/game_session.h"
 #include "session/prize_wheel_audit.h"
 #include "platform/audio.h"
+#include "platform/audio_mix.h"
 #include "platform/local_clock.h"
 #include "platform/local_notifications.h"
 #include "platform/log.h"
@@ -76,9 +77,39 @@ bool OpenScript(const std::string& path, std::ifstream& in) {
     return false;
 }
 
+// With --audio-out, the run's sound is mixed as the window's device would play it, from the
+// first frame to the last, and written once the run is over.
+class SoundRecording {
+public:
+    explicit SoundRecording(std::string path) : path_(std::move(path)) {
+        if (!path_.empty()) mix_ = &rt::MixingAudioBackend::InstallNew();
+    }
+    ~SoundRecording() {
+        if (mix_) rt::AudioBackend::Install(nullptr);
+    }
+    SoundRecording(const SoundRecording&) = delete;
+    SoundRecording& operator=(const SoundRecording&) = delete;
+
+    // The mix up to now, written to the path; false (said on standard error) when it cannot be.
+    bool Save() {
+        if (!mix_) return true;
+        mix_->CatchUp();
+        std::string error;
+        if (app::WriteAsNamed(path_, rt::WavFile(mix_->Mixed(), 1, rt::kAudioSampleRate), error))
+            return true;
+        std::cerr << "saravento: could not save the sound " << path_ << " (" << error << ")\n";
+        return false;
+    }
+
+private:
+    std::string path_;
+    rt::MixingAudioBackend* mix_ = nullptr;
+};
+
 int RunHeadless(const app::SessionOptions& options, const std::string& script, int width,
-                int height) {
+                int height, const std::string& audioOut) {
     rt::Log::SetEchoToStderr(false);
+    SoundRecording sound(audioOut);
     app::GameSession session(options);
     SayStoreProblem(session);
     ScreenCaptureForRun capture(session.Runtime(), width, height);
@@ -87,10 +118,17 @@ int RunHeadless(const app::SessionOptions& options, const std::string& script, i
     runner.ShowFirstInLog(session.StartLog());
     // One frame so the scene has started before the first command.
     session.Runtime().Step(app::ScriptRunner::kFrame);
-    if (script == "-") return runner.Run(std::cin);
-    std::ifstream in;
-    if (!OpenScript(script, in)) return 2;
-    return runner.Run(in);
+    int code = 0;
+    if (script == "-") {
+        code = runner.Run(std::cin);
+    } else {
+        std::ifstream in;
+        if (!OpenScript(script, in)) return 2;
+        code = runner.Run(in);
+    }
+    // The sound runs to the script's last frame.
+    if (!sound.Save()) code = 1;
+    return code;
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -108,8 +146,9 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 // Plays the script (if any) with no window, runs on until `atSeconds` of game time since the
 // start, and saves that frame as a picture.
 int RunScreenshot(const app::SessionOptions& options, const std::string& script, float atSeconds,
-                  const std::string& png, int width, int height) {
+                  const std::string& png, int width, int height, const std::string& audioOut) {
     rt::Log::SetEchoToStderr(false);
+    SoundRecording sound(audioOut);
     app::GameSession session(options);
     SayStoreProblem(session);
     rt::Runtime& runtime = session.Runtime();
@@ -127,8 +166,10 @@ int RunScreenshot(const app::SessionOptions& options, const std::string& script,
     while (rt::Time::RealTime() + 1e-4f < atSeconds) runtime.Step(app::ScriptRunner::kFrame);
     if (!app::SaveScreenshot(runtime, png, width, height, app::PictureTarget::AsNamed)) {
         std::cerr << "saravento: could not save the picture " << png << '\n';
-        return 1;
+        code = 1;
     }
+    // The sound runs to the frame of the picture.
+    if (!sound.Save()) code = 1;
     return code;
 }
 
@@ -265,7 +306,7 @@ static int RunMain(int argc, char** argv) {
     std::string script;
     std::string dataDir;
     std::uint64_t seed = 0;
-    cli.add_flag("--headless", headless, "Run with no window and no sound (needs --script)");
+    cli.add_flag("--headless", headless, "Run with no window and no sound device (needs --script)");
     cli.add_option("--script", script, "Play-test script to run, '-' for standard input");
     constexpr auto kAnySeed = std::numeric_limits<std::uint64_t>::max();
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the run's random generator")
@@ -280,6 +321,11 @@ static int RunMain(int argc, char** argv) {
     float at = 0;
     cli.add_option("--screenshot", screenshot,
                    "Save the frame as a PNG file and exit (no display needed)");
+    std::string audioOut;
+    cli.add_option("--audio-out", audioOut,
+                   "With --headless or --screenshot: write the run's sound, mixed as the window "
+                   "would play it, to a 16-bit PCM WAV file (mono, 44100 Hz)")
+        ->type_name("FILE.wav");
     cli.add_option("--at", at, "Game seconds from the start at which --screenshot is taken")
         ->check(Seconds(app::ScriptRunner::kMostSeconds));
 
@@ -381,9 +427,15 @@ static int RunMain(int argc, char** argv) {
             std::cerr << "saravento: --headless needs --script FILE (or - for standard input)\n";
             return 2;
         }
-        return RunHeadless(options, script, width, height);
+        return RunHeadless(options, script, width, height, audioOut);
     }
-    if (!screenshot.empty()) return RunScreenshot(options, script, at, screenshot, width, height);
+    if (!screenshot.empty())
+        return RunScreenshot(options, script, at, screenshot, width, height, audioOut);
+    if (!audioOut.empty()) {
+        std::cerr << "saravento: --audio-out is for --headless and --screenshot; the window plays "
+                     "its sound on the sound device\n";
+        return 2;
+    }
     return RunGame(options, width, height);
 }
 

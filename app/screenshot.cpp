@@ -122,6 +122,14 @@ bool WriteThrough(const std::string& path, const std::vector<std::uint8_t>& byte
 
 }  // namespace
 
+bool WriteAsNamed(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                  std::string& error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return WriteThrough(path, bytes, error);
+    return rt::ReplaceFile(path, bytes, error);
+}
+
 bool SaveScreenshot(rt::Runtime& runtime, const std::string& pngPath, int width, int height,
                     PictureTarget target) {
     SDL_Surface* surface = RenderFrameToSurface(runtime, width, height);
@@ -134,11 +142,8 @@ bool SaveScreenshot(rt::Runtime& runtime, const std::string& pngPath, int width,
         return false;
     }
     std::string error;
-    struct stat st {};
-    const bool throughAsNamed = target == PictureTarget::AsNamed &&
-                                ::lstat(pngPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-    const bool ok = throughAsNamed ? WriteThrough(pngPath, png, error)
-                                   : rt::ReplaceFile(pngPath, png, error);
+    const bool ok = target == PictureTarget::AsNamed ? WriteAsNamed(pngPath, png, error)
+                                                     : rt::ReplaceFile(pngPath, png, error);
     if (!ok) rt::Log::Warning("Screenshot: could not write " + pngPath + ": " + error);
     return ok;
 }

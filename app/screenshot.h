@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/runtime.h"
 
@@ -23,6 +25,11 @@ enum class PictureTarget {
     /// file is replaced as in the data folder.
     AsNamed,
 };
+
+/// Writes `bytes` to a path the player named, as a picture AsNamed is written. False with the
+/// reason in `error` when a step fails.
+bool WriteAsNamed(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                  std::string& error);
 
 /// Draws the current frame at `width` x `height` pixels and writes it as a PNG file: the
 /// whole picture is made first, then written, synced and renamed over the old file, so a

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/audio_mix.h"
 #include "platform/log.h"
 
 namespace app {
@@ -19,73 +20,10 @@ constexpr int kDeviceChannels = 2;
 constexpr int kDeviceBuffer = 1024;
 constexpr int kChannelsPerGrowth = 8;
 
-int PitchKey(float pitch) {
-    return static_cast<int>(std::lround(std::clamp(pitch, 0.1f, 3.0f) * 1000));
-}
-
+// The mixing rules are the runtime's, so that a mixdown without a device sounds the same.
 int DeviceVolumeFor(float loudness) {
-    return static_cast<int>(
-        std::lround(std::clamp(loudness, 0.0f, 1.0f) * static_cast<float>(MIX_MAX_VOLUME)));
-}
-
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
-}
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
-}
-
-// The clip played `rate` times as fast: the same sound, its length divided by `rate`, by
-// linear interpolation between neighbouring frames.
-std::vector<std::int16_t> Resampled(const rt::AudioClip& clip, double rate) {
-    const int ch = std::max(1, clip.channels);
-    const std::size_t frames = clip.Frames();
-    const std::vector<std::int16_t>& samples = clip.Samples();
-    const std::size_t outFrames = std::max<std::size_t>(
-        1, static_cast<std::size_t>(std::floor(static_cast<double>(frames) / rate)));
-    std::vector<std::int16_t> out(outFrames * static_cast<std::size_t>(ch));
-    for (std::size_t i = 0; i < outFrames; ++i) {
-        const double pos = static_cast<double>(i) * rate;
-        const std::size_t a = std::min(frames - 1, static_cast<std::size_t>(pos));
-        const std::size_t b = std::min(frames - 1, a + 1);
-        const double t = pos - static_cast<double>(a);
-        for (int c = 0; c < ch; ++c) {
-            const double va = samples[a * ch + c];
-            const double vb = samples[b * ch + c];
-            out[i * ch + c] = static_cast<std::int16_t>(std::lround(va + (vb - va) * t));
-        }
-    }
-    return out;
-}
-
-// A complete WAV file in memory, so that SDL converts it to whatever the device wants.
-std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples, int channels,
-                                  int sampleRate) {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    const auto ch = static_cast<std::uint32_t>(channels);
-    const auto rate = static_cast<std::uint32_t>(sampleRate);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
-    PutTag(out, "RIFF");
-    PutU32(out, 36 + dataBytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    PutU32(out, 16);
-    PutU16(out, 1);  // PCM
-    PutU16(out, ch);
-    PutU32(out, rate);
-    PutU32(out, rate * ch * 2);
-    PutU16(out, ch * 2);
-    PutU16(out, 16);
-    PutTag(out, "data");
-    PutU32(out, dataBytes);
-    for (std::int16_t s : samples) PutU16(out, static_cast<std::uint16_t>(s));
-    return out;
+    static_assert(rt::kDeviceVolumeSteps == MIX_MAX_VOLUME);
+    return rt::DeviceVolumeStep(loudness);
 }
 
 }  // namespace
@@ -124,15 +62,15 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 Mix_Chunk* SdlAudioBackend::ChunkFor(const rt::ClipRef& clip, float pitch) {
-    const int key = PitchKey(pitch);
+    const int key = rt::PitchKey(pitch);
     for (const CachedChunk& c : chunks_)
         if (c.clip.get() == clip.get() && c.pitchKey == key) return c.chunk;
     // A deferred clip is made here, the first time it is really heard.
     if (clip->Samples().empty()) return nullptr;
 
     const std::vector<std::uint8_t> wav =
-        key == 1000 ? WavFile(clip->Samples(), clip->channels, clip->sampleRate)
-                    : WavFile(Resampled(*clip, key / 1000.0), clip->channels, clip->sampleRate);
+        key == 1000 ? rt::WavFile(clip->Samples(), clip->channels, clip->sampleRate)
+                    : rt::WavFile(rt::PitchedSamples(*clip, key), clip->channels, clip->sampleRate);
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {

@@ -15,9 +15,14 @@ struct Entry {
     bool music;  // routed to Music; everything else to SFX
 };
 
+// The effects' loudness among themselves is set by ear; all of them stand this far below the
+// theme's, so that a win's loudest moment (the cash drawer, the chime and the dice's rattle
+// at once, over the theme) stays under full scale, and the theme is still heard under them.
+constexpr float kEffectsLevel = 0.45f;
+
 // Loudness is set by ear against the theme, which sits under everything else.
 constexpr Entry kSounds[] = {
-    {"ColorGameTheme", 0.55f, 1.0f, true, true},  {"ButtonPress", 0.8f, 1.0f, false, false},
+    {"ColorGameTheme", 0.5f, 1.0f, true, true},  {"ButtonPress", 0.8f, 1.0f, false, false},
     {"Error", 0.7f, 1.0f, false, false},          {"Cash", 0.85f, 1.0f, false, false},
     {"TickReward", 0.5f, 1.0f, false, false},     {"Coin", 0.75f, 1.0f, false, false},
     {"GiftCoinReward", 0.8f, 1.0f, false, false}, {"BuySound", 0.8f, 1.0f, false, false},
@@ -40,7 +45,7 @@ std::vector<Sound> AuthoredSounds() {
         s.name = e.name;
         s.audioMixerGroup = e.music ? &mixer.Music() : &mixer.SFX();
         s.clip = SoundClip(e.name);
-        s.volume = e.volume;
+        s.volume = e.music ? e.volume : e.volume * kEffectsLevel;
         s.pitch = e.pitch;
         s.loop = e.loop;
         s.playOnAwake = false;
