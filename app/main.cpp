@@ -94,10 +94,14 @@ public:
     bool Save() {
         if (!mix_) return true;
         mix_->CatchUp();
-        std::string error;
-        if (app::WriteAsNamed(path_, rt::WavFile(mix_->Mixed(), 1, rt::kAudioSampleRate), error))
+        std::string error = "longer than a WAV file can hold";
+        // A WAV file counts its bytes in 32 bits: some 13 hours of the game's mono sound.
+        const bool fits = mix_->Mixed().size() <= (0xFFFFFFFFull - 36) / 2;
+        if (fits &&
+            app::WriteAsNamed(path_, rt::WavFile(mix_->Mixed(), 1, rt::kAudioSampleRate), error))
             return true;
-        std::cerr << "saravento: could not save the sound " << path_ << " (" << error << ")\n";
+        rt::Log::Warning("Sound: could not write " + path_ + ": " + error);
+        std::cerr << "saravento: could not save the sound " << path_ << '\n';
         return false;
     }
 

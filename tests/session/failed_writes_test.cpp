@@ -87,3 +87,39 @@ TEST(FailedWrites, AFullStandardOutputIsAnErrorInEveryMode) {
 }
 
 }  // namespace
+
+TEST(FailedWrites, ASoundThatCannotBeWrittenIsAnErrorInBothModesAndTheOldOneStays) {
+    testing_support::TempDir dir;
+    const fs::path sound = dir.Path() / "round.wav";
+    const fs::path script = dir.Path() / "wait.txt";
+    std::ofstream(script) << "wait 1\n";
+    const std::string data = " --data-dir '" + (dir.Path() / "data").string() + "'";
+    struct Case {
+        std::string mode;  // what the run is besides its sound
+        std::string limit;
+        std::string path;
+    };
+    const std::string headless = "--headless --script '" + script.string() + "'";
+    // The picture goes where it always fits.
+    const std::string picture = "--screenshot /dev/null --at 10";
+    for (const Case& c : {
+             // Ten seconds of sound is some 900 KB; the disk has room for 100 KB.
+             Case{headless, "trap '' XFSZ; ulimit -f 200;", sound.string()},
+             Case{picture, "trap '' XFSZ; ulimit -f 200;", sound.string()},
+             Case{headless, "", "/dev/full"},
+             Case{picture, "", "/dev/full"},
+             Case{headless, "", (dir.Path() / "no-such-folder" / "round.wav").string()},
+         }) {
+        std::ofstream(sound) << "the last sound";
+        const Shell run = RunInShell(c.limit, c.mode + " --audio-out '" + c.path + "'" + data,
+                                     ">/dev/null", dir.Path());
+        EXPECT_EQ(run.code, 1) << c.mode << " " << c.path;
+        EXPECT_EQ(run.err, "saravento: could not save the sound " + c.path + "\n") << c.mode;
+        EXPECT_EQ(ReadFile(sound), "the last sound") << "no half of a new sound over it";
+        EXPECT_FALSE(fs::exists(sound.string() + ".tmp"));
+    }
+    const Shell room = RunInShell("", headless + " --audio-out '" + sound.string() + "'" + data,
+                                  ">/dev/null", dir.Path());
+    EXPECT_EQ(room.code, 0) << room.err;
+    EXPECT_EQ(ReadFile(sound).substr(0, 4), "RIFF");
+}
