@@ -1,5 +1,6 @@
 // saravento: the desktop program. With no options it opens the game window; --headless runs a
-// play-test script against the real scenes with no window and no sound.
+// play-test script against the real scenes with no window and no sound device (--audio-out
+// keeps what it would have sounded like).
 #include <CLI/CLI.hpp>
 
 #include <fcntl.h>

@@ -93,8 +93,7 @@ std::size_t MixingAudioBackend::NowSample() {
     return t <= 0 ? 0 : static_cast<std::size_t>(std::llround(t * kAudioSampleRate));
 }
 
-const std::vector<std::int16_t>* MixingAudioBackend::SamplesFor(const ClipRef& clip,
-                                                                 int pitchKey) {
+const std::vector<std::int16_t>* MixingAudioBackend::SamplesFor(const ClipRef& clip, int pitchKey) {
     for (const Prepared& p : prepared_)
         if (p.clip.get() == clip.get() && p.pitchKey == pitchKey) return &p.samples;
     prepared_.push_back({clip, pitchKey, PitchedSamples(*clip, pitchKey)});

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstdint>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,12 +21,12 @@
 #include "platform/audio.h"
 #include "platform/audio_mix.h"
 #include "platform/time.h"
+#include "program_run.h"
 #include "scenes/scenes.h"
 #include "scenes/sound_list.h"
 #include "scenes/sound_recipes.h"
 #include "support/headless.h"
 #include "support/script_session.h"
-#include "program_run.h"
 
 namespace {
 
@@ -179,7 +179,8 @@ Explained Explain(const Wave& mix, const std::vector<NotedMix::Asked>& asked) {
             Add(r, p, +1);
             // Where it fits best: its opening (up to 0.15 s) tried at each sample of a frame
             // either side of the request.
-            const std::size_t opening = std::min<std::size_t>(p.length, rt::kAudioSampleRate * 15 / 100);
+            const std::size_t opening =
+                std::min<std::size_t>(p.length, rt::kAudioSampleRate * 15 / 100);
             const double openingEnergy = Energy(*p.recipe, opening);
             double bestFit = -1;
             const std::size_t from = p.event > kFrameSamples ? p.event - kFrameSamples : 0;
@@ -225,14 +226,20 @@ void PrintTo(const Table& t, std::ostream* os) {
     *os << t.canvas;
 }
 
-const Table kRivod{"ColorGameCanvas", "BtnColorGame", "ModeColorGame", 6,
-                   {"ButtonPress", "GiftShake", "Notification", "Cash", "TickReward", "Coin",
-                    "GiftCoinReward"}};
-const Table kPasi{"PasiCanvas", "BtnPasiGame", "ModePasi", 3,
-                  {"ButtonPress", "GiftShake", "Notification", "Cash", "TickReward", "Coin",
-                   "GiftCoinReward"}};
-const Table kRoleta{"RoletaCanvas", "BtnRoletaGame", "ModeRoleta", 6,
-                    {"ButtonPress", "WheelSound"}};
+const Table kRivod{
+    "ColorGameCanvas",
+    "BtnColorGame",
+    "ModeColorGame",
+    6,
+    {"ButtonPress", "GiftShake", "Notification", "Cash", "TickReward", "Coin", "GiftCoinReward"}};
+const Table kPasi{
+    "PasiCanvas",
+    "BtnPasiGame",
+    "ModePasi",
+    3,
+    {"ButtonPress", "GiftShake", "Notification", "Cash", "TickReward", "Coin", "GiftCoinReward"}};
+const Table kRoleta{
+    "RoletaCanvas", "BtnRoletaGame", "ModeRoleta", 6, {"ButtonPress", "WheelSound"}};
 
 // The first two stakes of the table's documented round: red and blue, or four and six.
 std::string RoundScript(const Table& t) {
@@ -240,8 +247,9 @@ std::string RoundScript(const Table& t) {
     const bool pasi = c == "PasiCanvas";
     const std::string first = pasi ? "BtnKwatro" : "BtnRed";
     const std::string second = pasi ? "BtnSais" : "BtnBlue";
-    const std::string info = pasi ? "PasiInfoCanvas" : c == "RoletaCanvas" ? "RoletaInfoCanvas"
-                                                                           : "ColorGameInfoCanvas";
+    const std::string info = pasi                  ? "PasiInfoCanvas"
+                             : c == "RoletaCanvas" ? "RoletaInfoCanvas"
+                                                   : "ColorGameInfoCanvas";
     std::string s;
     s += std::string("tap Canvas_Menu/TablePanel/") + t.menuButton + "\n";
     s += std::string("tap Canvas_Menu/") + t.modePanel + "/BtnPlay\n";
@@ -344,7 +352,6 @@ protected:
 
 }  // namespace
 
-
 // The call the Roleta sings for the colour its result names.
 std::string CallFor(const std::string& word) {
     const std::map<std::string, std::string> calls = {
@@ -430,8 +437,9 @@ TEST_F(RoundSoundTest, TheSoundSwitchSilencesEveryEffectAndLeavesTheTheme) {
 
 TEST_F(RoundSoundTest, TheMusicSwitchSilencesTheThemeAtOnceAndBringsItBackWhereItIs) {
     Start(kRivod.seed);
-    Play("wait 1\ntap Canvas_Menu/BtnMusic\nwait 2\ntap Canvas_Menu/BtnMusic\nwait 1\n"
-         "tap Canvas_Menu/BtnMusic\nwait 0.5\n");
+    Play(
+        "wait 1\ntap Canvas_Menu/BtnMusic\nwait 2\ntap Canvas_Menu/BtnMusic\nwait 1\n"
+        "tap Canvas_Menu/BtnMusic\nwait 0.5\n");
     const std::size_t off = taps[0], on = taps[1], offAgain = taps[2];
     EXPECT_EQ(session->Runner().Dump()["texts"].value("Canvas_Menu/BtnMusic/Label", ""),
               "MUSIC OFF");
@@ -448,7 +456,9 @@ TEST_F(RoundSoundTest, TheMusicSwitchSilencesTheThemeAtOnceAndBringsItBackWhereI
     EXPECT_NEAR(ThemeScaleOver(x, on, offAgain), theme, 0.005);
     EXPECT_NEAR(ThemeScaleOver(x, offAgain, mix.size()), 0.0, 0.005);
     // With the music off, what is left is the effects alone, at their levels.
-    EXPECT_EQ(Rms(mix, offAgain + rt::kAudioSampleRate / 10, offAgain + rt::kAudioSampleRate * 45 / 100), 0.0);
+    EXPECT_EQ(
+        Rms(mix, offAgain + rt::kAudioSampleRate / 10, offAgain + rt::kAudioSampleRate * 45 / 100),
+        0.0);
     for (const Part& p : x.effects)
         EXPECT_NEAR(p.scale, ExpectedScale(p.name), 0.02 * ExpectedScale(p.name)) << p.name;
 }
@@ -458,7 +468,8 @@ TEST_F(RoundSoundTest, TheMusicSwitchSilencesTheThemeAtOnceAndBringsItBackWhereI
 double LoudnessDb(const Wave& recipe, std::size_t length, double scale) {
     const std::size_t window = std::min<std::size_t>(length, rt::kAudioSampleRate / 20);
     double top = 0;
-    for (std::size_t w = 0; w + window <= length; w += 100) top = std::max(top, Rms(recipe, w, w + window));
+    for (std::size_t w = 0; w + window <= length; w += 100)
+        top = std::max(top, Rms(recipe, w, w + window));
     return Db(top * scale / 32768);
 }
 
@@ -487,8 +498,10 @@ TEST_F(RoundSoundTest, MusicAndEffectsStayWithinTwelveDecibelsOfEachOther) {
             if (p.length < p.recipe->size()) continue;
             const double db = LoudnessDb(*p.recipe, p.length, p.scale);
             heard[p.name] = db;
-            EXPECT_LE(db, themeDb + kRange) << p.name << " at " << db << " dBFS, the theme at " << themeDb;
-            EXPECT_GE(db, themeDb - kRange) << p.name << " at " << db << " dBFS, the theme at " << themeDb;
+            EXPECT_LE(db, themeDb + kRange)
+                << p.name << " at " << db << " dBFS, the theme at " << themeDb;
+            EXPECT_GE(db, themeDb - kRange)
+                << p.name << " at " << db << " dBFS, the theme at " << themeDb;
         }
     }
     EXPECT_GE(heard.size(), 10u);
@@ -501,8 +514,10 @@ TEST_F(RoundSoundTest, MusicAndEffectsStayWithinTwelveDecibelsOfEachOther) {
         if (heard.count(name)) {
             EXPECT_NEAR(db, heard[name], 0.1) << name;
         }
-        EXPECT_LE(db, themeDb + kRange) << name << " at " << db << " dBFS, the theme at " << themeDb;
-        EXPECT_GE(db, themeDb - kRange) << name << " at " << db << " dBFS, the theme at " << themeDb;
+        EXPECT_LE(db, themeDb + kRange)
+            << name << " at " << db << " dBFS, the theme at " << themeDb;
+        EXPECT_GE(db, themeDb - kRange)
+            << name << " at " << db << " dBFS, the theme at " << themeDb;
     }
 }
 
@@ -523,10 +538,10 @@ TEST(AudioOut, TheProgramWritesTheRunsMixAsAMonoWavOnTheFrameClock) {
         for (int run = 0; run < 2; ++run) {
             std::filesystem::remove_all(dir.Path() / "data");
             const auto wav = dir.Path() / ("run" + std::to_string(run) + ".wav");
-            const auto ran = session_tests::RunProgram(
-                c.arguments + " --seed 5 --data-dir '" + (dir.Path() / "data").string() +
-                    "' --audio-out '" + wav.string() + "'",
-                dir.Path());
+            const auto ran = session_tests::RunProgram(c.arguments + " --seed 5 --data-dir '" +
+                                                           (dir.Path() / "data").string() +
+                                                           "' --audio-out '" + wav.string() + "'",
+                                                       dir.Path());
             ASSERT_EQ(ran.code, 0) << ran.err;
             files.push_back(session_tests::ReadFile(wav));
         }
@@ -540,18 +555,20 @@ TEST(AudioOut, TheProgramWritesTheRunsMixAsAMonoWavOnTheFrameClock) {
         };
         EXPECT_EQ(f.substr(0, 4), "RIFF");
         EXPECT_EQ(f.substr(8, 8), "WAVEfmt ");
-        EXPECT_EQ(u32(20) & 0xFFFF, 1u);    // PCM
-        EXPECT_EQ(u32(20) >> 16, 1u);       // mono
+        EXPECT_EQ(u32(20) & 0xFFFF, 1u);  // PCM
+        EXPECT_EQ(u32(20) >> 16, 1u);     // mono
         EXPECT_EQ(u32(24), 44100u);
-        EXPECT_EQ(u32(32) >> 16, 16u);      // bits a sample
+        EXPECT_EQ(u32(32) >> 16, 16u);  // bits a sample
         EXPECT_EQ(f.substr(36, 4), "data");
         const std::size_t samples = u32(40) / 2;
         ASSERT_EQ(f.size(), 44 + 2 * samples);
         // Whole frames of 1/60 s: the splash and the loading screen (about nine seconds), then
         // the script's two seconds, or the picture's moment.
         EXPECT_EQ(samples % kFrameSamples, 0u) << c.arguments;
-        if (c.frames) EXPECT_EQ(samples, c.frames * kFrameSamples);
-        else EXPECT_GT(samples, 11 * 44100u);
+        if (c.frames)
+            EXPECT_EQ(samples, c.frames * kFrameSamples);
+        else
+            EXPECT_GT(samples, 11 * 44100u);
         Wave mix(samples);
         std::memcpy(mix.data(), f.data() + 44, 2 * samples);
         // The splash is silent; the theme starts with the main scene and is heard to the end.
@@ -567,7 +584,8 @@ TEST(AudioOut, TheWindowPlaysItsSoundOnTheDeviceAndRefusesTheOption) {
         "--data-dir '" + (dir.Path() / "data").string() + "' --audio-out '" + wav.string() + "'",
         dir.Path());
     EXPECT_EQ(ran.code, 2);
-    EXPECT_EQ(ran.err, "saravento: --audio-out is for --headless and --screenshot; the window "
-                       "plays its sound on the sound device\n");
+    EXPECT_EQ(ran.err,
+              "saravento: --audio-out is for --headless and --screenshot; the window "
+              "plays its sound on the sound device\n");
     EXPECT_FALSE(std::filesystem::exists(wav));
 }
