@@ -9,16 +9,17 @@
 namespace rt {
 namespace {
 
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+// Little-endian fields written in place into a buffer made at its full size.
+void PutU16(std::uint8_t* at, std::uint32_t v) {
+    at[0] = static_cast<std::uint8_t>(v & 0xFF);
+    at[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
 }
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
+void PutU32(std::uint8_t* at, std::uint32_t v) {
+    PutU16(at, v & 0xFFFF);
+    PutU16(at + 2, v >> 16);
 }
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+void PutTag(std::uint8_t* at, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(tag[i]);
 }
 
 }  // namespace
@@ -60,22 +61,23 @@ std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples, int 
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     const auto ch = static_cast<std::uint32_t>(channels);
     const auto rate = static_cast<std::uint32_t>(sampleRate);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
-    PutTag(out, "RIFF");
-    PutU32(out, 36 + dataBytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    PutU32(out, 16);
-    PutU16(out, 1);  // PCM
-    PutU16(out, ch);
-    PutU32(out, rate);
-    PutU32(out, rate * ch * 2);
-    PutU16(out, ch * 2);
-    PutU16(out, 16);
-    PutTag(out, "data");
-    PutU32(out, dataBytes);
-    for (std::int16_t s : samples) PutU16(out, static_cast<std::uint16_t>(s));
+    std::vector<std::uint8_t> out(44 + std::size_t(dataBytes));
+    std::uint8_t* p = out.data();
+    PutTag(p, "RIFF");
+    PutU32(p + 4, 36 + dataBytes);
+    PutTag(p + 8, "WAVE");
+    PutTag(p + 12, "fmt ");
+    PutU32(p + 16, 16);
+    PutU16(p + 20, 1);  // PCM
+    PutU16(p + 22, ch);
+    PutU32(p + 24, rate);
+    PutU32(p + 28, rate * ch * 2);
+    PutU16(p + 32, ch * 2);
+    PutU16(p + 34, 16);
+    PutTag(p + 36, "data");
+    PutU32(p + 40, dataBytes);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        PutU16(p + 44 + 2 * i, static_cast<std::uint16_t>(samples[i]));
     return out;
 }
 
