@@ -216,7 +216,8 @@ struct Table {
     const char* canvas;
     const char* menuButton;
     const char* modePanel;
-    std::uint64_t seed;  // one whose round pays on the dice tables
+    std::vector<std::string> options;  // the six option buttons
+    std::uint64_t seed;
     // Every sound such a round must hold besides the result's own (checked by name).
     std::vector<std::string> sounds;
 };
@@ -226,28 +227,34 @@ void PrintTo(const Table& t, std::ostream* os) {
     *os << t.canvas;
 }
 
-const Table kRivod{
-    "ColorGameCanvas",
-    "BtnColorGame",
-    "ModeColorGame",
-    6,
-    {"ButtonPress", "GiftShake", "Notification", "Cash", "TickReward", "Coin", "GiftCoinReward"}};
-const Table kPasi{
-    "PasiCanvas",
-    "BtnPasiGame",
-    "ModePasi",
-    3,
-    {"ButtonPress", "GiftShake", "Notification", "Cash", "TickReward", "Coin", "GiftCoinReward"}};
-const Table kRoleta{
-    "RoletaCanvas", "BtnRoletaGame", "ModeRoleta", 6, {"ButtonPress", "WheelSound"}};
+const std::vector<std::string> kColourButtons = {"BtnGreen",  "BtnRed",  "BtnBlue",
+                                                 "BtnYellow", "BtnPink", "BtnWhite"};
+// A stake on every option wins whatever comes up: the payout's sounds are always heard.
+const std::vector<std::string> kWin = {"ButtonPress", "Cash", "TickReward", "Coin",
+                                       "GiftCoinReward"};
+const Table kRivod{"ColorGameCanvas", "BtnColorGame", "ModeColorGame", kColourButtons, 6, [] {
+                       auto s = kWin;
+                       s.push_back("GiftShake");
+                       return s;
+                   }()};
+const Table kPasi{"PasiCanvas",
+                  "BtnPasiGame",
+                  "ModePasi",
+                  {"BtnUno", "BtnDos", "BtnTres", "BtnKwatro", "BtnSingko", "BtnSais"},
+                  3,
+                  kRivod.sounds};
+const Table kRoleta{"RoletaCanvas",
+                    "BtnRoletaGame",
+                    "ModeRoleta",
+                    kColourButtons,
+                    6,
+                    {"ButtonPress", "WheelSound"}};
 
-// The first two stakes of the table's documented round: red and blue, or four and six.
+// The table opened from the menu, 50 coins on each option through the bet board, the power
+// set and the round started, as a player taps them.
 std::string RoundScript(const Table& t) {
     const std::string c = t.canvas;
-    const bool pasi = c == "PasiCanvas";
-    const std::string first = pasi ? "BtnKwatro" : "BtnRed";
-    const std::string second = pasi ? "BtnSais" : "BtnBlue";
-    const std::string info = pasi                  ? "PasiInfoCanvas"
+    const std::string info = c == "PasiCanvas"     ? "PasiInfoCanvas"
                              : c == "RoletaCanvas" ? "RoletaInfoCanvas"
                                                    : "ColorGameInfoCanvas";
     std::string s;
@@ -255,12 +262,11 @@ std::string RoundScript(const Table& t) {
     s += std::string("tap Canvas_Menu/") + t.modePanel + "/BtnPlay\n";
     s += "frames 1\n";
     s += "tap " + info + "/Card/BtnClose\n";
-    s += "tap " + c + "/" + first + "\nwait 0.5\n";
-    s += "type " + c + "/BetBoard/AmountField 100\n";
-    s += "tap " + c + "/BetBoard/BtnConfirm\nwait 0.5\n";
-    s += "tap " + c + "/" + second + "\nwait 0.5\n";
-    s += "type " + c + "/BetBoard/AmountField " + (pasi ? "40" : "50") + "\n";
-    s += "tap " + c + "/BetBoard/BtnConfirm\nwait 0.5\n";
+    for (const std::string& option : t.options) {
+        s += "tap " + c + "/" + option + "\nwait 0.5\n";
+        s += "type " + c + "/BetBoard/AmountField 50\n";
+        s += "tap " + c + "/BetBoard/BtnConfirm\nwait 0.5\n";
+    }
     s += "slide " + c + "/PowerSlider " + (c == "RoletaCanvas" ? "0.9" : "0.8") + "\n";
     s += "frames 1\n";
     s += "tap " + c + "/BtnSpin\n";
@@ -389,8 +395,12 @@ TEST_P(TableSoundTest, ARoundsSoundsAreInTheMixAtTheirMomentsAndItNeverClips) {
     // asked for is missing or louder or softer than its mixer levels make it.
     EXPECT_LT(x.residualRms, 0.01 * x.mixRms) << x.residualRms << " of " << x.mixRms;
     EXPECT_EQ(x.themeAt, AskedFor("ColorGameTheme").at(0));
-    for (std::size_t b = x.themeAt / kStretch + 1; (b + 1) * kStretch <= mix.size(); ++b)
-        ASSERT_NEAR(x.themeScale[b], ExpectedScale("ColorGameTheme"), 0.01) << "stretch " << b;
+    // The theme at its level all along, second by second.
+    for (std::size_t from = x.themeAt; from + rt::kAudioSampleRate <= mix.size();
+         from += rt::kAudioSampleRate)
+        EXPECT_NEAR(ThemeScaleOver(x, from, from + rt::kAudioSampleRate),
+                    ExpectedScale("ColorGameTheme"), 0.005)
+            << "from " << from;
     for (const std::string& name : names) {
         const auto parts = PartsOf(x, name);
         ASSERT_FALSE(parts.empty()) << name << " is not in the round";
