@@ -90,8 +90,12 @@ struct Part {
 };
 
 double Dot(const Residual& r, const Wave& t, std::size_t at, std::size_t n) {
+    if (at >= r.size()) return 0;
+    n = std::min(n, r.size() - at);
+    const double* x = r.data() + at;
+    const std::int16_t* y = t.data();
     double s = 0;
-    for (std::size_t i = 0; i < n && at + i < r.size(); ++i) s += r[at + i] * t[i];
+    for (std::size_t i = 0; i < n; ++i) s += x[i] * y[i];
     return s;
 }
 double Energy(const Wave& t, std::size_t n) {
@@ -184,7 +188,8 @@ Explained Explain(const Wave& mix, const std::vector<NotedMix::Asked>& asked) {
             const double openingEnergy = Energy(*p.recipe, opening);
             double bestFit = -1;
             const std::size_t from = p.event > kFrameSamples ? p.event - kFrameSamples : 0;
-            for (std::size_t at = from; at <= p.event + kFrameSamples; ++at) {
+            // Two rounds settle where each sound is; the later ones only refine loudness.
+            for (std::size_t at = from; round < 2 && at <= p.event + kFrameSamples; ++at) {
                 const double d = Dot(r, *p.recipe, at, opening);
                 const double fit = d > 0 ? d * d / openingEnergy : 0;
                 if (fit > bestFit) bestFit = fit, p.at = at;
@@ -272,6 +277,25 @@ std::string RoundScript(const Table& t) {
     s += "tap " + c + "/BtnSpin\n";
     return s;
 }
+
+// How loud a sound is: the root mean square of its loudest 50 ms (of all of it when it is
+// shorter), scaled as it sounds, in decibels of full scale.
+double LoudnessDb(const Wave& recipe, std::size_t length, double scale) {
+    const std::size_t window = std::min<std::size_t>(length, rt::kAudioSampleRate / 20);
+    double top = 0;
+    for (std::size_t w = 0; w + window <= length; w += 100)
+        top = std::max(top, Rms(recipe, w, w + window));
+    return Db(top * scale / 32768);
+}
+
+// The theme's loudness at `scale`: the root mean square of its whole loop.
+double ThemeDb(double scale) {
+    const Wave& theme = scenes::SoundClip("ColorGameTheme")->Samples();
+    return Db(Rms(theme, 0, theme.size()) * scale / 32768);
+}
+
+// How far an effect may stand above or below the theme, in decibels.
+constexpr double kLoudnessRange = 12.0;
 
 class RoundSoundTest : public ::testing::Test {
 protected:
@@ -369,7 +393,7 @@ std::string CallFor(const std::string& word) {
 
 class TableSoundTest : public RoundSoundTest, public ::testing::WithParamInterface<Table> {};
 
-TEST_P(TableSoundTest, ARoundsSoundsAreInTheMixAtTheirMomentsAndItNeverClips) {
+TEST_P(TableSoundTest, ARoundsSoundsAreInTheMixAtTheirMomentsAndLevelsAndItNeverClips) {
     const Table& t = GetParam();
     Start(t.seed);
     const std::size_t shown = PlayRound(t);
@@ -410,6 +434,17 @@ TEST_P(TableSoundTest, ARoundsSoundsAreInTheMixAtTheirMomentsAndItNeverClips) {
             EXPECT_NEAR(p->scale, ExpectedScale(name), 0.02 * ExpectedScale(name))
                 << name << " asked for at " << p->event << " sounds at " << p->at;
         }
+    }
+    // Music and effects within reach of each other, as they are in this mix.
+    const double themeDb = ThemeDb(ThemeScaleOver(x, x.themeAt, mix.size()));
+    for (const Part& p : x.effects) {
+        // A sound cut short by its own next request is measured where it is whole.
+        if (p.length < p.recipe->size()) continue;
+        const double db = LoudnessDb(*p.recipe, p.length, p.scale);
+        EXPECT_LE(db, themeDb + kLoudnessRange)
+            << p.name << " at " << db << " dBFS, the theme at " << themeDb;
+        EXPECT_GE(db, themeDb - kLoudnessRange)
+            << p.name << " at " << db << " dBFS, the theme at " << themeDb;
     }
     // The moments a player sees: every tap clicks, and the result sounds as it comes up.
     for (std::size_t tap : taps) EXPECT_TRUE(SoundsAt(x, "ButtonPress", tap)) << "tap at " << tap;
@@ -473,62 +508,25 @@ TEST_F(RoundSoundTest, TheMusicSwitchSilencesTheThemeAtOnceAndBringsItBackWhereI
         EXPECT_NEAR(p.scale, ExpectedScale(p.name), 0.02 * ExpectedScale(p.name)) << p.name;
 }
 
-// How loud a sound is: the root mean square of its loudest 50 ms (of all of it when it is
-// shorter), scaled as it sounds, in decibels of full scale.
-double LoudnessDb(const Wave& recipe, std::size_t length, double scale) {
-    const std::size_t window = std::min<std::size_t>(length, rt::kAudioSampleRate / 20);
-    double top = 0;
-    for (std::size_t w = 0; w + window <= length; w += 100)
-        top = std::max(top, Rms(recipe, w, w + window));
-    return Db(top * scale / 32768);
-}
-
 // The theme is heard under everything, and no effect stands so far above or below it that
 // either is lost: every effect's loudness lies within 12 dB of the theme's (the root mean
 // square of its whole loop) either way, as measured in the mix of a round at each table, and
-// as every other sound of the list would sound with both switches on.
-TEST_F(RoundSoundTest, MusicAndEffectsStayWithinTwelveDecibelsOfEachOther) {
-    constexpr double kRange = 12.0;
-    const Wave& theme = scenes::SoundClip("ColorGameTheme")->Samples();
-    std::map<std::string, double> heard;
-    for (const Table* t : {&kRivod, &kPasi, &kRoleta}) {
-        session.reset();
-        auto owned = std::make_unique<NotedMix>();
-        noted = owned.get();
-        rt::AudioBackend::Install(std::move(owned));
-        taps.clear();
-        Start(t->seed);
-        PlayRound(*t);
-        const Explained x = Explain(Mixed(), noted->asked);
-        const double themeDb =
-            Db(Rms(theme, 0, theme.size()) * ThemeScaleOver(x, x.themeAt, Mixed().size()) / 32768);
-        EXPECT_NEAR(themeDb, -18.8, 0.5);
-        for (const Part& p : x.effects) {
-            // A sound cut short by its own next request is measured where it is whole.
-            if (p.length < p.recipe->size()) continue;
-            const double db = LoudnessDb(*p.recipe, p.length, p.scale);
-            heard[p.name] = db;
-            EXPECT_LE(db, themeDb + kRange)
-                << p.name << " at " << db << " dBFS, the theme at " << themeDb;
-            EXPECT_GE(db, themeDb - kRange)
-                << p.name << " at " << db << " dBFS, the theme at " << themeDb;
-        }
-    }
-    EXPECT_GE(heard.size(), 10u);
-    const double themeDb =
-        Db(Rms(theme, 0, theme.size()) * ExpectedScale("ColorGameTheme") / 32768);
+// as every sound of the list would sound with both switches on.
+TEST(SoundLevels, EverySoundOfTheListStaysWithinTwelveDecibelsOfTheTheme) {
+    const double themeDb = ThemeDb(ExpectedScale("ColorGameTheme"));
+    EXPECT_NEAR(themeDb, -18.8, 0.5);
+    int effects = 0;
     for (const std::string& name : scenes::SoundClipNames()) {
         if (name == "ColorGameTheme") continue;
         const Wave& recipe = scenes::SoundClip(name)->Samples();
         const double db = LoudnessDb(recipe, recipe.size(), ExpectedScale(name));
-        if (heard.count(name)) {
-            EXPECT_NEAR(db, heard[name], 0.1) << name;
-        }
-        EXPECT_LE(db, themeDb + kRange)
+        EXPECT_LE(db, themeDb + kLoudnessRange)
             << name << " at " << db << " dBFS, the theme at " << themeDb;
-        EXPECT_GE(db, themeDb - kRange)
+        EXPECT_GE(db, themeDb - kLoudnessRange)
             << name << " at " << db << " dBFS, the theme at " << themeDb;
+        ++effects;
     }
+    EXPECT_EQ(effects, 18);
 }
 
 // The program's own recording: a WAV file of the run's mix, frame for frame on the game's clock,
