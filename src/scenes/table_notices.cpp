@@ -65,7 +65,13 @@ void TableNotices::Update() {
     const float dt = rt::Time::DeltaTime();
     if (noticeLeft_ > 0) {
         noticeLeft_ -= dt;
-        if (noticeLeft_ <= 0 && notice) notice->SetActive(false);
+        // The bet board sliding up takes the player's eye, and the strip's place; the board
+        // says its own refusals.
+        const bool boardOpen = RoundState::current && RoundState::current->isOpen;
+        if ((noticeLeft_ <= 0 || boardOpen) && notice) {
+            notice->SetActive(false);
+            noticeLeft_ = 0;
+        }
     }
     if (bonusLeft_ > 0 && bonus) {
         bonusLeft_ = std::max(0.0f, bonusLeft_ - dt);

@@ -83,9 +83,15 @@ rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManage
     rt::Image& board = MakePanel(rt, canvas, control_paths::kBetBoard,
                                  {600, kBoardClosedY, 900, 640}, palette::NightPanel, 40, true);
     rt::SceneObject& o = board.Object();
-    slots.lineLeft = &MakePanel(rt, o, "LineLeft", {60, 72, 200, 12}, palette::White, 6).Object();
+    slots.lineLeft = &MakePanel(rt, o, "LineLeft", {80, 72, 180, 12}, palette::White, 6).Object();
     slots.lineRight =
-        &MakePanel(rt, o, "LineRight", {640, 72, 200, 12}, palette::White, 6).Object();
+        &MakePanel(rt, o, "LineRight", {640, 72, 150, 12}, palette::White, 6).Object();
+    // Leaves the board as Escape does: nothing is staked or changed.
+    MakeButton(rt, o, "BtnClose", {806, 24, 76, 76}, palette::Violet, "X", 40, [&ui] {
+        if (!ui.isOpen) return;
+        AudioManager::Play("ButtonPress");
+        ui.ShowOrHideBetBoard();
+    }, palette::Gold);
     slots.wordText = &MakeLabel(rt, o, "WordText", {260, 30, 380, 96}, "", 72, palette::White,
                                 rt::TextAlign::Center, true);
     slots.amountText = &MakeLabel(rt, o, "AmountText", {0, 124, 900, 66}, " P. 0", 52,
@@ -96,9 +102,10 @@ rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManage
     slots.field = &field;
     slots.slider = &MakeSlider(rt, o, "BetSlider", {150, 404, 600, 36}, 0, 1, 0,
                                rt::SliderDirection::LeftToRight);
-    BuildBetAmountPicker(rt, o, field, *slots.slider, *slots.amountText, 308);
-    MakeLabel(rt, o, "SliderHint", {150, 444, 600, 30}, "0  -  slide for an amount  -  MAX", 24,
-              palette::PaleStar, rt::TextAlign::Center);
+    rt::Text& hint = MakeLabel(rt, o, "SliderHint", {150, 444, 600, 30},
+                               "0  -  slide for an amount  -  MAX", 24, palette::PaleStar,
+                               rt::TextAlign::Center);
+    BuildBetAmountPicker(rt, o, slots.game, field, *slots.slider, *slots.amountText, hint, 308);
     // A second confirm in the same frame would find the field already emptied.
     MakeButton(
         rt, o, control_paths::kConfirm, {275, 500, 350, 100}, palette::Gold, "CONFIRM", 48,

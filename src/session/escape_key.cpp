@@ -40,6 +40,7 @@ bool HandleEscape(rt::Runtime& runtime) {
     for (rt::SceneObject* table : {ui->colorGameCanvas, ui->pasiGameCanvas, ui->roletaCanvas})
         if (Press(table, "BtnBack")) return true;
     if (Press(runtime.Find("Canvas_Trophies"), "BtnBack")) return true;
+    if (Press(runtime.Find("Canvas_Missions/Screen"), "BtnBack")) return true;
     for (const char* mode : {"ModeColorGame", "ModeRoleta", "ModePasi"})
         if (Press(runtime.Find(std::string("Canvas_Menu/") + mode), "BtnBack")) return true;
     return false;

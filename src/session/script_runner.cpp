@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 #include "scenes/scenes.h"
 #include "services/ad_manager.h"
+#include "session/escape_key.h"
 #include "session/key_router.h"
 
 namespace app {
@@ -226,7 +227,7 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
         return true;
     }
     if (command == "key") {
-        // A key as the window gives it: a digit, enter, space or r.
+        // A key as the window gives it: a digit, enter, space, r or escape.
         const std::string name = rest();
         char key = 0;
         if (name.size() == 1 && ((name[0] >= '0' && name[0] <= '9') || name[0] == 'r'))
@@ -235,8 +236,11 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
             key = '\n';
         else if (name == "space")
             key = ' ';
-        else
-            return malformed("key takes a digit, enter, space or r");
+        else if (name == "escape") {
+            HandleEscape(runtime_);
+            return true;
+        } else
+            return malformed("key takes a digit, enter, space, r or escape");
         HandleKey(runtime_, key);
         return true;
     }

@@ -273,6 +273,7 @@ void GameManager::SetBet() {
     // amount above the balance.
     if (*amount > balance || *amount < 0 || table->currentBetValue < 0) {
         AudioManager::Play("Error");
+        if (*amount > balance) NotEnoughCoins.Raise(table->game, balance);
         return;
     }
     ApplyStake(*table);

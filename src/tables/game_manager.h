@@ -28,6 +28,8 @@ public:
 
     /// Raised when a confirmation with an empty amount field stakes nothing: (table).
     static inline rt::Event<SelectGame> NothingStaked;
+    /// Raised when a confirmation asks for more than the balance: (table, balance).
+    static inline rt::Event<SelectGame, int> NotEnoughCoins;
     /// Raised after the bonus countdown credited its coins: (table, coins).
     static inline rt::Event<SelectGame, int> BonusCredited;
 

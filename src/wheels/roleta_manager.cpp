@@ -3,11 +3,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/audio_manager.h"
 #include "core/ledger.h"
 #include "core/money_manager.h"
+#include "core/number_format.h"
 #include "core/power.h"
 #include "core/round_record.h"
 #include "core/round_state.h"
@@ -183,6 +185,13 @@ void RoletaManager::RewardColorName(ColorNameWin colorName) {
     // one step in the store.
     rt::SettingsStore::Group group;
     ledger::Cause cause("payout", ToString(SelectGame::Roleta));
+    // As at the dice tables: the stakes leave the buttons, and a winning one shows its payout.
+    std::optional<DeskTable> desk;
+    if (GameManager::instance)
+        desk.emplace(*DeskTable::Of(*GameManager::instance, SelectGame::Roleta));
+    if (desk)
+        for (rt::Text** label : desk->labels)
+            if (*label) (*label)->text.clear();
 
     for (const Colour& c : kColours) {
         if (c.name != colorName) continue;
@@ -196,6 +205,9 @@ void RoletaManager::RewardColorName(ColorNameWin colorName) {
             if (btnWatchStarAd) btnWatchStarAd->SetActive(true);
             if (Quorvalen::MoneyManager::Instance)
                 Quorvalen::MoneyManager::Instance->AddMoney(won.payout);
+            if (desk)
+                if (rt::Text* label = *desk->labels[static_cast<std::size_t>(option)])
+                    label->text = FormatGrouped(won.payout);
             table_hooks::Call(table_hooks::colorMission, SelectGame::Roleta, colorName, 1);
             table_hooks::Call(table_hooks::colorTrophy, SelectGame::Roleta, colorName, 1);
         }

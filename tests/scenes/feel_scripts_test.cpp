@@ -49,6 +49,19 @@ protected:
         else
             EXPECT_NE(kind.find(FormatGrouped(paid)), std::string::npos) << kind;
     }
+    // "Your winnings are on the options below" stands only over a round that paid something;
+    // a round that paid nothing leaves no stake on the buttons either.
+    static void ExpectWinningsHintOnlyWhenPaid(const nlohmann::json& dump, int staked) {
+        const int paid = dump["money"].get<int>() - 1000 + staked;
+        const std::string hint = Text(dump, "ColorGameCanvas/RewardPanel/Hint");
+        if (paid > 0) {
+            EXPECT_EQ(hint, "Your winnings are on the options below");
+            return;
+        }
+        EXPECT_EQ(hint, "<hidden>");
+        for (const char* option : {"Green", "Red", "Blue", "Yellow", "Pink", "White"})
+            EXPECT_EQ(Text(dump, std::string("ColorGameCanvas/Btn") + option + "BetText"), "");
+    }
 };
 
 TEST_F(FeelScriptsTest, TheNetLossScriptEndsWithItsVerdict) {
@@ -56,6 +69,7 @@ TEST_F(FeelScriptsTest, TheNetLossScriptEndsWithItsVerdict) {
     ASSERT_EQ(loss.size(), 1u);
     EXPECT_EQ(loss[0]["gameState"], "Complete");
     ExpectVerdictIsTheNet(loss[0], 250);
+    ExpectWinningsHintOnlyWhenPaid(loss[0], 250);
 }
 
 TEST_F(FeelScriptsTest, TheTotalLossScriptPlaysWithTheKeysAndEndsWithItsVerdict) {
@@ -64,17 +78,33 @@ TEST_F(FeelScriptsTest, TheTotalLossScriptPlaysWithTheKeysAndEndsWithItsVerdict)
     EXPECT_EQ(total[0]["gameState"], "Complete");
     // The keys staked 250 on DILAW and threw.
     ExpectVerdictIsTheNet(total[0], 250);
+    ExpectWinningsHintOnlyWhenPaid(total[0], 250);
 }
 
-TEST_F(FeelScriptsTest, TheBetBoardScriptStakesWithTheSliderAndAChipAndExplainsAnEmptyConfirm) {
+TEST_F(FeelScriptsTest, TheBetBoardScriptStakesWithTheSliderAndChipsAndExplainsEachRefusal) {
     const auto dumps = Play("bet-board");
-    ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_EQ(Text(dumps[0], "ColorGameCanvas/BetBoard/AmountField/Text"), "330");
-    EXPECT_EQ(Text(dumps[1], "ColorGameCanvas/BtnRedBetText"), "330");
-    EXPECT_EQ(Text(dumps[1], "ColorGameCanvas/BtnBlueBetText"), "100");
-    EXPECT_EQ(dumps[1]["money"], 570);
-    EXPECT_EQ(Text(dumps[1], "ColorGameCanvas/Notices/Notice/Text"),
+    ASSERT_EQ(dumps.size(), 5u);
+    const std::string board = "ColorGameCanvas/BetBoard/";
+    EXPECT_EQ(Text(dumps[0], board + "AmountField/Text"), "330");
+    // 100, 50, CLEAR, 100, 100.
+    EXPECT_EQ(Text(dumps[1], board + "AmountField/Text"), "200");
+    EXPECT_EQ(Text(dumps[1], board + "AmountText"), " P. 200");
+    EXPECT_EQ(Text(dumps[2], "ColorGameCanvas/BtnRedBetText"), "330");
+    EXPECT_EQ(Text(dumps[2], "ColorGameCanvas/BtnBlueBetText"), "200");
+    EXPECT_EQ(dumps[2]["money"], 470);
+    EXPECT_EQ(Text(dumps[2], "ColorGameCanvas/Notices/Notice/Text"),
               "Nothing staked: type an amount first");
+    // More than the balance: the board stays up and says why.
+    EXPECT_EQ(Text(dumps[3], board + "Message"), "Not enough coins: you have P. 470");
+    EXPECT_EQ(Text(dumps[3], board + "SliderHint"), "<hidden>");
+    EXPECT_EQ(Text(dumps[3], board + "WordText"), "ROSAS");
+    EXPECT_EQ(dumps[3]["money"], 470);
+    EXPECT_EQ(Text(dumps[3], "ColorGameCanvas/BtnPinkBetText"), "");
+    // The X closed it with nothing staked.
+    EXPECT_EQ(dumps[4]["money"], 470);
+    EXPECT_EQ(Text(dumps[4], "ColorGameCanvas/BtnPinkBetText"), "");
+    EXPECT_EQ(Text(dumps[4], board + "Message"), "<hidden>");
+    EXPECT_EQ(dumps[4]["buttons"]["ColorGameCanvas/BtnPink"]["interactable"], true);
 }
 
 TEST_F(FeelScriptsTest, TheBonusScriptShowsThePopup) {
@@ -92,4 +122,14 @@ TEST_F(FeelScriptsTest, ThePracticeScriptWearsTheBadge) {
     EXPECT_EQ(practice[1]["gameState"], "Complete");
     EXPECT_EQ(practice[1]["money"], 1000);
     EXPECT_EQ(Text(practice[1], "RoletaCanvas/Verdict/VerdictPanel/Headline"), "PRACTICE");
+}
+
+TEST_F(FeelScriptsTest, TheMissionsScriptLeavesTheMissionsScreenWithEscape) {
+    const auto dumps = Play("missions");
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(Text(dumps[1], "Canvas_Missions/Screen/Title"), "MISSIONS");
+    EXPECT_EQ(dumps[1]["buttons"].count("Canvas_Menu/BtnMissions"), 0u) << "the screen covers it";
+    EXPECT_EQ(Text(dumps[2], "Canvas_Missions/Screen/Title"), "<hidden>");
+    EXPECT_EQ(dumps[2]["buttons"]["Canvas_Menu/BtnMissions"]["interactable"], true);
+    EXPECT_EQ(dumps[2]["stars"], dumps[1]["stars"]) << "leaving pays nothing";
 }

@@ -3,6 +3,7 @@
 // results kept across runs, the first-round guide, and the keys routed as taps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -105,22 +106,105 @@ TEST_F(TableFeelTest, TheSliderWritesTheFieldAsTypingAndTheDeskStakesItByItsOwnR
     EXPECT_FLOAT_EQ(Get<rt::Slider>(std::string(kBoard) + "/BetSlider")->Value(), 0.0f);
 }
 
-TEST_F(TableFeelTest, ChipsWriteTheirAmountMaxTheBalanceAndTheOnesAboveItAreDimmed) {
+TEST_F(TableFeelTest, ChipsAddUpEveryTapCountsMaxIsTheBalanceAndClearEmpties) {
     OpenTable(SelectGame::ColorGame);
     Stake(SelectGame::ColorGame, "BtnGreen", "600");
     ASSERT_EQ(Money(), 400);
     OpenBoard("BtnRed");
     Frames(1);
+    auto field = [this] { return Get<rt::InputField>(kField)->GetText(); };
     EXPECT_FALSE(TryTap(std::string(kBoard) + "/Chip500")) << "500 is more than the balance";
+    // Two taps in one frame both count.
     Tap(std::string(kBoard) + "/Chip100");
-    EXPECT_EQ(Get<rt::InputField>(kField)->GetText(), "100");
+    Tap(std::string(kBoard) + "/Chip100");
+    EXPECT_EQ(field(), "200");
+    EXPECT_EQ(Desk().colorGame_CurrentBetValue, 200);
+    EXPECT_EQ(Text(std::string(kBoard) + "/AmountText"), " P. 200");
+    Frames(1);
+    Tap(std::string(kBoard) + "/Chip50");
+    Tap(std::string(kBoard) + "/Chip10");
+    EXPECT_EQ(field(), "260");
+    Frames(1);
+    EXPECT_FALSE(TryTap(std::string(kBoard) + "/Chip500")) << "260 + 500 is more than 400";
+    Tap(std::string(kBoard) + "/ChipCLEAR");
+    EXPECT_EQ(field(), "");
+    EXPECT_EQ(Text(std::string(kBoard) + "/AmountText"), " P. 0");
+    Tap(std::string(kBoard) + "/Chip10");
+    EXPECT_EQ(field(), "10") << "a chip after CLEAR starts from nothing";
     Tap(std::string(kBoard) + "/ChipMAX");
-    EXPECT_EQ(Get<rt::InputField>(kField)->GetText(), "400");
+    EXPECT_EQ(field(), "400");
     EXPECT_EQ(Desk().colorGame_CurrentBetValue, 400);
     EXPECT_FLOAT_EQ(Get<rt::Slider>(std::string(kBoard) + "/BetSlider")->Value(), 1.0f);
     Tap(std::string(kBoard) + "/BtnConfirm");
     EXPECT_EQ(Money(), 0);
     EXPECT_EQ(Desk().colorGame_InventoryBetRed, 400);
+}
+
+TEST_F(TableFeelTest, ConfirmingMoreThanTheBalanceSaysSoAndKeepsTheBoardAndTheStakes) {
+    OpenTable(SelectGame::ColorGame);
+    Stake(SelectGame::ColorGame, "BtnGreen", "150");
+    ASSERT_EQ(Money(), 850);
+    OpenBoard("BtnRed");
+    rt::SilentAudioBackend& audio = rt::SilentAudioBackend::InstallNew();
+    const std::string message = std::string(kBoard) + "/Message";
+    EXPECT_FALSE(Shown(message));
+    Type(kField, "900");
+    Tap(std::string(kBoard) + "/BtnConfirm");
+    EXPECT_EQ(audio.EventsFor("Error").size(), 1u);
+    EXPECT_TRUE(Ui().isOpen) << "the board stays up";
+    ASSERT_TRUE(Shown(message));
+    EXPECT_EQ(Text(message), "Not enough coins: you have P. 850");
+    EXPECT_FALSE(Shown(std::string(kBoard) + "/SliderHint")) << "the message stands in its place";
+    EXPECT_EQ(Money(), 850);
+    EXPECT_EQ(Desk().colorGame_InventoryBetGreen, 150);
+    EXPECT_EQ(Desk().colorGame_InventoryBetRed, 0);
+    EXPECT_FALSE(Desk().colorGame_isRedBet);
+    EXPECT_EQ(Get<rt::InputField>(kField)->GetText(), "900") << "the amount is kept to mend";
+    // A new amount answers it, and that one stakes.
+    Tap(std::string(kBoard) + "/ChipCLEAR");
+    EXPECT_FALSE(Shown(message));
+    EXPECT_TRUE(Shown(std::string(kBoard) + "/SliderHint"));
+    Frames(1);
+    Tap(std::string(kBoard) + "/Chip500");
+    Tap(std::string(kBoard) + "/BtnConfirm");
+    EXPECT_EQ(Desk().colorGame_InventoryBetRed, 500);
+    EXPECT_EQ(Money(), 350);
+    // Refused again, the message goes with the board.
+    OpenBoard("BtnBlue");
+    Type(kField, "351");
+    Tap(std::string(kBoard) + "/BtnConfirm");
+    EXPECT_EQ(Text(message), "Not enough coins: you have P. 350");
+    Tap(std::string(kBoard) + "/BtnClose");
+    Frames(2);
+    EXPECT_FALSE(Shown(message));
+}
+
+TEST_F(TableFeelTest, TheBoardsCloseControlLeavesItAsEscapeDoesWithNothingStaked) {
+    for (SelectGame table : {SelectGame::ColorGame, SelectGame::Roleta, SelectGame::Pasi}) {
+        SCOPED_TRACE(CanvasOf(table));
+        OpenTable(table);
+        const std::string canvas = CanvasOf(table) + "/";
+        const std::string option = table == SelectGame::Pasi ? "BtnDos" : "BtnRed";
+        Stake(table, option, "250");
+        ASSERT_EQ(Money(), 750);
+        Tap(canvas + option);
+        Seconds(0.5f);
+        ASSERT_TRUE(Ui().isOpen);
+        Type(canvas + "BetBoard/AmountField", "40");
+        Tap(canvas + "BetBoard/BtnClose");
+        EXPECT_FALSE(Ui().isOpen);
+        Seconds(0.5f);
+        EXPECT_EQ(Money(), 750) << "closing neither stakes nor returns";
+        EXPECT_EQ(Text(canvas + option + "BetText"), "250");
+        // The option row takes taps again.
+        EXPECT_TRUE(TryTap(canvas + option));
+        Seconds(0.5f);
+        EXPECT_TRUE(Ui().isOpen);
+        Tap(canvas + "BetBoard/BtnClose");
+        Seconds(0.5f);
+        Tap(canvas + "BtnBack");
+        Frames(1);
+    }
 }
 
 TEST_F(TableFeelTest, TheAmountLineFollowsTheTypingBeforeEnter) {
@@ -302,4 +386,31 @@ TEST_F(TableFeelTest, KeysDoNothingWhereTheirControlIsCovered) {
     EXPECT_FALSE(Ui().isOpen);
     EXPECT_EQ(Ui().GetGameState(), GameState::Waiting);
     EXPECT_TRUE(Shown("ColorGameCanvas/BtnSpin"));
+}
+
+TEST_F(TableFeelTest, AfterASpinTheWinningRoletaOptionShowsItsPayoutAndLostStakesAreCleared) {
+    OpenTable(SelectGame::Roleta);
+    const std::array<const char*, 6> options{"BtnGreen", "BtnRed",  "BtnBlue",
+                                             "BtnYellow", "BtnPink", "BtnWhite"};
+    const std::array<int, 6> stakes{10, 20, 30, 40, 50, 60};
+    for (std::size_t k = 0; k < 6; ++k)
+        Stake(SelectGame::Roleta, options[k], std::to_string(stakes[k]));
+    ASSERT_EQ(Money(), 790);
+    ASSERT_EQ(Text("RoletaCanvas/BtnPinkBetText"), "50");
+    Tap("RoletaCanvas/BtnSpin");
+    Seconds(9);
+    ASSERT_EQ(Ui().GetGameState(), GameState::Complete);
+    const std::string won = Text("RoletaCanvas/RewardPanel/ColorName");
+    int winners = 0;
+    for (std::size_t k = 0; k < 6; ++k) {
+        const std::string label = Text(std::string("RoletaCanvas/") + options[k] + "BetText");
+        if (GameManager::kColorWords[k] == won) {
+            ++winners;
+            EXPECT_EQ(label, FormatGrouped(5 * stakes[k])) << won;
+            EXPECT_EQ(Money(), 790 + 5 * stakes[k]);
+        } else {
+            EXPECT_EQ(label, "") << options[k] << " lost its stake";
+        }
+    }
+    EXPECT_EQ(winners, 1) << won;
 }
