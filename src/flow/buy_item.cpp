@@ -24,6 +24,32 @@ std::string BuyItem::PriceLabel(PaymentType payment, int cost) {
     }
 }
 
+std::string BuyItem::DialogPriceLine(PaymentType payment, int cost, int balance) {
+    const bool stars = payment == PaymentType::Stars;
+    if (!stars && payment != PaymentType::Coin) return {};
+    auto amount = [stars](std::int64_t v) {
+        return stars ? FormatPlain(v) + " stars" : "P. " + FormatGrouped(v);
+    };
+    const std::string price = amount(cost);
+    if (balance < cost) return "Costs " + price + "; you have " + amount(balance);
+    return "Costs " + price + ", leaving " +
+           amount(static_cast<std::int64_t>(balance) - cost);
+}
+
+int BuyItem::Balance() const {
+    if (paymentType == PaymentType::Stars)
+        return Quorvalen::StarMoneyManager::Instance
+                   ? Quorvalen::StarMoneyManager::Instance->StarMoney()
+                   : 0;
+    return Quorvalen::MoneyManager::Instance ? Quorvalen::MoneyManager::Instance->Money() : 0;
+}
+
+void BuyItem::ShowPriceLine() {
+    UIManager* ui = UIManager::instance;
+    if (ui && ui->itemPriceText)
+        ui->itemPriceText->text = DialogPriceLine(paymentType, itemCost, Balance());
+}
+
 void BuyItem::Mark(const char* text, rt::Color color) {
     if (!itemValueText) return;
     itemValueText->text = text;
@@ -130,6 +156,7 @@ void BuyItem::BuyThisItem() {
         }
     }
     if (ui->itemText) ui->itemText->text = itemName;
+    ShowPriceLine();
     if (ui->BtnBuy) ui->BtnBuy->onClick.AddListener([this] { Yes(); });
 }
 
@@ -144,6 +171,8 @@ void BuyItem::Yes() {
     if (!stars && Quorvalen::MoneyManager::Instance)
         balance = Quorvalen::MoneyManager::Instance->Money();
     if (balance < itemCost) {
+        // The balance may have moved while the dialog stood open.
+        ShowPriceLine();
         if (ui && ui->notEnoughMoneyText) {
             ui->notEnoughMoneyText->text = stars ? "Not Enough Stars" : "Not Enough Money";
             StartRoutine(DelayShowErrorText(&ui->notEnoughMoneyText->Object()));

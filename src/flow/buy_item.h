@@ -59,7 +59,13 @@ public:
 
     /// The price as its label reads: "P. 1,500" for coins, "S-1,500" for stars.
     static std::string PriceLabel(PaymentType payment, int cost);
+    /// The dialog's price line for `balance`: "Costs P. 1,500, leaving P. 8,500", or with too
+    /// little "Costs P. 1,500; you have P. 800" (stars: "Costs 150 stars, leaving 850 stars").
+    static std::string DialogPriceLine(PaymentType payment, int cost, int balance);
 
 private:
     void Mark(const char* text, rt::Color color);
+    /// The balance the entry is paid from.
+    int Balance() const;
+    void ShowPriceLine();
 };

@@ -100,6 +100,8 @@ public:
     /// The dialog's picture of the item.
     rt::Image* itemImage = nullptr;
     rt::Text* itemText = nullptr;
+    /// The dialog's line with the price and the balance the purchase leaves.
+    rt::Text* itemPriceText = nullptr;
     /// The dialog's buy button; each entry that opens the dialog adds its purchase to it.
     rt::Button* BtnBuy = nullptr;
     /// The line shown for a moment when the balance is too low.

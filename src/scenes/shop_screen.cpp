@@ -202,13 +202,16 @@ rt::SceneObject& BuildDialog(rt::Runtime& rt, rt::SceneObject& canvas, UIManager
     rt::SceneObject& c = card.Object();
     MakeLabel(rt, c, "Title", {0, 30, 800, 80}, "BUY THIS ITEM?", 56, palette::Gold,
               rt::TextAlign::Center, true);
-    ui.itemImage = &MakeIcon(rt, c, "ItemImage", {300, 120, 200, 200}, "");
+    ui.itemImage = &MakeIcon(rt, c, "ItemImage", {310, 116, 180, 180}, "");
     ui.itemImage->cornerRadius = 30;
     ui.itemImage->Object().AddComponent<rt::UIGradient>().m_angle = -90;
     ui.itemImage->Object().GetComponent<rt::UIGradient>()->SetEnabled(false);
-    ui.itemText = &MakeLabel(rt, c, "ItemText", {0, 340, 800, 70}, "", 46, palette::White,
+    ui.itemText = &MakeLabel(rt, c, "ItemText", {0, 302, 800, 66}, "", 46, palette::White,
                              rt::TextAlign::Center, true);
-    ui.notEnoughMoneyText = &MakeLabel(rt, c, "NotEnoughMoneyText", {0, 415, 800, 56}, "", 40,
+    // What it costs and what it leaves, before the player answers.
+    ui.itemPriceText = &MakeLabel(rt, c, "PriceText", {20, 370, 760, 48}, "", 34,
+                                  palette::Gold, rt::TextAlign::Center, true);
+    ui.notEnoughMoneyText = &MakeLabel(rt, c, "NotEnoughMoneyText", {0, 424, 800, 56}, "", 40,
                                        palette::Red, rt::TextAlign::Center, true);
     ui.notEnoughMoneyText->Object().SetActive(false);
     ui.BtnBuy = &MakeButton(rt, c, "BtnBuy", {110, 500, 270, 100}, palette::Gold, "BUY", 52, {},

@@ -77,6 +77,25 @@ protected:
 
 }  // namespace
 
+TEST(ShopDialog, ThePriceLineTellsWhatThePurchaseLeavesOrWhatIsMissing) {
+    struct Case {
+        PaymentType payment;
+        int cost, balance;
+        const char* line;
+    };
+    const Case cases[] = {
+        {PaymentType::Coin, 1500, 10000, "Costs P. 1,500, leaving P. 8,500"},
+        {PaymentType::Coin, 1500, 1500, "Costs P. 1,500, leaving P. 0"},
+        {PaymentType::Coin, 1500, 800, "Costs P. 1,500; you have P. 800"},
+        {PaymentType::Stars, 150, 1000, "Costs 150 stars, leaving 850 stars"},
+        {PaymentType::Stars, 1500, 1499, "Costs 1500 stars; you have 1499 stars"},
+        {PaymentType::Coin, 5, 2147483647, "Costs P. 5, leaving P. 2,147,483,642"},
+        {PaymentType::None, 5, 10, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuyItem::DialogPriceLine(c.payment, c.cost, c.balance), c.line) << c.line;
+}
+
 TEST_F(ShopTest, EntriesShowTheirPriceOrStateWhenTheyFirstRun) {
     OpenShop(ShopType::ColorGame, ItemType::Board);
     // The free first board is owned and in use; the others show their price in white.
@@ -98,6 +117,8 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceLeavesNothingAndPutsTheBoardInUse) {
     Tap(shop_paths::Entry(ShopType::ColorGame, ItemType::Board, 2));
     ASSERT_TRUE(Shown(ui.ShopConfirmationPanel));
     EXPECT_EQ(ui.itemText->text, "Sapphire Diamonds");
+    EXPECT_EQ(ui.itemPriceText->text, "Costs P. 1,500, leaving P. 0");
+    EXPECT_TRUE(Shown(&ui.itemPriceText->Object()));
     // The dialog's picture is the entry's own: its texture in its colour.
     rt::Image* picture = board2.Object().Child(2)->GetComponent<rt::Image>();
     EXPECT_EQ(ui.itemImage->sprite, picture->sprite);
@@ -130,6 +151,7 @@ TEST_F(ShopTest, AStarItemIsComparedWithAndPaidFromTheStarsOnly) {
     Tap(shop_paths::Entry(ShopType::ColorGame, ItemType::Board, 5));
     Answer(shop_paths::kBuy);
     UIManager& ui = *UIManager::instance;
+    EXPECT_EQ(ui.itemPriceText->text, "Costs 150 stars; you have 149 stars");
     EXPECT_EQ(ui.notEnoughMoneyText->text, "Not Enough Stars");
     EXPECT_TRUE(Shown(&ui.notEnoughMoneyText->Object()));
     EXPECT_FALSE(audio.EventsFor("Error").empty());
@@ -398,9 +420,16 @@ TEST_F(ShopTest, TheRunnerScriptBuysABoardAndAWheelColourAndReturnsToTheTables) 
     app::ScriptRunner runner(Runtime(), out, err);
     EXPECT_EQ(runner.Run(script), 0) << err.str();
     std::istringstream lines(out.str());
-    std::string atTable, atRoleta;
+    std::string atDialog, atTable, atRoleta;
+    std::getline(lines, atDialog);
     std::getline(lines, atTable);
     std::getline(lines, atRoleta);
+    // The dialog says the price and what it leaves before BUY is tapped.
+    const nlohmann::json dialog = nlohmann::json::parse(atDialog);
+    EXPECT_EQ(dialog["texts"]["ShopCanvas/ShopConfirmationPanel/Card/Title"], "BUY THIS ITEM?");
+    EXPECT_EQ(dialog["texts"]["ShopCanvas/ShopConfirmationPanel/Card/PriceText"],
+              "Costs 150 stars, leaving 850 stars");
+    EXPECT_EQ(dialog["stars"], 1000);
     const nlohmann::json first = nlohmann::json::parse(atTable);
     const nlohmann::json second = nlohmann::json::parse(atRoleta);
     EXPECT_EQ(first["selectGame"], "ColorGame");
