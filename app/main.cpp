@@ -223,6 +223,7 @@ int RunGame(const app::SessionOptions& options, int width, int height) {
     rt::Runtime& runtime = session.Runtime();
     window.onEscape = [&runtime] { app::HandleEscape(runtime); };
     window.onKey = [&runtime](char key) { return app::HandleKey(runtime, key); };
+    window.onOtherKey = [&runtime] { app::SkipStart(runtime); };
     window.notice = [&session, addresses] {
         const std::string problem = session.StoreProblem();
         if (!problem.empty()) return "Progress is not being saved: " + problem;

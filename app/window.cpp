@@ -385,6 +385,8 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
                                 break;
                             }
                             default:
+                                if (options.onOtherKey && !e.key.repeat && !typing)
+                                    options.onOtherKey();
                                 break;
                         }
                         break;

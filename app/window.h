@@ -23,6 +23,8 @@ struct WindowOptions {
     /// Called with a table key: '0' to '9', '\n' (Enter), ' ' (Space), 'r'; true when it did
     /// something. Enter that did nothing ends the edit of the focused field.
     std::function<bool(char)> onKey;
+    /// Called when any other key is pressed (letters, arrows, F-keys but F11).
+    std::function<void()> onOtherKey;
     /// Stops after this many frames; 0 runs until the window is closed.
     int maxFrames = 0;
     /// Called after every frame has been shown, with the frame's number from 1.

@@ -270,6 +270,7 @@ int main(int argc, char** argv) {
     };
     window.onEscape = [&runtime] { app::HandleEscape(runtime); };
     window.onKey = [&runtime](char key) { return app::HandleKey(runtime, key); };
+    window.onOtherKey = [&runtime] { app::SkipStart(runtime); };
     window.notice = [addresses] {
         const std::string problem = session->StoreProblem();
         if (!problem.empty()) return "Progress is not being saved: " + problem;

@@ -42,6 +42,7 @@ void BuildLoadingScene(rt::Runtime& rt) {
     loading.currentAmount = 0;
     loading.speed = 50;
     loading.sceneToBeLoad = 2;
+    loading.skipControl = &MakeSkipControl(rt, root, [&loading] { loading.Skip(); });
 
     // The reminder and the messaging client are set up once per start of the game and stay
     // for the whole run, so an opened reminder or a message is noted on any screen.

@@ -109,6 +109,8 @@ void BuildSplashScene(rt::Runtime& rt) {
     splash.ease = rt::Ease::OutBack;
     splash.particleEffectSpinPortal = SpinPortal;
     splash.particleEffectMagicBuff = MagicBuff;
+    // Over everything, so a tap anywhere reaches it.
+    splash.skipControl = &MakeSkipControl(rt, root, [&splash] { splash.Skip(); });
 }
 
 }  // namespace scenes

@@ -62,5 +62,10 @@ rt::InputField& MakeAmountField(rt::Runtime& rt, rt::SceneObject& parent, const 
 
 /// The caption label a MakeButton button carries.
 rt::Text* CaptionOf(rt::Button& button);
+/// A start screen's skip control: a tap anywhere on the screen, with a small "TAP TO SKIP" in
+/// its lower right corner ('Skip/BtnSkip' and 'Skip/Hint'); `skip` is its binding. Hidden until the
+/// screen shows it.
+rt::SceneObject& MakeSkipControl(rt::Runtime& rt, rt::SceneObject& canvas,
+                                 std::function<void()> skip);
 
 }  // namespace scenes

@@ -1,5 +1,7 @@
 #include "session/escape_key.h"
 
+#include "session/key_router.h"
+
 #include "flow/ui_manager.h"
 #include "platform/dialog.h"
 #include "platform/scene_object.h"
@@ -23,6 +25,7 @@ bool Press(rt::SceneObject* parent, const char* child) {
 }  // namespace
 
 bool HandleEscape(rt::Runtime& runtime) {
+    if (SkipStart(runtime)) return true;
     // An advertisement on the screen takes the key, as a phone's back key goes to it.
     if (scenes::AdOverlayEscape(runtime)) return true;
     // A question on the screen is answered no; on the prize wheel the key goes back to the menu.

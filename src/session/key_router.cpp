@@ -25,9 +25,15 @@ bool TapPath(rt::Runtime& runtime, const std::string& path) {
 
 }  // namespace
 
+bool SkipStart(rt::Runtime& runtime) {
+    for (const char* skip : {"SplashCanvas/Skip/BtnSkip", "LoadingCanvas/Skip/BtnSkip"})
+        if (TapPath(runtime, skip)) return true;
+    return false;
+}
+
 bool HandleKey(rt::Runtime& runtime, char key) {
     UIManager* ui = UIManager::instance;
-    if (!ui) return false;
+    if (!ui) return SkipStart(runtime);
     const SelectGame table = ui->GetSelectGame();
     if (table == SelectGame::None || !ui->Canvas_Menu || ui->Canvas_Menu->ActiveInHierarchy())
         return false;

@@ -9,6 +9,10 @@
 namespace app {
 
 /// Handles one key: '0' to '9', '\n' (Enter), ' ' (Space) or 'r'; false when it did nothing.
+/// On the splash and the loading screen any key skips them where they may be skipped.
 bool HandleKey(rt::Runtime& runtime, char key);
+
+/// Any key on the splash or the loading screen: taps its skip control where it is shown.
+bool SkipStart(rt::Runtime& runtime);
 
 }  // namespace app

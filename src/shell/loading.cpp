@@ -7,6 +7,7 @@
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
+#include "shell/start_skip.h"
 
 namespace {
 
@@ -18,7 +19,26 @@ std::string Upper(std::string s) {
 }  // namespace
 
 void Loading::Start() {
+    const bool allowed = start_skip::Allowed();
+    if (skipControl) skipControl->SetActive(allowed);
+    const bool asked = start_skip::requested;
+    start_skip::requested = false;
+    if (asked && allowed) {
+        Leave();
+        return;
+    }
     StartRoutine(Delay());
+}
+
+void Loading::Skip() {
+    if (start_skip::Allowed()) Leave();
+}
+
+void Loading::Leave() {
+    if (leaving_) return;
+    leaving_ = true;
+    x = false;
+    Object().GetRuntime().LoadScene(sceneToBeLoad);
 }
 
 void Loading::SetText(const std::string& text) {
@@ -55,5 +75,6 @@ rt::Routine Loading::FakeText() {
     SetText(Upper("Setting Up . . ."));
     co_await rt::WaitForRealSeconds(0.8);
     SetText(Upper("Initializing The Game....."));
-    Object().GetRuntime().LoadScene(sceneToBeLoad);
+    start_skip::MarkSeen();
+    Leave();
 }

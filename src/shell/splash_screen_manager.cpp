@@ -1,7 +1,23 @@
 #include "shell/splash_screen_manager.h"
 
+#include "shell/start_skip.h"
+
 void SplashScreenManager::Start() {
+    start_skip::requested = false;
+    if (skipControl) skipControl->SetActive(start_skip::Allowed());
     StartRoutine(Delay());
+}
+
+void SplashScreenManager::Skip() {
+    if (leaving_ || !start_skip::Allowed()) return;
+    start_skip::requested = true;
+    Leave();
+}
+
+void SplashScreenManager::Leave() {
+    if (leaving_) return;
+    leaving_ = true;
+    Object().GetRuntime().LoadScene(1);
 }
 
 rt::SceneObject* SplashScreenManager::MakeEffect(const rt::Template& effect,
@@ -36,5 +52,5 @@ rt::Routine SplashScreenManager::Delay() {
         }
     }
     co_await rt::WaitForSeconds(delayToShow + 1.2f);
-    Object().GetRuntime().LoadScene(1);
+    Leave();
 }

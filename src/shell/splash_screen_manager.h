@@ -6,6 +6,8 @@
 // seconds and shrunk back, with a spin-portal sparkle while it is held (removed 0.5 s after it
 // starts shrinking) and a burst (removed after 0.8 s) when it settles; the last two are shown
 // together at once. After a further `delayToShow` + 1.2 game seconds scene 1 is loaded.
+// On a start after the first, `skipControl` (a tap anywhere) is shown and Skip loads scene 1
+// at once, asking the loading screen to end at once too.
 #pragma once
 
 #include <vector>
@@ -31,10 +33,16 @@ public:
     rt::Template particleEffectSpinPortal;
     /// Burst shown when an element settles.
     rt::Template particleEffectMagicBuff;
+    /// Takes a tap anywhere; shown only on a start that may be skipped.
+    rt::SceneObject* skipControl = nullptr;
 
     void Start() override;
+    /// Skips the splash and the loading screen, on a start that may be skipped.
+    void Skip();
 
 private:
+    void Leave();
+    bool leaving_ = false;
     rt::Routine Delay();
     rt::Routine RemoveLater(rt::SceneObject* copy, float seconds);
     rt::SceneObject* MakeEffect(const rt::Template& effect, rt::SceneObject& element);

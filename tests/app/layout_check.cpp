@@ -34,6 +34,9 @@ std::vector<Overlay> Overlays() {
         {"CanvasReward", {""}},
         {"ShopCanvas", {""}},
         {"ShopCanvas/ShopConfirmationPanel", {"ShopCanvas"}},
+        // A start after the first takes a tap anywhere on the splash and the loading screen.
+        {"SplashCanvas/Skip/BtnSkip", {"SplashCanvas"}},
+        {"LoadingCanvas/Skip/BtnSkip", {"LoadingCanvas"}},
     };
     for (const char* table : {"ColorGame", "Pasi", "Roleta"}) {
         const std::string canvas = std::string(table) + "Canvas";

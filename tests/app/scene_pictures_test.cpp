@@ -412,7 +412,9 @@ protected:
     // advertisements, from the start of the program), checking the layout at each dump and
     // at each moment a README picture is taken. With `symbols`, the colour-blind aid is
     // switched on from the menu first.
-    std::vector<std::string> PlayAndCheck(const std::filesystem::path& file, bool symbols) {
+    // With `dataDir`, the program plays on that data directory (a start after an earlier one).
+    std::vector<std::string> PlayAndCheck(const std::filesystem::path& file, bool symbols,
+                                          const std::filesystem::path* dataDir = nullptr) {
         std::ifstream in(file);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -428,7 +430,7 @@ protected:
         StopProgram();
         testing_support::TempDir dir;
         app::SessionOptions options;
-        options.dataDir = dir.Path();
+        options.dataDir = dataDir ? *dataDir : dir.Path();
         options.seed = seed;
         options.logToFile = false;
         app::GameSession session(options);
@@ -519,6 +521,26 @@ TEST_F(LabelsFitTest, EveryScreenOfTheScriptsIsLaidOutClean) {
     std::string all;
     for (const std::string& f : faults) all += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:\n" << all;
+}
+
+// A start after the first shows the splash's and the loading screen's TAP TO SKIP over them.
+TEST_F(LabelsFitTest, TheSkippableStartIsLaidOutClean) {
+    const std::filesystem::path script =
+        std::string(SARAVENTO_SOURCE_DIR) + "/docs/scripts/skip-start.txt";
+    testing_support::TempDir dir;
+    const std::filesystem::path data = dir.Path();
+    for (int run = 0; run < 2; ++run) {
+        const auto faults = PlayAndCheck(script, false, &data);
+        std::string all;
+        for (const std::string& f : faults) all += f + "\n";
+        EXPECT_TRUE(faults.empty()) << "run " << run << ":\n" << all;
+    }
+    // And the loading screen of a third start, played whole.
+    testing_support::TempDir scripts;
+    const std::filesystem::path loading = scripts.Path() / "loading.txt";
+    std::ofstream(loading) << "scene 1\nwait 1\ndump\nwait 3.5\ndump\n";
+    const auto faults = PlayAndCheck(loading, false, &data);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults on the loading screen";
 }
 
 // The check itself: on the Roleta's verdict with the hint shown where it stood, a word too

@@ -84,6 +84,103 @@ TEST(StartScene, TheDocumentedSplashScriptShowsEachScreenInTurn) {
     EXPECT_EQ(r.dumps[3]["texts"]["LoadingCanvas/LoadingText"], "INITIALIZING COLORS. . .");
 }
 
+// Two starts of the game on one data directory: the first plays the splash and the loading
+// screen whole whatever is tapped or pressed; on the second a tap or a key skips both.
+TEST(StartScene, AfterTheFirstStartATapOrAKeySkipsTheSplashAndTheLoadingScreen) {
+    testing_support::TempDir dir;
+    auto start = [&dir](const std::string& script) {
+        testing_support::ScriptSession game(testing_support::SessionIn(dir.Path(), 11));
+        ScriptRun r;
+        r.code = game.RunText(script);
+        r.err = game.Err();
+        r.dumps = game.Dumps();
+        return r;
+    };
+    const ScriptRun first = start(
+        "scene 0\n"
+        "wait 0.5\n"
+        "tap SplashCanvas/Skip/BtnSkip\n"
+        "key space\n"
+        "key escape\n"
+        "wait 0.5\n"
+        "dump\n"
+        "scene 1\n"
+        "wait 0.5\n"
+        "key r\n"
+        "wait 0.5\n"
+        "dump\n"
+        "scene 2\n"
+        "dump\n");
+    ASSERT_EQ(first.dumps.size(), 3u) << first.err;
+    EXPECT_NE(first.err.find("tap: SplashCanvas/Skip/BtnSkip is hidden"), std::string::npos)
+        << first.err;
+    EXPECT_EQ(first.dumps[0]["scene"], 0) << "the first start's splash plays on";
+    EXPECT_FALSE(first.dumps[0]["texts"].contains("SplashCanvas/Skip/Hint"));
+    EXPECT_EQ(first.dumps[1]["scene"], 1) << "and so does its loading screen";
+    EXPECT_EQ(first.dumps[2]["scene"], 2);
+
+    // A tap on the splash goes past the loading screen too, within a few frames.
+    const ScriptRun tapped = start(
+        "scene 0\n"
+        "wait 0.5\n"
+        "dump\n"
+        "tap SplashCanvas/Skip/BtnSkip\n"
+        "frames 3\n"
+        "dump\n");
+    ASSERT_EQ(tapped.code, 0) << tapped.err;
+    ASSERT_EQ(tapped.dumps.size(), 2u);
+    EXPECT_EQ(tapped.dumps[0]["texts"]["SplashCanvas/Skip/Hint"], "TAP TO SKIP");
+    EXPECT_EQ(tapped.dumps[1]["scene"], 2);
+    EXPECT_TRUE(tapped.dumps[1]["buttons"].contains("Canvas_Menu/TablePanel/BtnColorGame"));
+
+    // A key on the loading screen ends it at once.
+    const ScriptRun keyed = start(
+        "scene 1\n"
+        "wait 1\n"
+        "dump\n"
+        "key space\n"
+        "frames 2\n"
+        "dump\n");
+    ASSERT_EQ(keyed.code, 0) << keyed.err;
+    ASSERT_EQ(keyed.dumps.size(), 2u);
+    EXPECT_EQ(keyed.dumps[0]["scene"], 1);
+    EXPECT_EQ(keyed.dumps[1]["scene"], 2);
+
+    // Untouched, a later start still plays both whole.
+    const ScriptRun whole = start(
+        "scene 0\n"
+        "wait 1\n"
+        "dump\n"
+        "scene 1\n"
+        "wait 1\n"
+        "dump\n");
+    ASSERT_EQ(whole.code, 0) << whole.err;
+    ASSERT_EQ(whole.dumps.size(), 2u);
+    EXPECT_EQ(whole.dumps[0]["scene"], 0);
+    EXPECT_EQ(whole.dumps[1]["scene"], 1);
+}
+
+TEST(StartScene, TheDocumentedSkipScriptSkipsOnItsSecondRunOnly) {
+    std::ifstream file(std::string(SARAVENTO_SOURCE_DIR) + "/docs/scripts/skip-start.txt");
+    ASSERT_TRUE(file);
+    const std::string script{std::istreambuf_iterator<char>(file), {}};
+    testing_support::TempDir dir;
+    std::vector<std::vector<nlohmann::json>> runs;
+    for (int run = 0; run < 2; ++run) {
+        testing_support::ScriptSession game(testing_support::SessionIn(dir.Path(), 11));
+        EXPECT_EQ(game.RunText(script), 0) << game.Err();
+        EXPECT_EQ(game.Err(), "");
+        runs.push_back(game.Dumps());
+        ASSERT_EQ(runs.back().size(), 3u) << run;
+    }
+    EXPECT_EQ(runs[0][0]["scene"], 0);
+    EXPECT_FALSE(runs[0][0]["texts"].contains("SplashCanvas/Skip/Hint"));
+    EXPECT_EQ(runs[0][1]["scene"], 0) << "the first start plays on";
+    EXPECT_EQ(runs[1][0]["texts"]["SplashCanvas/Skip/Hint"], "TAP TO SKIP");
+    EXPECT_EQ(runs[1][1]["scene"], 2) << "the second is at the menu at once";
+    for (const auto& run : runs) EXPECT_EQ(run[2]["scene"], 2);
+}
+
 TEST(StartScene, ASceneThatNeverComesIsReportedAndTheRunGoesOn) {
     const ScriptRun r = RunScript("scene 3\ndump\nscene x\n");
     EXPECT_EQ(r.code, 1) << "the malformed line";
