@@ -10,6 +10,7 @@
 #include "scenes/cosmetics_catalogue.h"
 #include "scenes/game_pictures.h"
 #include "services/services_keys.h"
+#include "shell/start_skip.h"
 #include "tables/table_keys.h"
 #include "wheels/wheels_keys.h"
 
@@ -51,6 +52,8 @@ std::set<std::string> OtherKeys() {
         k.insert(std::string(v));
     // The graphics quality's keys.
     for (const char* v : {"FirsTime_QualitySettings", "Quality"}) k.insert(v);
+    // The start's.
+    k.insert(std::string(start_skip::kStartSeen));
     return k;
 }
 

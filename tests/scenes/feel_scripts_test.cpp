@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/number_format.h"
+#include "scenes/coin_flight.h"
 #include "session/script_runner.h"
 #include "support/main_scene_fixture.h"
 
@@ -132,4 +133,22 @@ TEST_F(FeelScriptsTest, TheMissionsScriptLeavesTheMissionsScreenWithEscape) {
     EXPECT_EQ(Text(dumps[2], "Canvas_Missions/Screen/Title"), "<hidden>");
     EXPECT_EQ(dumps[2]["buttons"]["Canvas_Menu/BtnMissions"]["interactable"], true);
     EXPECT_EQ(dumps[2]["stars"], dumps[1]["stars"]) << "leaving pays nothing";
+}
+
+TEST_F(FeelScriptsTest, TheCoinsScriptEndsWithAWinsCoinsInTheAir) {
+    const auto dumps = Play("coins");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["gameState"], "Complete");
+    // Some number came up, and its stake was paid.
+    int paid = 0;
+    for (const char* option : {"Uno", "Dos", "Tres", "Kwatro", "Singko", "Sais"}) {
+        const std::string label = Text(dumps[0], std::string("PasiCanvas/Btn") + option + "BetText");
+        if (!label.empty()) paid += std::stoi(label);
+    }
+    EXPECT_GE(paid, 100);
+    EXPECT_EQ(dumps[0]["money"], 1000 - 300 + paid);
+    int flying = 0;
+    for (scenes::CoinFlight* f : Runtime().FindAll<scenes::CoinFlight>())
+        if (f->table == SelectGame::Pasi) flying += f->CoinsInFlight();
+    EXPECT_GT(flying, 0) << "the picture is taken while the coins fly";
 }
