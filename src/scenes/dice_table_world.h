@@ -20,6 +20,7 @@
 #include "scenes/main_scene.h"
 #include "tables/dice_rules.h"
 #include "scenes/shuffle_tumble.h"
+#include "scenes/stake_stacks.h"
 #include "scenes/table_record.h"
 
 namespace scenes {
@@ -121,6 +122,11 @@ Manager& BuildDiceRound(rt::Runtime& rt, TableScreen& screen, const std::string&
                         std::array<Die*, 3> Manager::*dice, int Die::*id) {
     DiceTableWorld set = BuildDiceTableWorld(rt, *screen.world, look);
     PlaceDiceTableCamera(*screen.camera, *screen.world);
+    std::array<rt::Vec3, 6> squares{};
+    for (std::size_t k = 0; k < 6; ++k)
+        if (rt::SceneObject* square = screen.world->FindChild("Square" + std::to_string(k + 1)))
+            squares[k] = square->localPosition;
+    BuildStakeStacks(rt, *screen.world, record.table, squares);
     rt::SceneObject& host = rt.Create(controllerName, screen.canvas);
     Manager& m = host.AddComponent<Manager>();
     host.AddComponent<Watch>().maxTime = record.idleMaxTime;

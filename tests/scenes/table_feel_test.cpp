@@ -16,6 +16,7 @@
 #include "scenes/bet_amount.h"
 #include "scenes/results_strip.h"
 #include "scenes/scene_keys.h"
+#include "scenes/stake_stacks.h"
 #include "scenes/table_notices.h"
 #include "session/key_router.h"
 #include "support/main_scene_fixture.h"
@@ -413,4 +414,59 @@ TEST_F(TableFeelTest, AfterASpinTheWinningRoletaOptionShowsItsPayoutAndLostStake
         }
     }
     EXPECT_EQ(winners, 1) << won;
+}
+
+TEST(StakeStacksChips, OneChipUpToTenAndOneMoreForEachDoublingToEight) {
+    const std::pair<std::int64_t, int> cases[] = {{0, 0},  {-5, 0},  {1, 1},   {10, 1},
+                                                  {11, 2}, {20, 2},  {21, 3},  {100, 5},
+                                                  {500, 7}, {640, 7}, {641, 8}, {1'000'000, 8}};
+    for (const auto& [coins, chips] : cases)
+        EXPECT_EQ(scenes::StakeStacks::ChipsFor(coins), chips) << coins;
+}
+
+TEST_F(TableFeelTest, AStakeStandsOnItsSquareAsAStackThatGoesWithTheStakeAndKeepsOnlyWins) {
+    for (SelectGame table : {SelectGame::ColorGame, SelectGame::Pasi}) {
+        SCOPED_TRACE(CanvasOf(table));
+        OpenTable(table);
+        scenes::StakeStacks* stacks = nullptr;
+        for (scenes::StakeStacks* s : Runtime().FindAll<scenes::StakeStacks>())
+            if (s->table == table) stacks = s;
+        ASSERT_NE(stacks, nullptr);
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(stacks->Shown(k), 0) << "nothing staked yet";
+        const bool pasi = table == SelectGame::Pasi;
+        const std::array<const char*, 6> options =
+            pasi ? std::array<const char*, 6>{"BtnUno", "BtnDos", "BtnTres", "BtnKwatro",
+                                              "BtnSingko", "BtnSais"}
+                 : std::array<const char*, 6>{"BtnGreen", "BtnRed", "BtnBlue", "BtnYellow",
+                                              "BtnPink", "BtnWhite"};
+        Stake(table, options[1], "10");
+        Stake(table, options[2], "100");
+        Stake(table, options[5], "500");
+        Frames(1);
+        EXPECT_EQ(stacks->Shown(0), 0);
+        EXPECT_EQ(stacks->Shown(1), 1);
+        EXPECT_EQ(stacks->Shown(2), 5);
+        EXPECT_EQ(stacks->Shown(5), 7);
+        // Taken back, its stack goes; changed, it follows.
+        Stake(table, options[1], "0");
+        Stake(table, options[5], "20");
+        Frames(1);
+        EXPECT_EQ(stacks->Shown(1), 0);
+        EXPECT_EQ(stacks->Shown(5), 2);
+        // Settled: only what won stands, as tall as it paid.
+        Tap(CanvasOf(table) + "/BtnSpin");
+        for (int i = 0; i < 60 * 20 && Ui().GetGameState() != GameState::Complete; ++i) Frames(1);
+        ASSERT_EQ(Ui().GetGameState(), GameState::Complete);
+        Frames(1);
+        for (int k : {2, 5}) {
+            const std::string label =
+                Text(CanvasOf(table) + "/" + options[static_cast<std::size_t>(k)] + "BetText");
+            const int paid = label.empty() ? 0 : std::stoi(label);
+            EXPECT_EQ(stacks->Shown(k), scenes::StakeStacks::ChipsFor(paid)) << k << " " << label;
+        }
+        Tap(CanvasOf(table) + "/BtnRestart");
+        ASSERT_TRUE(UntilReloaded());
+        Tap(CanvasOf(table) + "/BtnBack");
+        Frames(1);
+    }
 }
