@@ -32,8 +32,7 @@ std::string BuyItem::DialogPriceLine(PaymentType payment, int cost, int balance)
     };
     const std::string price = amount(cost);
     if (balance < cost) return "Costs " + price + "; you have " + amount(balance);
-    return "Costs " + price + ", leaving " +
-           amount(static_cast<std::int64_t>(balance) - cost);
+    return "Costs " + price + ", leaving " + amount(static_cast<std::int64_t>(balance) - cost);
 }
 
 int BuyItem::Balance() const {

@@ -104,7 +104,9 @@ void BetAmountPicker::OnEnable() {
     GameManager::NotEnoughCoins.Attach(this, &BetAmountPicker::NotEnoughCoins);
 }
 
-void BetAmountPicker::OnDisable() { GameManager::NotEnoughCoins.Detach(this); }
+void BetAmountPicker::OnDisable() {
+    GameManager::NotEnoughCoins.Detach(this);
+}
 
 void BetAmountPicker::Bind() {
     // The desk's own listener on the field was added first, so it records before this follows.
@@ -168,12 +170,14 @@ BetAmountPicker& BuildBetAmountPicker(rt::Runtime& rt, rt::SceneObject& board, S
     const float left = (900 - 6 * kWidth - 5 * kGap) * 0.5f;
     for (std::size_t i = 0; i < kCaptions.size(); ++i) {
         const int index = static_cast<int>(i);
-        const rt::Color face = i < 4 ? palette::ButtonDark
-                                     : (index == BetAmountPicker::kMax ? palette::Violet : palette::Ink);
+        const rt::Color face =
+            i < 4 ? palette::ButtonDark
+                  : (index == BetAmountPicker::kMax ? palette::Violet : palette::Ink);
         rt::Button& chip = MakeButton(
             rt, board, std::string("Chip") + kCaptions[i],
             {left + static_cast<float>(i) * (kWidth + kGap), chipsY, kWidth, 64}, face,
-            kCaptions[i], index == BetAmountPicker::kClear ? 28 : 34, [&picker, index] { picker.Chip(index); },
+            kCaptions[i], index == BetAmountPicker::kClear ? 28 : 34,
+            [&picker, index] { picker.Chip(index); },
             index == BetAmountPicker::kClear ? palette::PaleStar : palette::Gold);
         picker.chips[i] = &chip;
     }

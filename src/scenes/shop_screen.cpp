@@ -209,8 +209,8 @@ rt::SceneObject& BuildDialog(rt::Runtime& rt, rt::SceneObject& canvas, UIManager
     ui.itemText = &MakeLabel(rt, c, "ItemText", {0, 302, 800, 66}, "", 46, palette::White,
                              rt::TextAlign::Center, true);
     // What it costs and what it leaves, before the player answers.
-    ui.itemPriceText = &MakeLabel(rt, c, "PriceText", {20, 370, 760, 48}, "", 34,
-                                  palette::Gold, rt::TextAlign::Center, true);
+    ui.itemPriceText = &MakeLabel(rt, c, "PriceText", {20, 370, 760, 48}, "", 34, palette::Gold,
+                                  rt::TextAlign::Center, true);
     ui.notEnoughMoneyText = &MakeLabel(rt, c, "NotEnoughMoneyText", {0, 424, 800, 56}, "", 40,
                                        palette::Red, rt::TextAlign::Center, true);
     ui.notEnoughMoneyText->Object().SetActive(false);

@@ -37,7 +37,9 @@ void StakeStacks::OnEnable() {
     RoundResult::Published.Attach(this, &StakeStacks::RoundResult_Published);
 }
 
-void StakeStacks::OnDisable() { RoundResult::Published.Detach(this); }
+void StakeStacks::OnDisable() {
+    RoundResult::Published.Detach(this);
+}
 
 void StakeStacks::RoundResult_Published(const RoundResult& result) {
     if (result.table != table) return;

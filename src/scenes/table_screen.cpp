@@ -87,11 +87,14 @@ rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManage
     slots.lineRight =
         &MakePanel(rt, o, "LineRight", {640, 72, 150, 12}, palette::White, 6).Object();
     // Leaves the board as Escape does: nothing is staked or changed.
-    MakeButton(rt, o, "BtnClose", {806, 24, 76, 76}, palette::Violet, "X", 40, [&ui] {
-        if (!ui.isOpen) return;
-        AudioManager::Play("ButtonPress");
-        ui.ShowOrHideBetBoard();
-    }, palette::Gold);
+    MakeButton(
+        rt, o, "BtnClose", {806, 24, 76, 76}, palette::Violet, "X", 40,
+        [&ui] {
+            if (!ui.isOpen) return;
+            AudioManager::Play("ButtonPress");
+            ui.ShowOrHideBetBoard();
+        },
+        palette::Gold);
     slots.wordText = &MakeLabel(rt, o, "WordText", {260, 30, 380, 96}, "", 72, palette::White,
                                 rt::TextAlign::Center, true);
     slots.amountText = &MakeLabel(rt, o, "AmountText", {0, 124, 900, 66}, " P. 0", 52,
@@ -102,9 +105,9 @@ rt::Animator& BuildBetBoard(rt::Runtime& rt, rt::SceneObject& canvas, GameManage
     slots.field = &field;
     slots.slider = &MakeSlider(rt, o, "BetSlider", {150, 404, 600, 36}, 0, 1, 0,
                                rt::SliderDirection::LeftToRight);
-    rt::Text& hint = MakeLabel(rt, o, "SliderHint", {150, 444, 600, 30},
-                               "0  -  slide for an amount  -  MAX", 24, palette::PaleStar,
-                               rt::TextAlign::Center);
+    rt::Text& hint =
+        MakeLabel(rt, o, "SliderHint", {150, 444, 600, 30}, "0  -  slide for an amount  -  MAX", 24,
+                  palette::PaleStar, rt::TextAlign::Center);
     BuildBetAmountPicker(rt, o, slots.game, field, *slots.slider, *slots.amountText, hint, 308);
     // A second confirm in the same frame would find the field already emptied.
     MakeButton(

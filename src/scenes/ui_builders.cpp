@@ -115,17 +115,16 @@ rt::Text* CaptionOf(rt::Button& button) {
 rt::SceneObject& MakeSkipControl(rt::Runtime& rt, rt::SceneObject& canvas,
                                  std::function<void()> skip) {
     // A clear sheet over the screen: the hint is its own line, not the button's caption.
-    rt::SceneObject& holder = MakePanel(rt, canvas, "Skip",
-                                        {0, 0, rt::kReferenceWidth, rt::kReferenceHeight},
-                                        rt::Color{0, 0, 0, 0}, 0)
-                                  .Object();
-    MakeLabel(rt, holder, "Hint",
-              {rt::kReferenceWidth - 420, rt::kReferenceHeight - 90, 380, 50}, "TAP TO SKIP", 32,
-              palette::PaleStar, rt::TextAlign::Right, true);
+    rt::SceneObject& holder =
+        MakePanel(rt, canvas, "Skip", {0, 0, rt::kReferenceWidth, rt::kReferenceHeight},
+                  rt::Color{0, 0, 0, 0}, 0)
+            .Object();
+    MakeLabel(rt, holder, "Hint", {rt::kReferenceWidth - 420, rt::kReferenceHeight - 90, 380, 50},
+              "TAP TO SKIP", 32, palette::PaleStar, rt::TextAlign::Right, true);
     // Over the hint and everything else, so a tap anywhere reaches it.
-    rt::Button& b = MakeButton(rt, holder, "BtnSkip",
-                               {0, 0, rt::kReferenceWidth, rt::kReferenceHeight},
-                               rt::Color{0, 0, 0, 0}, "", 10, std::move(skip));
+    rt::Button& b =
+        MakeButton(rt, holder, "BtnSkip", {0, 0, rt::kReferenceWidth, rt::kReferenceHeight},
+                   rt::Color{0, 0, 0, 0}, "", 10, std::move(skip));
     b.oncePerFrame = true;
     if (rt::Text* caption = CaptionOf(b)) caption->Object().SetActive(false);
     holder.SetActive(false);

@@ -142,7 +142,8 @@ TEST_F(FeelScriptsTest, TheCoinsScriptEndsWithAWinsCoinsInTheAir) {
     // Some number came up, and its stake was paid.
     int paid = 0;
     for (const char* option : {"Uno", "Dos", "Tres", "Kwatro", "Singko", "Sais"}) {
-        const std::string label = Text(dumps[0], std::string("PasiCanvas/Btn") + option + "BetText");
+        const std::string label =
+            Text(dumps[0], std::string("PasiCanvas/Btn") + option + "BetText");
         if (!label.empty()) paid += std::stoi(label);
     }
     EXPECT_GE(paid, 100);

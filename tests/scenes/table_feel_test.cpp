@@ -391,7 +391,7 @@ TEST_F(TableFeelTest, KeysDoNothingWhereTheirControlIsCovered) {
 
 TEST_F(TableFeelTest, AfterASpinTheWinningRoletaOptionShowsItsPayoutAndLostStakesAreCleared) {
     OpenTable(SelectGame::Roleta);
-    const std::array<const char*, 6> options{"BtnGreen", "BtnRed",  "BtnBlue",
+    const std::array<const char*, 6> options{"BtnGreen",  "BtnRed",  "BtnBlue",
                                              "BtnYellow", "BtnPink", "BtnWhite"};
     const std::array<int, 6> stakes{10, 20, 30, 40, 50, 60};
     for (std::size_t k = 0; k < 6; ++k)
@@ -417,8 +417,8 @@ TEST_F(TableFeelTest, AfterASpinTheWinningRoletaOptionShowsItsPayoutAndLostStake
 }
 
 TEST(StakeStacksChips, OneChipUpToTenAndOneMoreForEachDoublingToEight) {
-    const std::pair<std::int64_t, int> cases[] = {{0, 0},  {-5, 0},  {1, 1},   {10, 1},
-                                                  {11, 2}, {20, 2},  {21, 3},  {100, 5},
+    const std::pair<std::int64_t, int> cases[] = {{0, 0},   {-5, 0},  {1, 1},   {10, 1},
+                                                  {11, 2},  {20, 2},  {21, 3},  {100, 5},
                                                   {500, 7}, {640, 7}, {641, 8}, {1'000'000, 8}};
     for (const auto& [coins, chips] : cases)
         EXPECT_EQ(scenes::StakeStacks::ChipsFor(coins), chips) << coins;
@@ -435,10 +435,10 @@ TEST_F(TableFeelTest, AStakeStandsOnItsSquareAsAStackThatGoesWithTheStakeAndKeep
         for (int k = 0; k < 6; ++k) EXPECT_EQ(stacks->Shown(k), 0) << "nothing staked yet";
         const bool pasi = table == SelectGame::Pasi;
         const std::array<const char*, 6> options =
-            pasi ? std::array<const char*, 6>{"BtnUno", "BtnDos", "BtnTres", "BtnKwatro",
-                                              "BtnSingko", "BtnSais"}
-                 : std::array<const char*, 6>{"BtnGreen", "BtnRed", "BtnBlue", "BtnYellow",
-                                              "BtnPink", "BtnWhite"};
+            pasi ? std::array<const char*, 6>{"BtnUno",    "BtnDos",    "BtnTres",
+                                              "BtnKwatro", "BtnSingko", "BtnSais"}
+                 : std::array<const char*, 6>{"BtnGreen",  "BtnRed",  "BtnBlue",
+                                              "BtnYellow", "BtnPink", "BtnWhite"};
         Stake(table, options[1], "10");
         Stake(table, options[2], "100");
         Stake(table, options[5], "500");
