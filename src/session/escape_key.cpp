@@ -1,12 +1,11 @@
 #include "session/escape_key.h"
 
-#include "session/key_router.h"
-
 #include "flow/ui_manager.h"
 #include "platform/dialog.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "scenes/ad_overlay.h"
+#include "session/key_router.h"
 #include "wheels/lucky_roleta_manager.h"
 
 namespace app {
