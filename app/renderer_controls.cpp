@@ -182,9 +182,9 @@ void Renderer::DrawFilledShape(const rt::Image& image, const SDL_FRect& px, Colo
                 RoundI(px.h * amount) + 1};
     clip = Intersect(clip, area);
     if (clip.w <= 0 || clip.h <= 0) return;
-    SDL_RenderSetClipRect(sdl_, &clip);
+    ClipTo(&clip);
     DrawRoundRect(px, radius, color);
-    SDL_RenderSetClipRect(sdl_, &area);
+    ClipTo(&area);
 }
 
 void Renderer::DrawGradientImage(const rt::Image& image, const rt::UIGradient& gradient,

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -251,13 +252,15 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         Uint64 lastDrawn = 0;
         const Uint64 heartbeat = SDL_GetPerformanceFrequency() / 2;
         const Uint64 controlsOnlyPeriod = SDL_GetPerformanceFrequency() / 30;
+        std::vector<ControlMark> shownControls, controls;
         runtime.SetDrawHook([&] {
             int ow = 0, oh = 0;
             SDL_GetRendererOutputSize(sdl, &ow, &oh);
             const std::string notice = options.notice ? options.notice() : std::string();
             std::uint64_t view = 0;
             const std::uint64_t signature =
-                FrameSignature(runtime, ow, oh, &view) ^ (std::hash<std::string>{}(notice)*31);
+                FrameSignature(runtime, ow, oh, &view, &controls) ^
+                (std::hash<std::string>{}(notice)*31);
             const Uint64 now = SDL_GetPerformanceCounter();
             // A frame whose only change is in its controls (a pulsing gift, a fade, a label)
             // is drawn at most 30 times a second: smooth enough for controls, and an idle
@@ -266,8 +269,22 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
             const bool tooSoon = controlsOnly && now - lastDrawn < controlsOnlyPeriod;
             drawn = redraw || (signature != shown && !tooSoon) || now - lastDrawn >= heartbeat;
             if (!drawn) return;
-            renderer->DrawFrame(runtime);
-            DrawNotice(sdl, *renderer, notice);
+            // Drawn on the processor, the frame stays in its surface between presents, so
+            // where only some controls changed (a pulsing gift on an idle table) only their
+            // pixels are drawn again.
+            SDL_RendererInfo info{};
+            const bool kept = SDL_GetRendererInfo(sdl, &info) == 0 &&
+                              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            std::optional<SDL_Rect> part;
+            if (kept && !redraw && controlsOnly && notice.empty())
+                part = ChangedArea(shownControls, controls, ow, oh);
+            if (part && (part->w <= 0 || part->h <= 0)) {
+                drawn = false;
+            } else {
+                renderer->DrawFrame(runtime, part ? &*part : nullptr);
+                DrawNotice(sdl, *renderer, notice);
+            }
+            std::swap(shownControls, controls);
             shown = signature;
             shownView = view;
             lastDrawn = now;
