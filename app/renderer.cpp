@@ -209,7 +209,9 @@ void Renderer::DrawCamera(rt::Runtime& runtime, const rt::Camera& camera) {
     if (auto* effect = camera.Object().GetComponent<rt::PostProcessEffect>();
         effect && effect->IsLive()) {
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-        postEffects_.Draw(area, *effect);
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(sdl_, &clip);
+        postEffects_.Draw(area, *effect, SDL_RenderIsClipEnabled(sdl_) ? &clip : nullptr);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,6 +77,9 @@ public:
     /// With `within`, only those pixels are drawn and the rest of the output is left as it is:
     /// where only a few controls changed, the frame already there keeps the others.
     void DrawFrame(rt::Runtime& runtime, const SDL_Rect* within = nullptr);
+    /// The surface a software renderer draws on (`surface` gives it, or null when not known),
+    /// whose pixels the camera's effect then works on directly.
+    void DrawsOn(std::function<SDL_Surface*()> surface) { postEffects_.pixels = std::move(surface); }
     /// The layout of the last frame drawn (or of the current output size before the first).
     Letterbox Layout() const;
     const Stats& LastStats() const { return stats_; }

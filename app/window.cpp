@@ -241,6 +241,15 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         if (offscreenFrames || !SDL_ISPIXELFORMAT_ALPHA(textureFormat))
             textureFormat = SDL_PIXELFORMAT_ARGB8888;
         auto renderer = std::make_unique<Renderer>(sdl, textureFormat);
+        // Drawn on the processor, the frame's pixels are at hand: the offscreen surface, or
+        // the window's own.
+        SDL_RendererInfo drawing{};
+        const bool onSurface = offscreenFrames || (SDL_GetRendererInfo(sdl, &drawing) == 0 &&
+                                                   (drawing.flags & SDL_RENDERER_SOFTWARE) != 0);
+        const std::function<SDL_Surface*()> surface = [&offscreen, window, offscreenFrames] {
+            return offscreenFrames ? offscreen : SDL_GetWindowSurface(window);
+        };
+        if (onSurface) renderer->DrawsOn(surface);
 
         // A frame that would look like the one on the screen is not drawn again: an idle menu
         // then costs next to nothing. The window's own events (exposed, resized) and a slow
@@ -427,6 +436,7 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
                     break;
                 }
                 renderer = std::make_unique<Renderer>(sdl, textureFormat);
+                renderer->DrawsOn(surface);
             }
 
             // The keyboard types only while a field has the focus.

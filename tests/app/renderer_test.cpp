@@ -169,6 +169,7 @@ TEST_F(RendererTest, DrawingOnlyTheChangedPartMatchesTheWholeFrame) {
     };
     {
         app::Renderer renderer(sdl);
+        renderer.DrawsOn([&kept] { return kept.get(); });
         std::vector<app::ControlMark> before, after;
         std::uint64_t viewBefore = 0, viewAfter = 0;
         app::FrameSignature(runtime_, kW, kH, &viewBefore, &before);

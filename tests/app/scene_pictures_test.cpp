@@ -706,6 +706,7 @@ TEST_F(ScenePicturesTest, DrawingOnlyTheChangedControlsGivesTheWholeFrame) {
     ASSERT_NE(sdl, nullptr);
     {
         app::Renderer renderer(sdl);
+        renderer.DrawsOn([&kept] { return kept.get(); });
         std::vector<app::ControlMark> before, after;
         std::uint64_t viewBefore = 0, viewAfter = 0;
         app::FrameSignature(Runtime(), kW, kH, &viewBefore, &before);
