@@ -79,7 +79,10 @@ public:
     void DrawFrame(rt::Runtime& runtime, const SDL_Rect* within = nullptr);
     /// The surface a software renderer draws on (`surface` gives it, or null when not known),
     /// whose pixels the camera's effect then works on directly.
-    void DrawsOn(std::function<SDL_Surface*()> surface) { postEffects_.pixels = std::move(surface); }
+    void DrawsOn(std::function<SDL_Surface*()> surface) {
+        pixels_ = surface;
+        postEffects_.pixels = std::move(surface);
+    }
     /// The layout of the last frame drawn (or of the current output size before the first).
     Letterbox Layout() const;
     const Stats& LastStats() const { return stats_; }
@@ -113,6 +116,9 @@ private:
     void DrawDropdownList(const rt::Dropdown& dropdown);
     void DrawTextLine(const std::string& text, float x, float centreY, int px, bool bold,
                       rt::TextAlign align, rt::Color color);
+    /// Blends `c` over `rects` on the frame's pixels, as the software renderer would, when
+    /// they are at hand; false when they are not.
+    bool BlendOnPixels(const SDL_Rect* rects, int count, SDL_Color c);
     /// Clips to `rect` (the whole output when null), never past the frame's `within`.
     void ClipTo(const SDL_Rect* rect);
 
@@ -129,6 +135,7 @@ private:
     PostEffectPainter postEffects_{sdl_};
     float projFocal_ = 1;
     float projCx_ = 0, projCy_ = 0;  // the current camera's centre of the picture, in pixels
+    std::function<SDL_Surface*()> pixels_;
     bool limited_ = false;  // drawing only `limit_` of the frame
     SDL_Rect limit_{};
     bool software_ = false;          // drawing with SDL's software renderer  // pixels: the current

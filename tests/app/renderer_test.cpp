@@ -142,6 +142,44 @@ TEST_F(RendererTest, EachOptionButtonShowsItsColourAtItsCentre) {
     }
 }
 
+// On the processor the frame's translucent fills are blended on its pixels directly: to the
+// level what the software renderer's own blend gives, over every colour and shade of alpha.
+TEST_F(RendererTest, BlendingOnThePixelsMatchesTheRenderersOwnBlend) {
+    auto buttons = AddOptionRow();
+    const float alphas[] = {0.94f, 0.5f, 0.13f, 0.7f, 0.996f, 0.02f};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->targetGraphic->color.a = alphas[i];
+        // Each over the one before, so a blend lands on a blend.
+        buttons[i]->targetGraphic->rect.w += 200;
+    }
+    constexpr int kW = 1280, kH = 720;
+    auto draw = [&](bool onPixels) {
+        Surface s(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_Renderer* sdl = s ? SDL_CreateSoftwareRenderer(s.get()) : nullptr;
+        if (!sdl) return Surface();
+        {
+            app::Renderer renderer(sdl);
+            SDL_Surface* target = s.get();
+            if (onPixels) renderer.DrawsOn([target] { return target; });
+            renderer.DrawFrame(runtime_);
+            SDL_RenderFlush(sdl);
+        }
+        SDL_DestroyRenderer(sdl);
+        return s;
+    };
+    Surface direct = draw(true), own = draw(false);
+    ASSERT_TRUE(direct && own);
+    int differ = 0, tinted = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgb a = PixelAt(direct.get(), x, y), b = PixelAt(own.get(), x, y);
+            differ += a.r != b.r || a.g != b.g || a.b != b.b;
+            tinted += a.Saturation() > 0.05f;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(tinted, 6 * 150 * 100) << "the buttons were drawn";
+}
+
 // The window draws only the changed controls' pixels over the frame it drew before: a control
 // moved, recoloured, pressed, dimmed or given new words must leave no trace where it was.
 TEST_F(RendererTest, DrawingOnlyTheChangedPartMatchesTheWholeFrame) {
