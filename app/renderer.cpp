@@ -82,16 +82,38 @@ Letterbox Renderer::Layout() const {
     return layout_;
 }
 
-void Renderer::DrawFrame(rt::Runtime& runtime) {
+void Renderer::ClipTo(const SDL_Rect* rect) {
+    if (!limited_) {
+        SDL_RenderSetClipRect(sdl_, rect);
+        return;
+    }
+    SDL_Rect clip = limit_;
+    // An empty clip would mean no clip at all: an empty part draws a pixel off the output.
+    if (rect && !SDL_IntersectRect(rect, &limit_, &clip)) clip = {-1, -1, 1, 1};
+    SDL_RenderSetClipRect(sdl_, &clip);
+}
+
+void Renderer::DrawFrame(rt::Runtime& runtime, const SDL_Rect* within) {
     stats_ = {};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     layout_ = FitReference(w, h);
+    limited_ = within != nullptr;
+    if (within) limit_ = *within;
 
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    ClipTo(nullptr);
     const SDL_Color bars = ToSdl(kBars);
     SDL_SetRenderDrawColor(sdl_, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(sdl_);
+    if (limited_) {
+        // A clear ignores the clip.
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawBlendMode(sdl_, &mode);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(sdl_, nullptr);
+        SDL_SetRenderDrawBlendMode(sdl_, mode);
+    } else {
+        SDL_RenderClear(sdl_);
+    }
 
     std::vector<rt::Camera*> cameras;
     for (rt::Camera* c : runtime.FindAll<rt::Camera>())
@@ -100,7 +122,7 @@ void Renderer::DrawFrame(rt::Runtime& runtime) {
                      [](const rt::Camera* a, const rt::Camera* b) { return a->depth < b->depth; });
 
     const SDL_Rect area = layout_.Area();
-    SDL_RenderSetClipRect(sdl_, &area);
+    ClipTo(&area);
     if (cameras.empty()) {
         const SDL_Color night = ToSdl(kNight);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
@@ -112,6 +134,7 @@ void Renderer::DrawFrame(rt::Runtime& runtime) {
     stats_.cameras = static_cast<int>(cameras.size());
 
     DrawCanvases(runtime, false);
+    limited_ = false;
     SDL_RenderSetClipRect(sdl_, nullptr);
     font_.EndFrame();
 }
@@ -186,7 +209,9 @@ void Renderer::DrawCamera(rt::Runtime& runtime, const rt::Camera& camera) {
     if (auto* effect = camera.Object().GetComponent<rt::PostProcessEffect>();
         effect && effect->IsLive()) {
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-        postEffects_.Draw(area, *effect);
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(sdl_, &clip);
+        postEffects_.Draw(area, *effect, SDL_RenderIsClipEnabled(sdl_) ? &clip : nullptr);
     }
 }
 

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -72,7 +74,15 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     /// Draws the whole frame of `runtime` onto the renderer's output (does not present).
-    void DrawFrame(rt::Runtime& runtime);
+    /// With `within`, only those pixels are drawn and the rest of the output is left as it is:
+    /// where only a few controls changed, the frame already there keeps the others.
+    void DrawFrame(rt::Runtime& runtime, const SDL_Rect* within = nullptr);
+    /// The surface a software renderer draws on (`surface` gives it, or null when not known),
+    /// whose pixels the camera's effect then works on directly.
+    void DrawsOn(std::function<SDL_Surface*()> surface) {
+        pixels_ = surface;
+        postEffects_.pixels = std::move(surface);
+    }
     /// The layout of the last frame drawn (or of the current output size before the first).
     Letterbox Layout() const;
     const Stats& LastStats() const { return stats_; }
@@ -106,6 +116,11 @@ private:
     void DrawDropdownList(const rt::Dropdown& dropdown);
     void DrawTextLine(const std::string& text, float x, float centreY, int px, bool bold,
                       rt::TextAlign align, rt::Color color);
+    /// Blends `c` over `rects` on the frame's pixels, as the software renderer would, when
+    /// they are at hand; false when they are not.
+    bool BlendOnPixels(const SDL_Rect* rects, int count, SDL_Color c);
+    /// Clips to `rect` (the whole output when null), never past the frame's `within`.
+    void ClipTo(const SDL_Rect* rect);
 
     SDL_Renderer* sdl_;
     Uint32 format_;
@@ -120,6 +135,9 @@ private:
     PostEffectPainter postEffects_{sdl_};
     float projFocal_ = 1;
     float projCx_ = 0, projCy_ = 0;  // the current camera's centre of the picture, in pixels
+    std::function<SDL_Surface*()> pixels_;
+    bool limited_ = false;  // drawing only `limit_` of the frame
+    SDL_Rect limit_{};
     bool software_ = false;          // drawing with SDL's software renderer  // pixels: the current
                                      // camera's focal length
 };
@@ -128,8 +146,23 @@ private:
 /// equal fingerprints draw equal frames (renderer_signature.cpp).
 /// `viewPart`, when given, receives the fingerprint of the 3D view alone (cameras and meshes),
 /// so a caller can tell a frame whose only change is in its controls.
+/// `controls`, when given, receives each control's part in drawing order.
+struct ControlMark {
+    const rt::UIElement* element = nullptr;
+    std::uint64_t look = 0;  // a fingerprint of how it is drawn
+    SDL_Rect reach{};        // the pixels its drawing may touch
+    bool bounded = true;     // false when its drawing may reach past `reach`
+};
 std::uint64_t FrameSignature(rt::Runtime& runtime, int outputWidth, int outputHeight,
-                             std::uint64_t* viewPart = nullptr);
+                             std::uint64_t* viewPart = nullptr,
+                             std::vector<ControlMark>* controls = nullptr);
+
+/// Between two frames of the same 3D view, the pixels that may differ: the reach of every
+/// control that changed, before and after. Nothing when that cannot be told (controls came or
+/// went, one drawn past its box changed) or is most of the output: the whole frame is drawn.
+std::optional<SDL_Rect> ChangedArea(const std::vector<ControlMark>& before,
+                                    const std::vector<ControlMark>& after, int outputWidth,
+                                    int outputHeight);
 
 /// Where a control drawn at `control` (pixels) may put its words: inside it, clear of its edges
 /// by a padding that grows with its height (`scale` is pixels per reference unit).

@@ -117,13 +117,50 @@ void Renderer::DrawRoundRect(const SDL_FRect& px, float radius, Color color) {
     }
     const SDL_Rect bands[3] = {
         {x0 + r, y0, w - 2 * r, h}, {x0, y0 + r, r, h - 2 * r}, {x1 - r, y0 + r, r, h - 2 * r}};
-    SDL_RenderFillRects(sdl_, bands, 3);
+    if (c.a == 255 || !BlendOnPixels(bands, 3, c)) SDL_RenderFillRects(sdl_, bands, 3);
     SDL_Texture* disc = sprites_.Disc(r, c);
     if (!disc) return;
     const SDL_Rect src[4] = {{0, 0, r, r}, {r, 0, r, r}, {0, r, r, r}, {r, r, r, r}};
     const SDL_Rect dst[4] = {
         {x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
     for (int i = 0; i < 4; ++i) SDL_RenderCopy(sdl_, disc, &src[i], &dst[i]);
+}
+
+bool Renderer::BlendOnPixels(const SDL_Rect* rects, int count, SDL_Color c) {
+    if (!pixels_) return false;
+    // What the renderer has queued must be on the pixels first.
+    SDL_RenderFlush(sdl_);
+    SDL_Surface* s = pixels_();
+    if (!s || !s->format || SDL_MUSTLOCK(s)) return false;
+    const Uint32 format = s->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    const bool alpha = format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_Rect clip{0, 0, s->w, s->h};
+    if (SDL_RenderIsClipEnabled(sdl_)) {
+        SDL_Rect set{};
+        SDL_RenderGetClipRect(sdl_, &set);
+        if (!SDL_IntersectRect(&clip, &set, &clip)) return true;
+    }
+    // The software renderer's blend, to the level: the colour premultiplied, then the pixel's
+    // share of what shows through added.
+    auto mul = [](unsigned a, unsigned b) { return a * b / 255u; };
+    const unsigned a = c.a, inva = 255u - a;
+    const unsigned r = mul(c.r, a), g = mul(c.g, a), b = mul(c.b, a);
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect part{};
+        if (!SDL_IntersectRect(&rects[i], &clip, &part)) continue;
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) +
+                        part.x;
+            for (int x = 0; x < part.w; ++x) {
+                const Uint32 p = row[x];
+                const unsigned pa = alpha ? mul(inva, p >> 24) + a : 255u;
+                row[x] = pa << 24 | (mul(inva, (p >> 16) & 0xFFu) + r) << 16 |
+                         (mul(inva, (p >> 8) & 0xFFu) + g) << 8 | (mul(inva, p & 0xFFu) + b);
+            }
+        }
+    }
+    return true;
 }
 
 namespace {
@@ -182,9 +219,9 @@ void Renderer::DrawFilledShape(const rt::Image& image, const SDL_FRect& px, Colo
                 RoundI(px.h * amount) + 1};
     clip = Intersect(clip, area);
     if (clip.w <= 0 || clip.h <= 0) return;
-    SDL_RenderSetClipRect(sdl_, &clip);
+    ClipTo(&clip);
     DrawRoundRect(px, radius, color);
-    SDL_RenderSetClipRect(sdl_, &area);
+    ClipTo(&area);
 }
 
 void Renderer::DrawGradientImage(const rt::Image& image, const rt::UIGradient& gradient,

@@ -33,6 +33,7 @@ SDL_Surface* RenderFrameToSurface(rt::Runtime& runtime, int width, int height) {
     }
     {
         Renderer renderer(sdl, surface->format->format);
+        renderer.DrawsOn([surface] { return surface; });
         renderer.DrawFrame(runtime);
         SDL_RenderPresent(sdl);
     }

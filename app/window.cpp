@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -240,6 +241,15 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         if (offscreenFrames || !SDL_ISPIXELFORMAT_ALPHA(textureFormat))
             textureFormat = SDL_PIXELFORMAT_ARGB8888;
         auto renderer = std::make_unique<Renderer>(sdl, textureFormat);
+        // Drawn on the processor, the frame's pixels are at hand: the offscreen surface, or
+        // the window's own.
+        SDL_RendererInfo drawing{};
+        const bool onSurface = offscreenFrames || (SDL_GetRendererInfo(sdl, &drawing) == 0 &&
+                                                   (drawing.flags & SDL_RENDERER_SOFTWARE) != 0);
+        const std::function<SDL_Surface*()> surface = [&offscreen, window, offscreenFrames] {
+            return offscreenFrames ? offscreen : SDL_GetWindowSurface(window);
+        };
+        if (onSurface) renderer->DrawsOn(surface);
 
         // A frame that would look like the one on the screen is not drawn again: an idle menu
         // then costs next to nothing. The window's own events (exposed, resized) and a slow
@@ -251,13 +261,15 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         Uint64 lastDrawn = 0;
         const Uint64 heartbeat = SDL_GetPerformanceFrequency() / 2;
         const Uint64 controlsOnlyPeriod = SDL_GetPerformanceFrequency() / 30;
+        std::vector<ControlMark> shownControls, controls;
         runtime.SetDrawHook([&] {
             int ow = 0, oh = 0;
             SDL_GetRendererOutputSize(sdl, &ow, &oh);
             const std::string notice = options.notice ? options.notice() : std::string();
             std::uint64_t view = 0;
             const std::uint64_t signature =
-                FrameSignature(runtime, ow, oh, &view) ^ (std::hash<std::string>{}(notice)*31);
+                FrameSignature(runtime, ow, oh, &view, &controls) ^
+                (std::hash<std::string>{}(notice)*31);
             const Uint64 now = SDL_GetPerformanceCounter();
             // A frame whose only change is in its controls (a pulsing gift, a fade, a label)
             // is drawn at most 30 times a second: smooth enough for controls, and an idle
@@ -266,8 +278,22 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
             const bool tooSoon = controlsOnly && now - lastDrawn < controlsOnlyPeriod;
             drawn = redraw || (signature != shown && !tooSoon) || now - lastDrawn >= heartbeat;
             if (!drawn) return;
-            renderer->DrawFrame(runtime);
-            DrawNotice(sdl, *renderer, notice);
+            // Drawn on the processor, the frame stays in its surface between presents, so
+            // where only some controls changed (a pulsing gift on an idle table) only their
+            // pixels are drawn again.
+            SDL_RendererInfo info{};
+            const bool kept = SDL_GetRendererInfo(sdl, &info) == 0 &&
+                              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            std::optional<SDL_Rect> part;
+            if (kept && !redraw && controlsOnly && notice.empty())
+                part = ChangedArea(shownControls, controls, ow, oh);
+            if (part && (part->w <= 0 || part->h <= 0)) {
+                drawn = false;
+            } else {
+                renderer->DrawFrame(runtime, part ? &*part : nullptr);
+                DrawNotice(sdl, *renderer, notice);
+            }
+            std::swap(shownControls, controls);
             shown = signature;
             shownView = view;
             lastDrawn = now;
@@ -412,6 +438,7 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
                     break;
                 }
                 renderer = std::make_unique<Renderer>(sdl, textureFormat);
+                renderer->DrawsOn(surface);
             }
 
             // The keyboard types only while a field has the focus.

@@ -181,6 +181,7 @@ static void BM_DrawTableFrame(benchmark::State& state) {
         rt::Runtime runtime;
         const auto dice = BuildBenchTable(runtime);
         app::Renderer renderer(sdl, SDL_PIXELFORMAT_ARGB8888);
+        renderer.DrawsOn([surface] { return surface; });
         // The first frame paints the backdrop, pictures and words; the game pays that once.
         renderer.DrawFrame(runtime);
         SDL_RenderFlush(sdl);

@@ -85,6 +85,10 @@ private:
     bool startQueued_ = false;
     // Whether the class has an Update of its own; those without one are not called each frame.
     bool updates_ = true;
+    // Whether it ever started a routine or added a fixed-step call: a scene of thousands of
+    // components is torn down without searching those lists for the rest.
+    bool ranRoutines_ = false;
+    bool addedFixedUpdates_ = false;
     std::size_t liveIndex_ = 0;
     std::vector<std::function<void()>> onDestroyHooks_;
 };

@@ -191,7 +191,16 @@ struct PhysicsWorld::Impl {
         Collider* b = nullptr;
     };
 
-    btDefaultCollisionConfiguration config;
+    // A throw starts a simulation of its own, so its pools are sized for a table's few dozen
+    // contacts rather than Bullet's thousands: filling those was a tenth of an audit's time.
+    // Past the pools Bullet takes memory from the heap, with the same contacts.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

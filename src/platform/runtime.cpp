@@ -363,10 +363,12 @@ void Runtime::RunFixedSteps() {
 }
 
 void Runtime::AddFixedUpdate(Component& owner, std::function<void(float)> step) {
+    owner.addedFixedUpdates_ = true;
     fixedUpdates_.push_back({&owner, std::move(step)});
 }
 
 void Runtime::RemoveFixedUpdates(const Component& owner) {
+    if (!owner.addedFixedUpdates_) return;
     for (FixedUpdate& f : fixedUpdates_)
         if (f.owner == &owner) f.owner = nullptr;
     if (!inFixedUpdates_)
@@ -416,6 +418,7 @@ RoutineId Runtime::StartRoutine(Component& owner, Routine routine) {
         Log::Warning("A timed sequence was not started: " + owner.object_->Path() + " is hidden");
         return 0;
     }
+    owner.ranRoutines_ = true;
     auto slot =
         std::make_unique<RoutineSlot>(RoutineSlot{nextRoutineId_++, &owner, std::move(routine)});
     RoutineSlot& s = *slot;
@@ -440,6 +443,7 @@ void Runtime::StopRoutine(RoutineId id) {
 }
 
 void Runtime::StopRoutines(const Component& owner) {
+    if (!owner.ranRoutines_) return;
     for (auto& s : routines_) {
         if (s->owner != &owner || s->killed) continue;
         s->killed = true;

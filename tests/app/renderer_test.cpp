@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render.h"
@@ -138,6 +140,109 @@ TEST_F(RendererTest, EachOptionButtonShowsItsColourAtItsCentre) {
             EXPECT_LT(Distance(p, kOptionColors[i]), 0.03f) << kWords[i] << " at " << w << "x" << h;
         }
     }
+}
+
+// On the processor the frame's translucent fills are blended on its pixels directly: to the
+// level what the software renderer's own blend gives, over every colour and shade of alpha.
+TEST_F(RendererTest, BlendingOnThePixelsMatchesTheRenderersOwnBlend) {
+    auto buttons = AddOptionRow();
+    const float alphas[] = {0.94f, 0.5f, 0.13f, 0.7f, 0.996f, 0.02f};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->targetGraphic->color.a = alphas[i];
+        // Each over the one before, so a blend lands on a blend.
+        buttons[i]->targetGraphic->rect.w += 200;
+    }
+    constexpr int kW = 1280, kH = 720;
+    auto draw = [&](bool onPixels) {
+        Surface s(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_Renderer* sdl = s ? SDL_CreateSoftwareRenderer(s.get()) : nullptr;
+        if (!sdl) return Surface();
+        {
+            app::Renderer renderer(sdl);
+            SDL_Surface* target = s.get();
+            if (onPixels) renderer.DrawsOn([target] { return target; });
+            renderer.DrawFrame(runtime_);
+            SDL_RenderFlush(sdl);
+        }
+        SDL_DestroyRenderer(sdl);
+        return s;
+    };
+    Surface direct = draw(true), own = draw(false);
+    ASSERT_TRUE(direct && own);
+    int differ = 0, tinted = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgb a = PixelAt(direct.get(), x, y), b = PixelAt(own.get(), x, y);
+            differ += a.r != b.r || a.g != b.g || a.b != b.b;
+            tinted += a.Saturation() > 0.05f;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(tinted, 6 * 150 * 100) << "the buttons were drawn";
+}
+
+// The window draws only the changed controls' pixels over the frame it drew before: a control
+// moved, recoloured, pressed, dimmed or given new words must leave no trace where it was.
+TEST_F(RendererTest, DrawingOnlyTheChangedPartMatchesTheWholeFrame) {
+    auto buttons = AddOptionRow();
+    AddCamera({0, 2, -6}, {15, 0, 0});
+    AddDie({0, 0, 0}, {20, 30, 0}, 1.0f);
+    constexpr int kW = 1280, kH = 720;
+    Surface kept(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(kept);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(kept.get());
+    ASSERT_NE(sdl, nullptr);
+    rt::Text* word = buttons[2]->Object().Child(0)->GetComponent<rt::Text>();
+    ASSERT_NE(word, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"moved", [&] { buttons[1]->rect.x += 140; buttons[1]->targetGraphic->rect.x += 140; }},
+        {"moved back",
+         [&] { buttons[1]->rect.x -= 140; buttons[1]->targetGraphic->rect.x -= 140; }},
+        {"recoloured", [&] { buttons[4]->targetGraphic->color = Color::Hex(0x202020); }},
+        {"dimmed", [&] { buttons[0]->interactable = false; }},
+        {"new words", [&] { word->text = "ASUL NA ASUL"; }},
+        {"grown", [&] { buttons[5]->Object().localScale = {1.3f, 1.3f, 1}; }},
+    };
+    {
+        app::Renderer renderer(sdl);
+        renderer.DrawsOn([&kept] { return kept.get(); });
+        std::vector<app::ControlMark> before, after;
+        std::uint64_t viewBefore = 0, viewAfter = 0;
+        app::FrameSignature(runtime_, kW, kH, &viewBefore, &before);
+        renderer.DrawFrame(runtime_);
+        for (const auto& c : cases) {
+            c.change();
+            app::FrameSignature(runtime_, kW, kH, &viewAfter, &after);
+            ASSERT_EQ(viewAfter, viewBefore) << c.what;
+            const std::optional<SDL_Rect> part = app::ChangedArea(before, after, kW, kH);
+            ASSERT_TRUE(part) << c.what;
+            EXPECT_GT(part->w * part->h, 0) << c.what;
+            EXPECT_LT(part->w * part->h, kW * kH / 4) << c.what;
+            renderer.DrawFrame(runtime_, &*part);
+            SDL_RenderFlush(sdl);
+            std::swap(before, after);
+            Surface whole = Render(kW, kH);
+            ASSERT_TRUE(whole);
+            int differ = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const Rgb a = PixelAt(kept.get(), x, y), b = PixelAt(whole.get(), x, y);
+                    differ += a.r != b.r || a.g != b.g || a.b != b.b;
+                }
+            EXPECT_EQ(differ, 0) << c.what;
+        }
+        // Unchanged, nothing is to be drawn; controls that came or went need the whole frame.
+        app::FrameSignature(runtime_, kW, kH, &viewAfter, &after);
+        const std::optional<SDL_Rect> none = app::ChangedArea(before, after, kW, kH);
+        ASSERT_TRUE(none);
+        EXPECT_EQ(none->w * none->h, 0);
+        buttons[3]->Object().SetActive(false);
+        app::FrameSignature(runtime_, kW, kH, &viewAfter, &after);
+        EXPECT_FALSE(app::ChangedArea(before, after, kW, kH));
+    }
+    SDL_DestroyRenderer(sdl);
 }
 
 TEST_F(RendererTest, LetterboxLeavesBarsAboveAndBelowOnASquareWindow) {

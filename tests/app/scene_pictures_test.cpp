@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -714,6 +715,69 @@ TEST_F(ScenePicturesTest, AFramesFingerprintHoldsWhileIdleAndChangesWithWhatIsSe
     ASSERT_NE(gauge, nullptr);
     gauge->SetValue(gauge->Value() + 0.1f);
     EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), table) << "the power set";
+}
+
+// Where only some controls change (the gifts pulse on an idle table), the window draws their
+// pixels alone over the frame it drew before: that must be the frame drawn whole, every pixel.
+TEST_F(ScenePicturesTest, DrawingOnlyTheChangedControlsGivesTheWholeFrame) {
+    OpenTable(SelectGame::ColorGame);
+    Seconds(3);  // past the opening fade
+    Surface kept(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(kept);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(kept.get());
+    ASSERT_NE(sdl, nullptr);
+    {
+        app::Renderer renderer(sdl);
+        renderer.DrawsOn([&kept] { return kept.get(); });
+        std::vector<app::ControlMark> before, after;
+        std::uint64_t viewBefore = 0, viewAfter = 0;
+        app::FrameSignature(Runtime(), kW, kH, &viewBefore, &before);
+        renderer.DrawFrame(Runtime());
+        int parts = 0;
+        std::vector<int> areas;
+        // Last, a button moved aside for a frame, and back: its old place must be drawn too.
+        auto* red = Get<rt::Button>("ColorGameCanvas/BtnRed");
+        ASSERT_NE(red, nullptr);
+        for (int round = 0; round < 4; ++round) {
+            for (int i = 0; i < 15; ++i) {
+                Frames(1);
+                if (round == 3 && i < 2) {
+                    const float by = i == 0 ? 90.0f : -90.0f;
+                    red->rect.x += by;
+                    if (red->targetGraphic) red->targetGraphic->rect.x += by;
+                }
+                app::FrameSignature(Runtime(), kW, kH, &viewAfter, &after);
+                std::optional<SDL_Rect> part;
+                if (viewAfter == viewBefore) part = app::ChangedArea(before, after, kW, kH);
+                if (part && part->w > 0 && part->h > 0) {
+                    ++parts;
+                    areas.push_back(part->w * part->h);
+                }
+                renderer.DrawFrame(Runtime(), part ? &*part : nullptr);
+                std::swap(before, after);
+                viewBefore = viewAfter;
+            }
+            SDL_RenderFlush(sdl);
+            Surface whole = Render();
+            ASSERT_TRUE(whole);
+            int differ = 0;
+            SDL_Point first{-1, -1};
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const Rgb a = PixelAt(kept.get(), x, y), b = PixelAt(whole.get(), x, y);
+                    if (a.r != b.r || a.g != b.g || a.b != b.b) {
+                        if (differ++ == 0) first = {x, y};
+                    }
+                }
+            EXPECT_EQ(differ, 0) << "after " << parts << " parts drawn, first at " << first.x
+                                 << ", " << first.y;
+        }
+        EXPECT_GT(parts, 20) << "the gifts' pulse is drawn in parts";
+        std::sort(areas.begin(), areas.end());
+        ASSERT_FALSE(areas.empty());
+        EXPECT_LT(areas[areas.size() / 2], kW * kH / 10) << "a pulse is a small part";
+    }
+    SDL_DestroyRenderer(sdl);
 }
 
 }  // namespace
