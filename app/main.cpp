@@ -15,8 +15,10 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <sstream>
 
 #include "session/ledger_report.h"
+#include "session/receipt_report.h"
 #include "session/dice_audit.h"
 #include "session/escape_key.h"
 #include "session/key_router.h"
@@ -389,6 +391,17 @@ static int RunMain(int argc, char** argv) {
     ledgerCommand->add_flag("--json", ledgerReport.json, "One JSON object instead of lines");
     ledgerCommand->add_flag("--check", ledgerReport.check,
                             "Whether each balance equals what its ledger adds up to");
+    auto* replayCommand = cli.add_subcommand(
+        "replay", "Play a round again from its receipt and check it gives what the receipt says");
+    std::string replayed;
+    replayCommand->add_option("RECEIPT", replayed, "The receipt's code (or its JSON), '-' for standard input")
+        ->required();
+    auto* receiptsCommand =
+        cli.add_subcommand("receipts", "The receipts of the last 100 rounds, oldest first");
+    app::ReceiptsReportOptions receiptsReport;
+    std::string receiptsDir;
+    receiptsCommand->add_option("--data-dir", receiptsDir, "The data folder whose receipts to show");
+    receiptsCommand->add_flag("--json", receiptsReport.json, "One JSON object instead of lines");
     CLI11_PARSE(cli, argc, argv);
     if (*powerOption) dice.power = dicePower;
 
@@ -396,6 +409,22 @@ static int RunMain(int argc, char** argv) {
         rt::Log::SetEchoToStderr(false);
         ledgerReport.dataDir = !ledgerDir.empty() ? ledgerDir : dataDir;
         return app::RunLedgerReport(ledgerReport, std::cout, std::cerr);
+    }
+
+    if (*replayCommand) {
+        rt::Log::SetEchoToStderr(false);
+        if (replayed == "-") {
+            std::ostringstream in;
+            in << std::cin.rdbuf();
+            replayed = in.str();
+        }
+        return app::RunReplay(replayed, std::cout, std::cerr);
+    }
+
+    if (*receiptsCommand) {
+        rt::Log::SetEchoToStderr(false);
+        receiptsReport.dataDir = !receiptsDir.empty() ? receiptsDir : dataDir;
+        return app::RunReceiptsReport(receiptsReport, std::cout, std::cerr);
     }
 
     if (*diceAudit) {

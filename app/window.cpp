@@ -15,6 +15,7 @@
 
 #include "platform/display_settings.h"
 #include "platform/log.h"
+#include "platform/sharing.h"
 #include "platform/ui.h"
 #include "renderer.h"
 #include "sprites.h"
@@ -232,6 +233,13 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         SDL_QuitSubSystem(systems);
         return 1;
     }
+
+    // A receipt's code the player taps goes to the desktop's clipboard.
+    rt::Sharing::SetCopier([](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+        rt::Log::Warning(std::string("Window: the clipboard did not take the text: ") + SDL_GetError());
+        return false;
+    });
 
     int result = 0;
     {
@@ -485,6 +493,7 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
         runtime.SetDrawHook({});
         if (typing) SDL_StopTextInput();
     }
+    rt::Sharing::SetCopier({});
     if (sdl) SDL_DestroyRenderer(sdl);
     if (offscreen) SDL_FreeSurface(offscreen);
     SDL_DestroyWindow(window);

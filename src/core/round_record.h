@@ -2,7 +2,8 @@
 // stakes are fixed until the payout that clears it, in the same transactions as both. A game
 // ended in between finds it at the next start and plays the round out to its payout, so a
 // stake is never lost with a round whose faces were never read, and never returned either
-// (that would let a player quit a throw they see going badly).
+// (that would let a player quit a throw they see going badly). The round's seed, committed
+// to before the stakes, and the powers of its throws are all it takes to play it again.
 #pragma once
 
 #include <array>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/game_types.h"
 
@@ -21,22 +24,19 @@ struct RoundRecord {
     std::array<int, 6> stakes{};
     /// The power the player set, as the round read it.
     float power = 0;
-    /// The dice's bounciness for this round (the dice tables).
-    float bounciness = 0;
-    /// The game's generator as the throw found it: every draw of the flight comes after.
-    std::array<std::uint64_t, 4> generator{};
-    /// The frame of the throw (the runtime's count), which the re-throws count from.
-    std::int64_t throwFrame = 0;
-    /// A THROW again for the dice sent back: how many frames after the first, at what power.
-    struct Rethrow {
-        std::int64_t frames = 0;
-        float power = 0;
-    };
-    std::vector<Rethrow> rethrows;
+    /// The round's seed, committed to before the stakes: every draw of the flight (the cups'
+    /// turns, the strike, the bounciness, each re-throw, the wheel's sector) comes from it.
+    std::uint64_t seed = 0;
+    /// The power of each THROW again for the dice sent back, in order.
+    std::vector<float> rethrows;
 
     std::int64_t Staked() const;
     /// One line of JSON.
     std::string ToText() const;
+    /// The record's fields into `j` (the receipt carries them too).
+    void WriteTo(nlohmann::ordered_json& j) const;
+    /// The fields from `j`; false when they are not ones the game writes.
+    bool ReadFrom(const nlohmann::json& j);
     /// The record in `text`; nothing when it is not one the game wrote.
     static std::optional<RoundRecord> FromText(std::string_view text);
 };

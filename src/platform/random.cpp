@@ -16,11 +16,11 @@ std::uint64_t Rotl(std::uint64_t x, int k) {
 
 }  // namespace
 
-void Random::Seed(std::uint64_t seed) {
+void RandomStream::Seed(std::uint64_t seed) {
     for (auto& s : state_) s = SplitMix(seed);
 }
 
-std::uint64_t Random::Next() {
+std::uint64_t RandomStream::Next() {
     const std::uint64_t result = Rotl(state_[1] * 5, 7) * 9;
     const std::uint64_t t = state_[1] << 17;
     state_[2] ^= state_[0];
@@ -32,7 +32,7 @@ std::uint64_t Random::Next() {
     return result;
 }
 
-int Random::Range(int min, int max) {
+int RandomStream::Range(int min, int max) {
     if (max <= min) return min;
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     // Rejection keeps every value equally likely.
@@ -44,15 +44,21 @@ int Random::Range(int min, int max) {
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r % span));
 }
 
-float Random::Value() {
+float RandomStream::Value() {
     // 24 bits over 2^24 - 1 steps, so both 0 and 1 are reachable.
     const std::uint32_t bits = static_cast<std::uint32_t>(Next() >> 40);
     return static_cast<float>(static_cast<double>(bits) / 16777215.0);
 }
 
-float Random::Range(float min, float max) {
+float RandomStream::Range(float min, float max) {
     return static_cast<float>(min + (static_cast<double>(max) - min) * Value());
 }
+
+void Random::Seed(std::uint64_t seed) { stream_.Seed(seed); }
+std::uint64_t Random::Next() { return stream_.Next(); }
+int Random::Range(int min, int max) { return stream_.Range(min, max); }
+float Random::Value() { return stream_.Value(); }
+float Random::Range(float min, float max) { return stream_.Range(min, max); }
 
 RandomKey Random::Key128() {
     RandomKey k;

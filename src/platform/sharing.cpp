@@ -12,6 +12,8 @@ struct State {
     std::filesystem::path directory;
     Sharing::ScreenCapture capture;
     std::vector<SharedItem> history;
+    Sharing::Copier copier;
+    std::string copied;
 };
 
 State& Shared() {
@@ -46,6 +48,20 @@ void Sharing::SetDirectory(const std::filesystem::path& directory) {
 
 const std::filesystem::path& Sharing::Directory() {
     return Shared().directory;
+}
+
+void Sharing::SetCopier(Copier copier) {
+    Shared().copier = std::move(copier);
+}
+
+bool Sharing::CopyText(const std::string& text) {
+    State& s = Shared();
+    s.copied = text;
+    return s.copier && s.copier(text);
+}
+
+const std::string& Sharing::LastCopied() {
+    return Shared().copied;
 }
 
 void Sharing::SetScreenCapture(ScreenCapture capture) {

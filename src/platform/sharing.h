@@ -38,6 +38,15 @@ public:
     /// Shares an address.
     static bool ShareAddress(const std::string& address, const std::string& subject);
 
+    /// Puts `text` on the system's clipboard through the program's copier (the window's); with
+    /// none (headless runs, tests) the text is only kept as the last copied.
+    using Copier = std::function<bool(const std::string& text)>;
+    static void SetCopier(Copier copier);
+    /// True when the text reached a clipboard.
+    static bool CopyText(const std::string& text);
+    /// The text copied last in this run; empty before the first.
+    static const std::string& LastCopied();
+
     /// What was shared in this run, oldest first.
     static const std::vector<SharedItem>& History();
     static void ClearHistory();

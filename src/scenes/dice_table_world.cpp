@@ -6,6 +6,7 @@
 
 #include "core/audio_manager.h"
 #include "flow/ui_manager.h"
+#include "core/round_seed.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"
 #include "scenes/ad_overlay.h"
@@ -232,15 +233,16 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
         paddle.AddComponent<rt::BoxCollider>().size = {1.5f, 0.8f, 0.3f};
         paddles[i] = &paddle;
     }
-    // Each swing sets every paddle's face a little differently, drawn from the game's
+    // Each swing sets every paddle's face a little differently, drawn from the round's
     // generator: turned, tilted and raised, so that no power strikes a die the same way twice
     // and the tumble, not the power, decides which side lands up.
     auto varyStrike = [paddles, kStrikeYaw] {
         for (std::size_t i = 0; i < 3; ++i) {
-            const float yaw = kStrikeYaw[i] + rt::Random::Range(-kStrikeYawSpread, kStrikeYawSpread);
-            const float tilt = rt::Random::Range(-kStrikeTiltSpread, kStrikeTiltSpread);
-            const float roll = rt::Random::Range(-kStrikeTiltSpread, kStrikeTiltSpread);
-            const float lift = rt::Random::Range(-kStrikeLiftSpread, kStrikeLiftSpread);
+            rt::RandomStream& draws = round_seed::Flight();
+            const float yaw = kStrikeYaw[i] + draws.Range(-kStrikeYawSpread, kStrikeYawSpread);
+            const float tilt = draws.Range(-kStrikeTiltSpread, kStrikeTiltSpread);
+            const float roll = draws.Range(-kStrikeTiltSpread, kStrikeTiltSpread);
+            const float lift = draws.Range(-kStrikeLiftSpread, kStrikeLiftSpread);
             paddles[i]->localRotation = rt::Quat::AngleAxis(yaw, rt::Vec3::Up()) *
                                         rt::Quat::AngleAxis(tilt, rt::Vec3::Right()) *
                                         rt::Quat::AngleAxis(roll, rt::Vec3::Forward());

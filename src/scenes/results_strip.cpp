@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "core/receipt.h"
+#include "core/round_seed.h"
+#include "core/round_state.h"
 #include "platform/scene_object.h"
 #include "platform/settings_store.h"
+#include "platform/sharing.h"
+#include "scenes/control_paths.h"
 #include "scenes/scene_keys.h"
 #include "scenes/ui_builders.h"
 #include "tables/game_manager.h"
@@ -83,6 +88,51 @@ std::vector<std::vector<int>> ResultsStrip::Decode(SelectGame table, const std::
     return out;
 }
 
+void ResultsStrip::MatchReceipts() {
+    // The strip's entries have no receipt of their own: each column takes the newest kept
+    // receipt of this table that shows what the column shows, so a round kept without one
+    // (or whose receipt was not written) leaves that column, and the older ones, without.
+    std::vector<std::pair<std::vector<int>, std::string>> kept;
+    const std::vector<Receipt> all = receipts::Kept();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (it->round.table != table) continue;
+        std::vector<int> entry;
+        if (table == SelectGame::Roleta)
+            entry.push_back(GameManager::OptionIndexOf(it->colour));
+        else
+            for (int face : it->faces) entry.push_back(OptionOfDigit(table, face));
+        kept.emplace_back(std::move(entry), it->Code());
+    }
+    codes_.assign(results_.size(), std::string());
+    std::size_t next = 0;
+    for (std::size_t col = 0; col < results_.size(); ++col) {
+        while (next < kept.size() && kept[next].first != results_[col]) ++next;
+        if (next == kept.size()) break;
+        codes_[col] = kept[next++].second;
+    }
+}
+
+void ResultsStrip::ShowReceipt(std::size_t column) {
+    if (column >= codes_.size() || codes_[column].empty() || !receiptCard || !receiptCode) return;
+    const std::string& code = codes_[column];
+    // Two lines, so the card stays narrow; the clipboard gets the code whole.
+    const std::size_t half = (code.size() + 1) / 2;
+    receiptCode->text = code.substr(0, half) + "\n" + code.substr(half);
+    receiptCard->SetActive(true);
+    rt::Sharing::CopyText(code);
+}
+
+void ResultsStrip::Update() {
+    RoundState* round = RoundState::current;
+    const GameMode mode = round_state::Mode();
+    const bool takingStakes = round && round->GetSelectGame() == table &&
+                              (mode == GameMode::Play || mode == GameMode::Practice) &&
+                              round->GetGameState() == GameState::Waiting && !round->stakesFixed;
+    // The seed is committed before any stake can be placed, and stands until the payout.
+    if (takingStakes) round_seed::Open(table);
+    if (commitmentText && round_seed::IsOpen(table)) commitmentText->text = round_seed::ShownText();
+}
+
 void ResultsStrip::Load() {
     results_ = Decode(table, rt::SettingsStore::GetString(keys::LastResultsKey(table)));
 }
@@ -94,6 +144,7 @@ void ResultsStrip::OnEnable() {
 
 void ResultsStrip::OnDisable() {
     RoundResult::Published.Detach(this);
+    if (receiptCard) receiptCard->SetActive(false);
 }
 
 void ResultsStrip::Published(const RoundResult& result) {
@@ -107,6 +158,7 @@ void ResultsStrip::Published(const RoundResult& result) {
 }
 
 void ResultsStrip::Refresh() {
+    MatchReceipts();
     for (std::size_t col = 0; col < cells.size(); ++col) {
         const bool shown = col < results_.size();
         for (std::size_t d = 0; d < cells[col].size(); ++d) {
@@ -125,6 +177,31 @@ void ResultsStrip::Refresh() {
     }
 }
 
+namespace {
+
+// The card a tapped cell opens, on a canvas of its own over the table.
+void BuildReceiptCard(rt::Runtime& rt, ResultsStrip& strip) {
+    rt::Canvas& c = MakeCanvas(rt, control_paths::Canvas(strip.table) + "Receipt", 28);
+    rt::Image& card =
+        MakePanel(rt, c.Object(), "Card", {410, 130, 1100, 300}, palette::NightPanel, 28, true);
+    rt::SceneObject& o = card.Object();
+    MakeLabel(rt, o, "Title", {0, 16, 1100, 50}, "RECEIPT OF THE ROUND", 36, palette::Gold,
+              rt::TextAlign::Center, true);
+    strip.receiptCode = &MakeLabel(rt, o, "Code", {30, 74, 1040, 96}, "", 30, palette::White,
+                                   rt::TextAlign::Center);
+    MakeLabel(rt, o, "Note", {30, 172, 1040, 36},
+              "Copied. Anyone can play it again: saravento replay CODE", 24, palette::PaleStar,
+              rt::TextAlign::Center);
+    rt::SceneObject* host = &c.Object();
+    MakeButton(
+        rt, o, "BtnClose", {425, 218, 250, 66}, palette::Gold, "CLOSE", 36,
+        [host] { host->SetActive(false); }, palette::Ink);
+    strip.receiptCard = host;
+    host->SetActive(false);
+}
+
+}  // namespace
+
 ResultsStrip& BuildResultsStrip(rt::Runtime& rt, rt::SceneObject& canvas, SelectGame table,
                                 rt::Rect rect) {
     rt::Image& back =
@@ -142,11 +219,16 @@ ResultsStrip& BuildResultsStrip(rt::Runtime& rt, rt::SceneObject& canvas, Select
     for (std::size_t col = 0; col < ResultsStrip::kKept; ++col) {
         strip.cells.emplace_back();
         strip.cellWords.emplace_back();
+        // A tap on a column opens its round's receipt; the cells keep their own colours.
+        rt::SceneObject& column = rt.Create("Column" + std::to_string(col + 1), &host);
+        auto& tap = column.AddComponent<rt::Button>();
+        tap.rect = {4 + static_cast<float>(col) * (w + kGap), kTop, w,
+                    rect.h - kTop - 4};
+        tap.onClick.AddPersistentListener([&strip, col] { strip.ShowReceipt(col); });
         for (std::size_t d = 0; d < dice; ++d) {
-            const rt::Rect r{4 + static_cast<float>(col) * (w + kGap),
-                             kTop + static_cast<float>(d) * (h + kGap), w, h};
+            const rt::Rect r{0, static_cast<float>(d) * (h + kGap), w, h};
             rt::Image& cell =
-                MakePanel(rt, host, "Cell" + std::to_string(col + 1) + "_" + std::to_string(d + 1),
+                MakePanel(rt, column, "Cell" + std::to_string(col + 1) + "_" + std::to_string(d + 1),
                           r, palette::White, 6);
             strip.cells.back().push_back(&cell);
             strip.cellWords.back().push_back(&MakeLabel(rt, cell.Object(), "Word", {0, 0, w, h}, "",
@@ -155,6 +237,12 @@ ResultsStrip& BuildResultsStrip(rt::Runtime& rt, rt::SceneObject& canvas, Select
             cell.Object().SetActive(false);
         }
     }
+    // Small and quiet: the commitment is there to be compared, not to be read at a glance.
+    strip.commitmentText =
+        &MakeLabel(rt, canvas, "RoundCommitment", {rect.x, rect.y + rect.h + 2, rect.w, 22}, "",
+                   18, rt::Color{palette::PaleStar.r, palette::PaleStar.g, palette::PaleStar.b, 0.6f},
+                   rt::TextAlign::Center);
+    BuildReceiptCard(rt, strip);
     // The store is read once the cells exist.
     strip.Load();
     return strip;

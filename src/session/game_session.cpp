@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/round_record.h"
+#include "core/round_seed.h"
 #include "core/settings_keys.h"
 #include "platform/ads_local.h"
 #include "platform/app_config.h"
@@ -48,6 +49,9 @@ GameSession::GameSession(const SessionOptions& options)
     // The save files of missions and trophies lie beside the store.
     rt::PersistentData::SetDirectory(dataDir_);
     rt::PersistentData::SetSyncs(!options.auditUnsyncedSaves);
+
+    // The rounds' seeds: derived from the run's seed when it was given, else secure ones.
+    round_seed::StartRun(options.seed);
 
     // A round the game ended in the middle of is finished before the player sees anything.
     if (options.loadFirstScene && !options.inMemoryStore)

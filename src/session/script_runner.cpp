@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "core/money_manager.h"
+#include "core/receipt.h"
+#include "core/round_seed.h"
 #include "core/star_money_manager.h"
 #include "flow/ui_manager.h"
 #include "platform/settings_store.h"
@@ -375,6 +377,11 @@ nlohmann::json ScriptRunner::Dump() const {
     j["money"] = money ? nlohmann::json(money->Money()) : nlohmann::json();
     j["stars"] = stars ? nlohmann::json(stars->StarMoney()) : nlohmann::json();
     j["ledgerRows"] = rt::SettingsStore::Database().LedgerCount();
+    // The round's commitment as the table shows it, and the receipt of the round settled last.
+    const std::string commitment = round_seed::Commitment();
+    j["commitment"] = commitment.empty() ? nlohmann::json() : nlohmann::json(commitment);
+    const std::vector<Receipt> kept = receipts::Kept();
+    j["receipt"] = kept.empty() ? nlohmann::json() : nlohmann::json(kept.back().Code());
     if (UIManager* ui = UIManager::instance) {
         j["selectGame"] = std::string(ToString(ui->GetSelectGame()));
         j["gameMode"] = std::string(ToString(ui->GetGameMode()));

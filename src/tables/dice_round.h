@@ -28,6 +28,7 @@
 #include "core/audio_manager.h"
 #include "core/game_types.h"
 #include "core/ledger.h"
+#include "core/receipt.h"
 #include "core/round_record.h"
 #include "core/money_manager.h"
 #include "core/number_format.h"
@@ -167,7 +168,8 @@ public:
 
     /// When it first runs: a bounciness, the dice's places in their holders, the last power.
     static void FirstRun(Table& t) {
-        t.RandomBounciness();
+        // The dice wait in their holders; the first throw draws the round's own bounciness.
+        t.SetBounceOfPhysicMaterial(DrawBounciness(rt::Random::Stream()));
         // The holders' own places, as authored, not wherever the dice have settled by the
         // time the table is first shown.
         for (int i = 0; i < 3; ++i) {
@@ -229,15 +231,13 @@ public:
     }
 
     static void Throw(Table& t) {
+        const int rethrow = RoundState::current && RoundState::current->stakesFixed ? 1 : 0;
         // The throw fixes the stakes: the board closes, no stake is taken or returned after it.
         table_hooks::CloseBetBoard();
-        if (GameManager::instance) {
-            const float bounciness =
-                t.dicePhysicsMaterial.empty() || !t.dicePhysicsMaterial[0]
-                    ? 0.0f
-                    : t.dicePhysicsMaterial[0]->Bounciness();
-            GameManager::instance->FixStakes(Table::kTable, t.powerValue, bounciness);
-        }
+        if (GameManager::instance) GameManager::instance->FixStakes(Table::kTable, t.powerValue);
+        // The first throw of a round takes its bounciness from the round's own draws; a
+        // re-throw drew its own as it was prepared.
+        if (rethrow == 0) t.RandomBounciness();
         t.isOutsideBounds = false;
         t.isRepeat = false;
         t.hasThrown = true;
@@ -340,6 +340,7 @@ public:
                 if (count >= 1 && count <= 3) (t.*step.pay)(count + 1);
             }
             round_record::Clear();
+            receipts::Settle(t.result);
         }
         // The result display and every later reader take the settled value from here.
         RoundResult::Published.Raise(t.result);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/round_seed.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/time.h"
@@ -65,11 +66,11 @@ PowerBand BandOf(float p) {
 }
 
 float DrawGravity(const PowerBand& band) {
-    return rt::Random::Range(band.gravityFrom, band.gravityTo);
+    return round_seed::Flight().Range(band.gravityFrom, band.gravityTo);
 }
 
-float DrawBounciness() {
-    return rt::Random::Range(0.30f, 0.35f);
+float DrawBounciness(rt::RandomStream& draws) {
+    return draws.Range(0.30f, 0.35f);
 }
 
 void SetBounciness(const std::vector<std::shared_ptr<rt::PhysicMaterial>>& materials,
@@ -117,7 +118,7 @@ rt::Quat CupRest(int index) {
 }
 
 void TurnOverInCup(rt::SceneObject& die) {
-    die.localRotation = CupRest(rt::Random::Range(0, kCupRests));
+    die.localRotation = CupRest(round_seed::Flight().Range(0, kCupRests));
 }
 
 void Shuffle(rt::SceneObject& die, const std::array<int, 4>& angles, int& x, int& y, int& z) {

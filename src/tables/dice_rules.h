@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/game_types.h"
+#include "core/round_seed.h"
 #include "platform/math.h"
 #include "platform/physics.h"
 #include "platform/scene_object.h"
@@ -77,11 +78,11 @@ struct PowerBand {
 /// The band of a power from 0.1 to 1: 4 s up to 0.4, 3 s up to 0.5, then 2 s.
 PowerBand BandOf(float power);
 
-/// A gravity drawn uniformly in the band.
+/// A gravity drawn uniformly in the band, from the round's draws.
 float DrawGravity(const PowerBand& band);
 
-/// Bounciness drawn uniformly in [0.30, 0.35].
-float DrawBounciness();
+/// Bounciness drawn uniformly in [0.30, 0.35], from the round's draws unless told otherwise.
+float DrawBounciness(rt::RandomStream& draws = round_seed::Flight());
 
 /// Gives `bounciness` to every material of the list.
 void SetBounciness(const std::vector<std::shared_ptr<rt::PhysicMaterial>>& materials,

@@ -13,6 +13,7 @@
 #include "core/number_format.h"
 #include "core/ledger.h"
 #include "core/round_record.h"
+#include "core/round_seed.h"
 #include "core/round_state.h"
 #include "core/star_money_manager.h"
 #include "platform/log.h"
@@ -329,9 +330,14 @@ void GameManager::ApplyStake(DeskTable table) {
     rt::SettingsStore::SetString(keys::StandingStakesKey(table.game), StakesText(table));
 }
 
-void GameManager::FixStakes(SelectGame game, float power, float bounciness) {
+void GameManager::FixStakes(SelectGame game, float power) {
     const bool again = RoundState::current && RoundState::current->stakesFixed;
     if (RoundState::current) RoundState::current->stakesFixed = true;
+    std::array<int, 6> standing{};
+    if (auto table = DeskTable::Of(*this, game))
+        for (std::size_t k = 0; k < 6; ++k) standing[k] = table->StandingStake(k);
+    // The flight's draws start from the round's seed here, before the throw draws any.
+    round_seed::Throw(game, round_state::Mode(), power, standing, again);
     // A round played out at the start already has its record, marks and re-throws.
     if (round_record::Replaying()) return;
     // The standing stakes become the round in the air in one step: a game ended at any
@@ -340,7 +346,7 @@ void GameManager::FixStakes(SelectGame game, float power, float bounciness) {
     if (again) {
         // THROW again for the dice sent back: the round keeps its record and adds the press.
         if (auto record = round_record::Stored(); record && record->table == game) {
-            record->rethrows.push_back({rt::Time::FrameCount() - record->throwFrame, power});
+            record->rethrows.push_back(power);
             round_record::Store(*record);
         }
         return;
@@ -349,11 +355,9 @@ void GameManager::FixStakes(SelectGame game, float power, float bounciness) {
         RoundRecord record;
         record.table = game;
         record.mode = GameMode::Play;
-        for (std::size_t k = 0; k < 6; ++k) record.stakes[k] = table->StandingStake(k);
+        record.stakes = standing;
         record.power = power;
-        record.bounciness = bounciness;
-        record.generator = rt::Random::State();
-        record.throwFrame = rt::Time::FrameCount();
+        record.seed = round_seed::InFlight() ? round_seed::InFlight()->seed : 0;
         if (record.Staked() > 0) {
             round_record::Store(record);
             // A row of no coins marks where the stakes stopped standing, so the ledger alone

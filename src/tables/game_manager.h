@@ -180,10 +180,10 @@ public:
     void SetBet();
 
     /// The throw or spin fixes the stakes of `game`: they are no longer returned, and the record
-    /// of standing stakes becomes the round in the air, with the `power` and `bounciness` the
-    /// throw goes with and the generator as it stands, to be finished at the next start if
-    /// the game ends before the payout.
-    void FixStakes(SelectGame game, float power = 0, float bounciness = 0);
+    /// of standing stakes becomes the round in the air, with the `power` the throw goes with
+    /// and the round's seed, to be finished at the next start if the game ends before the
+    /// payout.
+    void FixStakes(SelectGame game, float power = 0);
     /// The player leaves the selected table (BACK, Escape): its board closes and the stakes
     /// still standing before a throw or spin go back to the coin wallet.
     void LeaveTable();

@@ -11,7 +11,9 @@
 #include "core/money_manager.h"
 #include "core/number_format.h"
 #include "core/power.h"
+#include "core/receipt.h"
 #include "core/round_record.h"
+#include "core/round_seed.h"
 #include "core/round_state.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -112,7 +114,8 @@ void RoletaManager::TurnWheel() {
     fullCircles = wheel_motion::FullCircles(powerValue, fullCircles);
     rt::Log::Info(PowerText(powerValue) + "  -  " + std::to_string(fullCircles));
 
-    const int index = rt::Random::Range(0, static_cast<int>(_sectorsAngles.size()));
+    // The round's own draw: the seed committed to before the stakes decides the sector.
+    const int index = round_seed::Flight().Range(0, static_cast<int>(_sectorsAngles.size()));
     randomFinalAngle = _sectorsAngles[static_cast<std::size_t>(index)];
     finalAngle = -(randomFinalAngle + 360.0f * static_cast<float>(fullCircles));
 
@@ -213,6 +216,7 @@ void RoletaManager::RewardColorName(ColorNameWin colorName) {
         }
     }
     round_record::Clear();
+    receipts::Settle(result);
     group.End();
     // The result display and every later reader take the settled value from here.
     RoundResult::Published.Raise(result);

@@ -248,7 +248,7 @@ TEST_F(MissionsTest, APasiWinSurvivesARestartOfTheProgram) {
 TEST_F(MissionsTest, ARivodOzozWinAtTheTableIsWrittenToItsEncipheredFile) {
     OpenTable(SelectGame::ColorGame);
     Stake(SelectGame::ColorGame, "BtnBlue", "100");
-    Slide("ColorGameCanvas/PowerSlider", 0.7f);
+    Slide("ColorGameCanvas/PowerSlider", 0.85f);
     Frames(1);
     Tap("ColorGameCanvas/BtnSpin");
     Seconds(12);

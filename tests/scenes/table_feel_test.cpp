@@ -288,14 +288,14 @@ TEST_F(TableFeelTest, TheLastResultsAreKeptAcrossRunsOfTheGame) {
     ASSERT_EQ(strip->Results().size(), 1u);
     const int colour = strip->Results()[0][0];
     EXPECT_EQ(GameManager::ColorOfOption(colour), RoundState::current->colorName);
-    EXPECT_TRUE(Shown("RoletaCanvas/ResultsStrip/Cell1_1"));
-    EXPECT_FALSE(Shown("RoletaCanvas/ResultsStrip/Cell2_1"));
+    EXPECT_TRUE(Shown("RoletaCanvas/ResultsStrip/Column1/Cell1_1"));
+    EXPECT_FALSE(Shown("RoletaCanvas/ResultsStrip/Column2/Cell2_1"));
     RestartProgram();
     OpenTable(SelectGame::Roleta);
     strip = Get<ResultsStrip>("RoletaCanvas/ResultsStrip");
     ASSERT_EQ(strip->Results().size(), 1u);
     EXPECT_EQ(strip->Results()[0][0], colour);
-    EXPECT_TRUE(Shown("RoletaCanvas/ResultsStrip/Cell1_1"));
+    EXPECT_TRUE(Shown("RoletaCanvas/ResultsStrip/Column1/Cell1_1"));
     // The other tables keep their own.
     EXPECT_TRUE(Get<ResultsStrip>("ColorGameCanvas/ResultsStrip")->Results().empty());
 }

@@ -62,12 +62,12 @@ TEST_P(GoldenRound, ASeededRoundGivesTheRecordedFacesAndPayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, GoldenRound,
-                         ::testing::Values(Recorded{"RivodOzoz", SelectGame::ColorGame, "BtnBlue",
-                                                    "BtnPink", "White_Win Blue_Win Pink_Win", 300},
+                         ::testing::Values(Recorded{"RivodOzoz", SelectGame::ColorGame, "BtnYellow",
+                                                    "BtnRed", "Yellow_Win Red_Win White_Win", 300},
                                            Recorded{"Pasi", SelectGame::Pasi, "BtnUno", "BtnSais",
-                                                    "Sais_Win Uno_Win Singko_Win", 300},
-                                           Recorded{"Roleta", SelectGame::Roleta, "BtnWhite",
-                                                    "BtnRed", "White_Win", 500}),
+                                                    "Kwatro_Win Uno_Win Sais_Win", 300},
+                                           Recorded{"Roleta", SelectGame::Roleta, "BtnYellow",
+                                                    "BtnRed", "Yellow_Win", 500}),
                          [](const ::testing::TestParamInfo<Recorded>& row) {
                              return std::string(row.param.name);
                          });

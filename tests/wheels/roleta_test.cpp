@@ -9,7 +9,6 @@
 #include "flow/ui_manager.h"
 #include "platform/audio.h"
 #include "platform/log.h"
-#include "platform/random.h"
 #include "platform/scene_object.h"
 #include "support/main_scene_fixture.h"
 #include "tables/game_manager.h"
@@ -278,11 +277,11 @@ TEST_F(RoletaTest, TheHelpPanelOpensOncePerRunOfTheProgram) {
 // Determinism
 
 TEST_F(RoletaTest, FiveSpinsFromAFixedSeedLandOnTheSameSectors) {
-    // Anything that draws from the generator while the scene loads shifts these values; when
-    // such a change is intended, take the new ones from the message.
-    const std::vector<float> expected{240, 210, 120, 0, 90};
+    // Each spin's sector is the draw of its round's seed, and the seeds follow from the
+    // session's seed; a change to how they are drawn or used shifts these values; when such a
+    // change is intended, take the new ones from the message.
+    const std::vector<float> expected{270, 90, 210, 30, 210};
     OpenRoletaAndCloseHelp(false);
-    rt::Random::Seed(20261222);
     std::vector<float> sectors;
     for (int i = 0; i < 5; ++i) {
         Spin(0.5f);
