@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <atomic>
 
+#include "core/round_seed.h"
 #include "platform/data_files.h"
 #include "platform/random.h"
 
@@ -23,6 +24,8 @@ TempDir::~TempDir() {
 
 HeadlessTest::HeadlessTest() : runtime_(std::make_unique<rt::Runtime>()) {
     rt::Random::Seed(12345);
+    // The rounds' seeds follow from the same seed, as under the runner's --seed.
+    round_seed::StartRun(12345);
     rt::PersistentData::SetDirectory(dataDir_.Path());
 }
 

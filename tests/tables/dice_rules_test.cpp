@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/round_seed.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"
@@ -97,7 +98,8 @@ TEST(DiceRules, PowerBandsGiveTheirWaitAndGravity) {
 }
 
 TEST(DiceRules, DrawnGravityAndBouncinessStayInTheirBands) {
-    rt::Random::Seed(5);
+    // The round's draws: a throw's gravity and bounciness come from its seed.
+    round_seed::Flight().Seed(5);
     const dice::PowerBand band = dice::BandOf(0.7f);
     float lowest = 0, highest = -100;
     for (int i = 0; i < 2000; ++i) {
@@ -187,7 +189,8 @@ TEST_F(DieFixture, TheCupRestsAreTheTwentyFourWaysADieSitsEachSideUpFourTimes) {
 }
 
 TEST_F(DieFixture, TheCupTurnsADieToEveryRestAlikeWhateverItsTurnBefore) {
-    rt::Random::Seed(20261224);
+    // The cups turn the dice with the round's draws.
+    round_seed::Flight().Seed(20261224);
     rt::SceneObject& die = Die(dice::CupRest(7));
     std::vector<std::tuple<int, int, int, int, int, int>> order;
     for (int k = 0; k < dice::kCupRests; ++k) order.push_back(Signature(dice::CupRest(k)));
