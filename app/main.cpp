@@ -352,6 +352,8 @@ static int RunMain(int argc, char** argv) {
         ->add_option("--wheel", auditedWheel, "roleta (the colour wheel) or prize (Dader Edived)")
         ->check(CLI::IsMember({"roleta", "prize"}));
     wheelAudit->add_option("--cheat", prize.cheat, "Prize wheel: draw from this chance table");
+    wheelAudit->add_flag("--uniform", prize.uniform,
+                         "Prize wheel: draw uniformly from the sector list (play never does)");
 
     auto* diceAudit = cli.add_subcommand(
         "audit-dice", "Throw the dice of a table many times headless and report their fairness");
@@ -434,8 +436,13 @@ static int RunMain(int argc, char** argv) {
 
     if (*wheelAudit) {
         rt::Log::SetEchoToStderr(false);
-        if (auditedWheel != "prize" && !prize.cheat.empty()) {
-            std::cerr << "saravento: --cheat is for --wheel prize\n";
+        if (auditedWheel != "prize" && (!prize.cheat.empty() || prize.uniform)) {
+            std::cerr << "saravento: " << (prize.uniform ? "--uniform" : "--cheat")
+                      << " is for --wheel prize\n";
+            return 2;
+        }
+        if (!prize.cheat.empty() && prize.uniform) {
+            std::cerr << "saravento: --cheat and --uniform are two draws; give one\n";
             return 2;
         }
         if (auditedWheel == "prize") {

@@ -60,12 +60,14 @@ int SectorIndex(float angle) {
     return -1;
 }
 
-// Sets the wheel up for the audit's draw; false when the named table is not authored.
-bool Configure(LuckyRoletaManager& m, const std::string& cheat) {
-    if (cheat.empty()) {
+// Sets the wheel up for the audit's draw; false when the named table is not authored. The
+// scene's own draw is left as the load set it up.
+bool Configure(LuckyRoletaManager& m, const std::string& cheat, bool uniform) {
+    if (uniform) {
         m.isCheat = false;
         return true;
     }
+    if (cheat.empty()) return true;
     const MoneyChanceTable* t = FindTable(m, cheat);
     if (!t) return false;
     m.isCheat = true;
@@ -73,41 +75,33 @@ bool Configure(LuckyRoletaManager& m, const std::string& cheat) {
     return true;
 }
 
-// The shares the draw promises, from the wheel's authored values.
-void Expect(const LuckyRoletaManager& m, const std::string& cheat, PrizeWheelAudit& audit) {
-    audit.expected = {};
-    audit.expectedUnmatched = 0;
-    auto add = [&](float angle, double share) {
+// One spin's promise is counted in 1/1200 of a spin: a chance table's draw is one of 100, a
+// sector of the authored list of 12 one in 12.
+constexpr long kPromiseUnits = 1200;
+
+// Adds what the spin's draw promises, from the wheel's authored values.
+void Promise(const LuckyRoletaManager& m, PrizeWheelAudit& audit) {
+    auto add = [&](float angle, long units) {
         const int k = SectorIndex(angle);
         if (k < 0)
-            audit.expectedUnmatched += share;
+            audit.promisedUnmatched += units;
         else
-            audit.expected[static_cast<std::size_t>(k)] += share;
+            audit.promised[static_cast<std::size_t>(k)] += units;
     };
-    if (cheat.empty()) {
-        for (float a : m._sectorsAngles) add(a, 1.0 / static_cast<double>(m._sectorsAngles.size()));
+    if (!m.isCheat) {
+        const long sectors = static_cast<long>(m._sectorsAngles.size());
+        for (float a : m._sectorsAngles) add(a, sectors > 0 ? kPromiseUnits / sectors : 0);
         return;
     }
-    const MoneyChanceTable* t = FindTable(m, cheat);
-    audit.table = t ? t->tableName : cheat;
+    const MoneyChanceTable* t = m.moneyChanceTable;
     // The draw is r = 0 to 99; a draw of 0 sends the wheel to 150 degrees.
-    std::array<int, 12> hits{};
-    int missed = 0;
     for (int r = 0; r < 100; ++r) {
         const int v = t ? t->SectorFor(r) : 0;
-        const int k = SectorIndex(v != 0 ? static_cast<float>(v) : 150.0f);
-        if (k < 0)
-            ++missed;
-        else
-            ++hits[static_cast<std::size_t>(k)];
+        add(v != 0 ? static_cast<float>(v) : 150.0f, kPromiseUnits / 100);
     }
-    for (std::size_t k = 0; k < hits.size(); ++k)
-        add(30.0f * static_cast<float>(k), hits[k] / 100.0);
-    audit.expectedUnmatched = missed / 100.0;
 }
 
-// One process's share of the spins.
-PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& cheat) {
+PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& cheat, bool uniform) {
     PrizeWheelAudit audit;
     audit.seed = seed;
     SessionOptions options;
@@ -143,8 +137,7 @@ PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& chea
         LuckyRoletaManager* m = LuckyRoletaManager::Instance;
         if (!m || !m->rewardPanel || runtime.ActiveSceneIndex() != scenes::kPrizeWheelScene)
             return fail("the prize wheel is not running");
-        if (!Configure(*m, cheat)) return fail("no chance table named " + cheat);
-        if (i == 0) Expect(*m, cheat, audit);
+        if (!Configure(*m, cheat, uniform)) return fail("no chance table named " + cheat);
 
         // An advertisement is ready, the player presses play (and accepts the notice the first
         // time), and watches it to the end; the wheel screen opens.
@@ -170,6 +163,11 @@ PrizeWheelAudit PlaySpins(int spins, std::uint64_t seed, const std::string& chea
         const int coins = Quorvalen::MoneyManager::Instance->Money();
         const int stars = Quorvalen::StarMoneyManager::Instance->StarMoney();
         if (!player.Tap(control_paths::kPrizeSpin)) return fail("could not spin");
+        Promise(*m, audit);
+        if (m->isCheat && m->moneyChanceTable) {
+            if (cheat.empty()) ++audit.tableSpins[m->moneyChanceTable->tableName];
+            else audit.table = m->moneyChanceTable->tableName;
+        }
         int frames = 0;
         while (!m->rewardPanel->ActiveInHierarchy() && frames++ < kMostFramesPerSpin)
             runtime.Step(kAuditFrame);
@@ -194,11 +192,12 @@ nlohmann::json ToJson(const PrizeWheelAudit& a) {
     return {{"spins", a.spins},
             {"counts", a.counts},
             {"unmatched", a.unmatched},
-            {"expected", a.expected},
-            {"expectedUnmatched", a.expectedUnmatched},
+            {"promised", a.promised},
+            {"promisedUnmatched", a.promisedUnmatched},
             {"coinsPaid", a.coinsPaid},
             {"starsPaid", a.starsPaid},
             {"table", a.table},
+            {"tableSpins", a.tableSpins},
             {"error", a.error}};
 }
 
@@ -207,11 +206,12 @@ PrizeWheelAudit FromJson(const nlohmann::json& j) {
     a.spins = j.at("spins").get<int>();
     a.counts = j.at("counts").get<std::array<long, 12>>();
     a.unmatched = j.at("unmatched").get<long>();
-    a.expected = j.at("expected").get<std::array<double, 12>>();
-    a.expectedUnmatched = j.at("expectedUnmatched").get<double>();
+    a.promised = j.at("promised").get<std::array<long, 12>>();
+    a.promisedUnmatched = j.at("promisedUnmatched").get<long>();
     a.coinsPaid = j.at("coinsPaid").get<long>();
     a.starsPaid = j.at("starsPaid").get<long>();
     a.table = j.at("table").get<std::string>();
+    a.tableSpins = j.at("tableSpins").get<std::map<std::string, long>>();
     a.error = j.at("error").get<std::string>();
     return a;
 }
@@ -238,7 +238,7 @@ std::vector<PrizeWheelAudit> PlayInJobs(const PrizeWheelAuditOptions& o) {
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            const std::string text = ToJson(PlaySpins(share, seed, o.cheat)).dump();
+            const std::string text = ToJson(PlaySpins(share, seed, o.cheat, o.uniform)).dump();
             std::size_t written = 0;
             while (written < text.size()) {
                 const ssize_t n = write(fds[1], text.data() + written, text.size() - written);
@@ -324,22 +324,29 @@ const char* PrizeName(std::size_t k) {
 PrizeWheelAudit AuditPrizeWheel(const PrizeWheelAuditOptions& o) {
     PrizeWheelAudit total;
     if (o.jobs <= 1) {
-        total = PlaySpins(o.spins, o.seed, o.cheat);
+        total = PlaySpins(o.spins, o.seed, o.cheat, o.uniform);
     } else {
         for (const PrizeWheelAudit& part : PlayInJobs(o)) {
             total.spins += part.spins;
-            for (std::size_t k = 0; k < 12; ++k) total.counts[k] += part.counts[k];
+            for (std::size_t k = 0; k < 12; ++k) {
+                total.counts[k] += part.counts[k];
+                total.promised[k] += part.promised[k];
+            }
             total.unmatched += part.unmatched;
+            total.promisedUnmatched += part.promisedUnmatched;
             total.coinsPaid += part.coinsPaid;
             total.starsPaid += part.starsPaid;
-            if (part.spins > 0) {
-                total.expected = part.expected;
-                total.expectedUnmatched = part.expectedUnmatched;
-                total.table = part.table;
-            }
+            for (const auto& [name, n] : part.tableSpins) total.tableSpins[name] += n;
+            if (!part.table.empty()) total.table = part.table;
             if (total.error.empty()) total.error = part.error;
         }
     }
+    // The promised shares, over the spins played: each spin's draw counts once.
+    const double units = static_cast<double>(kPromiseUnits) * (total.spins > 0 ? total.spins : 1);
+    for (std::size_t k = 0; k < 12; ++k)
+        total.expected[k] = static_cast<double>(total.promised[k]) / units;
+    total.expectedUnmatched = static_cast<double>(total.promisedUnmatched) / units;
+    total.draw = o.uniform ? "sector list" : (o.cheat.empty() ? "scene" : "chance table");
     total.seed = o.seed;
     total.jobs = std::max(1, o.jobs);
     Test(total);
@@ -376,8 +383,10 @@ int RunPrizeWheelAudit(const PrizeWheelAuditOptions& o, std::ostream& out, std::
         j["seed"] = a.seed;
         j["jobs"] = a.jobs;
         j["savesSynced"] = false;
-        j["draw"] = a.table.empty() ? "sector list" : "chance table";
+        j["draw"] = a.draw;
         if (!a.table.empty()) j["table"] = a.table;
+        // With the scene's draw, which table each spin drew from, counted.
+        if (a.draw == "scene") j["tables"] = a.tableSpins;
         nlohmann::ordered_json prizes = nlohmann::ordered_json::array();
         for (std::size_t k = 0; k < 12; ++k)
             prizes.push_back({{"prize", PrizeName(k)},
@@ -399,9 +408,16 @@ int RunPrizeWheelAudit(const PrizeWheelAuditOptions& o, std::ostream& out, std::
 
     out << "Dader Edived audit: " << a.spins << " spins from seed " << a.seed << " in " << a.jobs
         << (a.jobs == 1 ? " job" : " jobs") << ", "
-        << (a.table.empty() ? std::string("the authored sector list")
-                            : "the chance table " + a.table)
+        << (a.draw == "sector list" ? std::string("the authored sector list")
+            : a.draw == "chance table"
+                ? "the chance table " + a.table
+                : std::string("the chance table each scene load picks"))
         << '\n';
+    if (a.draw == "scene") {
+        out << "tables drawn:";
+        for (const auto& [name, spins] : a.tableSpins) out << ' ' << name << ' ' << spins;
+        out << '\n';
+    }
     out << std::left << std::setw(16) << "prize" << std::right << std::setw(7) << "angle"
         << std::setw(9) << "count" << std::setw(9) << "share" << std::setw(11) << "expected" << '\n'
         << std::fixed;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -52,6 +53,7 @@ TEST(PrizeWheelAudit, SectorListIsUniformAndJobsShareTheSpins) {
     PrizeWheelAuditOptions o;
     o.spins = 301;
     o.jobs = 3;
+    o.uniform = true;
     const PrizeWheelAudit a = AuditPrizeWheel(o);
     ASSERT_EQ(a.error, "");
     EXPECT_EQ(a.spins, 301);
@@ -63,6 +65,42 @@ TEST(PrizeWheelAudit, SectorListIsUniformAndJobsShareTheSpins) {
     // The same seed and jobs play the same spins again.
     const PrizeWheelAudit again = AuditPrizeWheel(o);
     EXPECT_EQ(again.counts, a.counts);
+}
+
+TEST(PrizeWheelAudit, ByDefaultEachSpinDrawsFromTheTableItsSceneLoadPicked) {
+    // The shares each table promises, from a spin with that table in force.
+    std::map<std::string, std::array<double, 12>> shares;
+    for (const char* table : {"Modest", "Lively"}) {
+        PrizeWheelAuditOptions one;
+        one.spins = 1;
+        one.cheat = table;
+        shares[table] = AuditPrizeWheel(one).expected;
+    }
+    PrizeWheelAuditOptions o;
+    o.spins = 120;
+    o.jobs = 2;
+    const PrizeWheelAudit a = AuditPrizeWheel(o);
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.draw, "scene");
+    ASSERT_EQ(a.tableSpins.size(), 2u) << "both tables are picked in 120 loads";
+    const long modest = a.tableSpins.at("Modest"), lively = a.tableSpins.at("Lively");
+    EXPECT_EQ(modest + lively, 120);
+    for (std::size_t k = 0; k < 12; ++k)
+        EXPECT_NEAR(a.expected[k], (modest * shares["Modest"][k] + lively * shares["Lively"][k]) / 120,
+                    1e-12)
+            << k;
+    // Neither table targets a grand prize, unlike the uniform draw play never makes.
+    EXPECT_EQ(a.expected[0], 0.0);
+    EXPECT_EQ(a.counts[0] + a.counts[6], 0);
+    ExpectPaidAsCounted(a);
+
+    o.json = true;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunPrizeWheelAudit(o, out, err), 0) << err.str();
+    const auto j = nlohmann::json::parse(out.str());
+    EXPECT_EQ(j["draw"], "scene");
+    EXPECT_EQ(j["tables"]["Modest"], modest);
+    EXPECT_EQ(j["tables"]["Lively"], lively);
 }
 
 TEST(PrizeWheelAudit, RefusesAnUnknownTableAndBadCounts) {
