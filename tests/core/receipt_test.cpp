@@ -218,3 +218,29 @@ TEST(Receipts, TheLastHundredAreKeptOldestFirst) {
     EXPECT_EQ(receipts::Kept().size(), receipts::kKept);
     rt::SettingsStore::Install(nullptr);
 }
+
+TEST(RoundRecordText, ARoundInTheAirHoldsItsSeedAndAnEarlierVersionsRecordStillReads) {
+    RoundRecord r;
+    r.table = SelectGame::ColorGame;
+    r.mode = GameMode::Play;
+    r.stakes = {0, 50, 0, 0, 0, 0};
+    r.power = 0.7f;
+    r.seed = 6410193426168157575ull;
+    r.rethrows = {0.4f};
+    EXPECT_EQ(r.ToText(),
+              R"({"table":"ColorGame","mode":"Play","stakes":[0,50,0,0,0,0],"power":0.7,)"
+              R"("seed":"6410193426168157575","rethrows":[0.4]})");
+    const auto back = RoundRecord::FromText(r.ToText());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->seed, r.seed);
+    EXPECT_EQ(back->power, r.power);
+    EXPECT_EQ(back->rethrows, r.rethrows);
+    // Written before rounds had seeds: the generator's state and [frames, power] re-throws. The
+    // round is thrown afresh from the state's first word, and played out and paid.
+    const auto old = RoundRecord::FromText(
+        R"({"table":"Pasi","mode":"Play","stakes":[10,0,0,0,0,0],"power":0.5,"bounciness":0.31,)"
+        R"("generator":["123","4","5","6"],"throwFrame":90,"rethrows":[[200,0.25]]})");
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->seed, 123u);
+    EXPECT_EQ(old->rethrows, std::vector<float>{0.25f});
+}
