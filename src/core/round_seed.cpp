@@ -12,8 +12,9 @@ struct State {
     std::optional<std::uint64_t> next;
     SelectGame table = SelectGame::None;
     std::optional<std::uint64_t> seed;
-    // The last seed committed to, shown until the next one replaces it.
+    // The last seed committed to, shown until the next one replaces it, and its commitment.
     std::optional<std::uint64_t> shown;
+    std::string commitment;
     std::optional<RoundRecord> flight;
     rt::RandomStream generator;
 };
@@ -59,6 +60,7 @@ void Open(SelectGame table) {
     s.table = table;
     s.seed = Draw(s);
     s.shown = s.seed;
+    s.commitment = CommitmentOf(*s.seed);
     s.flight.reset();
 }
 
@@ -78,7 +80,7 @@ bool IsOpen(SelectGame table) {
 
 std::string Commitment() {
     const State& s = Current();
-    return s.shown ? CommitmentOf(*s.shown) : std::string();
+    return s.shown ? s.commitment : std::string();
 }
 
 std::string ShownText() {
