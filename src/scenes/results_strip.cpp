@@ -182,8 +182,10 @@ namespace {
 // The card a tapped cell opens, on a canvas of its own over the table.
 void BuildReceiptCard(rt::Runtime& rt, ResultsStrip& strip) {
     rt::Canvas& c = MakeCanvas(rt, control_paths::Canvas(strip.table) + "Receipt", 28);
-    rt::Image& card =
-        MakePanel(rt, c.Object(), "Card", {410, 130, 1100, 300}, palette::NightPanel, 28, true);
+    // The table dimmed behind it, so the code reads on its own; a tap beside the card does nothing.
+    MakePanel(rt, c.Object(), "Dim", {0, 0, 1920, 1080}, rt::Color::Hex(0x000000, 0.45f), 0, true);
+    rt::Image& card = MakePanel(rt, c.Object(), "Card", {410, 130, 1100, 300},
+                                rt::Color::Hex(0x1b2850, 1.0f), 28, true);
     rt::SceneObject& o = card.Object();
     MakeLabel(rt, o, "Title", {0, 16, 1100, 50}, "RECEIPT OF THE ROUND", 36, palette::Gold,
               rt::TextAlign::Center, true);

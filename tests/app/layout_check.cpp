@@ -43,6 +43,8 @@ std::vector<Overlay> Overlays() {
         // The help covers the table; the guide to the first round, the verdict and the dice
         // tables' reward panel stand over the missions board beside it.
         out.push_back({std::string(table) + "InfoCanvas", {""}});
+        // A round's receipt, opened from the results strip, covers the table likewise.
+        out.push_back({canvas + "Receipt", {""}});
         out.push_back({canvas + "Guide", {"Canvas_Missions/Board"}});
         out.push_back({canvas + "/Verdict", {"Canvas_Missions/Board"}});
         out.push_back({canvas + "/RewardPanel", {"Canvas_Missions/Board"}});
