@@ -1,7 +1,8 @@
 // The last ten results of a table as small chips along its top bar, newest at the left: the
 // three dice of a round stacked in a column (their colours, or Pasi's numbers on their
 // options' colours), or the wheel's colour. Kept in the settings store, so they stay across
-// restarts of the round and runs of the game.
+// restarts of the round and runs of the game. A tap on a column opens its round's receipt
+// (copied to the clipboard); under the strip stands the commitment of the round to come.
 #pragma once
 
 #include <string>
