@@ -237,7 +237,7 @@ const std::vector<std::string> kColourButtons = {"BtnGreen",  "BtnRed",  "BtnBlu
 // A stake on every option wins whatever comes up: the payout's sounds are always heard.
 const std::vector<std::string> kWin = {"ButtonPress", "Cash", "TickReward", "Coin",
                                        "GiftCoinReward"};
-const Table kRivod{"ColorGameCanvas", "BtnColorGame", "ModeColorGame", kColourButtons, 6, [] {
+const Table kRivod{"ColorGameCanvas", "BtnColorGame", "ModeColorGame", kColourButtons, 1, [] {
                        auto s = kWin;
                        s.push_back("GiftShake");
                        return s;
@@ -246,13 +246,13 @@ const Table kPasi{"PasiCanvas",
                   "BtnPasiGame",
                   "ModePasi",
                   {"BtnUno", "BtnDos", "BtnTres", "BtnKwatro", "BtnSingko", "BtnSais"},
-                  3,
+                  1,
                   kRivod.sounds};
 const Table kRoleta{"RoletaCanvas",
                     "BtnRoletaGame",
                     "ModeRoleta",
                     kColourButtons,
-                    6,
+                    3,
                     {"ButtonPress", "WheelSound"}};
 
 // The table opened from the menu, 50 coins on each option through the bet board, the power
