@@ -175,7 +175,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
             seconds > kMostSeconds)
             return malformed("wait takes SECONDS from 0 to " + std::to_string(kMostSeconds));
         const int frames = static_cast<int>(std::lround(seconds / kFrame));
-        for (int i = 0; i < frames; ++i) runtime_.Step(kFrame);
+        for (int i = 0; i < frames && Step(); ++i) {
+        }
         return true;
     }
     if (command == "await") {
@@ -193,10 +194,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
             auto* button = o ? o->GetComponent<rt::Button>() : nullptr;
             return !button || !o->ActiveInHierarchy() || button->AcceptsInput();
         };
-        for (int i = 0; i < frames; ++i) {
-            runtime_.Step(kFrame);
+        for (int i = 0; i < frames && Step(); ++i)
             if (done()) break;
-        }
         return true;
     }
     if (command == "frames") {
@@ -204,7 +203,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
         int n = 0;
         if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0 || n > kMostFrames)
             return malformed("frames takes N from 0 to " + std::to_string(kMostFrames));
-        for (int i = 0; i < n; ++i) runtime_.Step(kFrame);
+        for (int i = 0; i < n && Step(); ++i) {
+        }
         return true;
     }
     if (command == "clock") {
@@ -363,9 +363,19 @@ bool ScriptRunner::Choose(const std::string& path, int option) {
 
 bool ScriptRunner::WaitForScene(int buildIndex) {
     constexpr int kSceneWaitFrames = 60 * 60;
-    for (int i = 0; i < kSceneWaitFrames && runtime_.ActiveSceneIndex() != buildIndex; ++i)
-        runtime_.Step(kFrame);
+    for (int i = 0; i < kSceneWaitFrames && runtime_.ActiveSceneIndex() != buildIndex && Step();
+         ++i) {
+    }
     return runtime_.ActiveSceneIndex() == buildIndex;
+}
+
+bool ScriptRunner::Step() {
+    if (frameBudget) {
+        if (*frameBudget <= 0) return false;
+        --*frameBudget;
+    }
+    runtime_.Step(kFrame);
+    return true;
 }
 
 nlohmann::json ScriptRunner::Dump() const {
