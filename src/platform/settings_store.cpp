@@ -584,7 +584,12 @@ struct SettingsDatabase::Impl {
     // While the file's tables are read: damage, or what the file says can be no store of the
     // game's (a schema format or a table this SQLite cannot use). A busy or failing disk says
     // nothing against the file.
-    static bool IsRefusal(int rc) { return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR; }
+    // A small file that asks for more memory than SQLite will give describes sizes no store
+    // has; were memory short instead, the file is still kept whole beside the new store.
+    static bool IsRefusal(int rc) {
+        const int primary = rc & 0xff;
+        return IsDamage(rc) || primary == SQLITE_ERROR || primary == SQLITE_NOMEM;
+    }
 
     // True when the open file holds both tables of the store and passes SQLite's quick check;
     // otherwise `reason` says what is wrong, and `damaged` whether that is damage (a busy or
@@ -610,6 +615,18 @@ struct SettingsDatabase::Impl {
         }
         tables.reset();
         if (!TablesFit(reason, damaged)) return false;
+        // A header that names a newer way of writing leaves SQLite able to read the file but
+        // never to change it: no progress could be kept there.
+        if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            unsigned char writeVersion = 0;
+            const bool read = ::pread(fd, &writeVersion, 1, 18) == 1;
+            ::close(fd);
+            if (read && writeVersion > 2) {
+                reason = "it is in a format this game can read but not write";
+                damaged = true;
+                return false;
+            }
+        }
         raw = nullptr;
         rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(1)", -1, &raw, nullptr);
         Statement check(raw);

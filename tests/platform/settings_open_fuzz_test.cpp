@@ -104,6 +104,13 @@ TEST_F(SettingsOpenFuzz, HostileStoresAreSetAsideAndANewOneKeepsWhatTheGameWrite
              return Edited(seeds_.Path(), "DROP TABLE ledger; CREATE VIEW ledger AS SELECT 1 AS id");
          },
          StoreOutcome::Replaced},
+        {"a newer write format in its header",
+         [&] {
+             std::string newer = store;
+             newer[18] = 3;
+             return newer;
+         },
+         StoreOutcome::Replaced},
         {"an older store, before the ledger",
          [&] { return Edited(seeds_.Path(), "DROP TABLE ledger; DROP TABLE ledger_totals"); },
          StoreOutcome::Kept},
