@@ -174,9 +174,7 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
         if (!(words >> value) || !rest().empty() || !ParseFloat(value, seconds) || seconds < 0 ||
             seconds > kMostSeconds)
             return malformed("wait takes SECONDS from 0 to " + std::to_string(kMostSeconds));
-        const int frames = static_cast<int>(std::lround(seconds / kFrame));
-        for (int i = 0; i < frames && Step(); ++i) {
-        }
+        RunFrames(static_cast<int>(std::lround(seconds / kFrame)));
         return true;
     }
     if (command == "await") {
@@ -203,8 +201,7 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
         int n = 0;
         if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0 || n > kMostFrames)
             return malformed("frames takes N from 0 to " + std::to_string(kMostFrames));
-        for (int i = 0; i < n && Step(); ++i) {
-        }
+        RunFrames(n);
         return true;
     }
     if (command == "clock") {
@@ -363,9 +360,8 @@ bool ScriptRunner::Choose(const std::string& path, int option) {
 
 bool ScriptRunner::WaitForScene(int buildIndex) {
     constexpr int kSceneWaitFrames = 60 * 60;
-    for (int i = 0; i < kSceneWaitFrames && runtime_.ActiveSceneIndex() != buildIndex && Step();
-         ++i) {
-    }
+    for (int i = 0; i < kSceneWaitFrames && runtime_.ActiveSceneIndex() != buildIndex; ++i)
+        if (!Step()) break;
     return runtime_.ActiveSceneIndex() == buildIndex;
 }
 
@@ -376,6 +372,11 @@ bool ScriptRunner::Step() {
     }
     runtime_.Step(kFrame);
     return true;
+}
+
+void ScriptRunner::RunFrames(int count) {
+    for (int i = 0; i < count; ++i)
+        if (!Step()) return;
 }
 
 nlohmann::json ScriptRunner::Dump() const {

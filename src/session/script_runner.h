@@ -90,6 +90,8 @@ public:
 private:
     /// Runs one frame; false, running none, once the frame budget is spent.
     bool Step();
+    /// Runs `count` frames, or as many as the budget leaves.
+    void RunFrames(int count);
     /// The shown control at `path`, or nullptr after reporting why it cannot be used.
     template <class T>
     T* Control(const std::string& command, const std::string& path);
