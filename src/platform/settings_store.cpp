@@ -591,7 +591,7 @@ struct SettingsDatabase::Impl {
         return IsDamage(rc) || primary == SQLITE_ERROR || primary == SQLITE_NOMEM;
     }
 
-    // True when the open file holds both tables of the store and passes SQLite's quick check;
+    // True when the open file holds both tables of the store and passes SQLite's integrity check;
     // otherwise `reason` says what is wrong, and `damaged` whether that is damage (a busy or
     // unreadable disk is not).
     bool HoldsTheStore(std::string& reason, bool& damaged) {
@@ -627,8 +627,10 @@ struct SettingsDatabase::Impl {
                 return false;
             }
         }
+        // The whole check, not the quick one: rows out of their key's order pass the quick
+        // check, and there a write can go in beside the old row and be read back as absent.
         raw = nullptr;
-        rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(1)", -1, &raw, nullptr);
+        rc = sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check(1)", -1, &raw, nullptr);
         Statement check(raw);
         if (rc != SQLITE_OK) return failed(rc);
         if ((rc = sqlite3_step(check.get())) != SQLITE_ROW) return failed(rc);
