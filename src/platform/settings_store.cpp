@@ -657,7 +657,8 @@ struct SettingsDatabase::Impl {
         sqlite3_stmt* raw = nullptr;
         int rc = sqlite3_prepare_v2(
             db.get(),
-            "SELECT type, name FROM sqlite_master WHERE type = 'trigger' OR name IN"
+            // Names in SQL are the same in any case: "Ledger" is the ledger's table.
+            "SELECT type, lower(name) FROM sqlite_master WHERE type = 'trigger' OR lower(name) IN"
             " ('protected_entries', 'plain_entries', 'ledger', 'ledger_totals')",
             -1, &raw, nullptr);
         Statement objects(raw);

@@ -99,6 +99,14 @@ TEST_F(SettingsOpenFuzz, HostileStoresAreSetAsideAndANewOneKeepsWhatTheGameWrite
                            " BEGIN SELECT RAISE(ABORT, 'no'); END");
          },
          StoreOutcome::Replaced},
+        {"the ledger's table by another case, with another column",
+         [&] {
+             return Edited(seeds_.Path(),
+                           "ALTER TABLE ledger RENAME TO rows;"
+                           "ALTER TABLE rows RENAME TO ledGer;"
+                           "ALTER TABLE ledGer RENAME COLUMN amount TO sum");
+         },
+         StoreOutcome::Replaced},
         {"a view where the ledger was",
          [&] {
              return Edited(seeds_.Path(), "DROP TABLE ledger; CREATE VIEW ledger AS SELECT 1 AS id");
