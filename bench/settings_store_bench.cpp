@@ -99,3 +99,29 @@ void BM_OpenStretchingTheSecret(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenStretchingTheSecret)->Unit(benchmark::kMillisecond);
+
+// A start on a store the game has played on for long: a full ledger and a shop's worth of
+// entries, every one checked before the game relies on the file.
+void BM_OpenWithFullLedger(benchmark::State& state) {
+    BenchDir dir("open-full");
+    {
+        auto db = rt::SettingsDatabase::Open(dir.Path(), rt::SettingsStore::kDefaultSecret);
+        if (!db->IsPersistent()) {
+            state.SkipWithError("the settings file could not be opened");
+            return;
+        }
+        for (int i = 0; i < 200; ++i) db->SetInt("Item." + std::to_string(i), i);
+        db->BeginGroup();
+        for (std::int64_t i = 0; i < rt::SettingsDatabase::kLedgerLimit; ++i)
+            db->AppendLedger(rt::LedgerRow{0, "2026-06-01T12:00:00Z", "coins", -10, 1000 - i,
+                                           "stake", "ColorGame"},
+                             1000 - i + 10);
+        db->EndGroup();
+        db->Commit();
+    }
+    for ([[maybe_unused]] auto _ : state) {
+        auto db = rt::SettingsDatabase::Open(dir.Path(), rt::SettingsStore::kDefaultSecret);
+        benchmark::DoNotOptimize(db->LedgerCount());
+    }
+}
+BENCHMARK(BM_OpenWithFullLedger)->Unit(benchmark::kMillisecond);

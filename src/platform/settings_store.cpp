@@ -581,14 +581,23 @@ struct SettingsDatabase::Impl {
         const int primary = rc & 0xff;
         return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
     }
+    // While the file's tables are read: damage, or what the file says can be no store of the
+    // game's (a schema format or a table this SQLite cannot use). A busy or failing disk says
+    // nothing against the file.
+    // A small file that asks for more memory than SQLite will give describes sizes no store
+    // has; were memory short instead, the file is still kept whole beside the new store.
+    static bool IsRefusal(int rc) {
+        const int primary = rc & 0xff;
+        return IsDamage(rc) || primary == SQLITE_ERROR || primary == SQLITE_NOMEM;
+    }
 
-    // True when the open file holds both tables of the store and passes SQLite's quick check;
+    // True when the open file holds both tables of the store and passes SQLite's integrity check;
     // otherwise `reason` says what is wrong, and `damaged` whether that is damage (a busy or
     // unreadable disk is not).
     bool HoldsTheStore(std::string& reason, bool& damaged) {
         auto failed = [&](int rc) {
             reason = Error();
-            damaged = IsDamage(rc);
+            damaged = IsRefusal(rc);
             return false;
         };
         sqlite3_stmt* raw = nullptr;
@@ -605,8 +614,23 @@ struct SettingsDatabase::Impl {
             return false;
         }
         tables.reset();
+        if (!TablesFit(reason, damaged)) return false;
+        // A header that names a newer way of writing leaves SQLite able to read the file but
+        // never to change it: no progress could be kept there.
+        if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            unsigned char writeVersion = 0;
+            const bool read = ::pread(fd, &writeVersion, 1, 18) == 1;
+            ::close(fd);
+            if (read && writeVersion > 2) {
+                reason = "it is in a format this game can read but not write";
+                damaged = true;
+                return false;
+            }
+        }
+        // The whole check, not the quick one: rows out of their key's order pass the quick
+        // check, and there a write can go in beside the old row and be read back as absent.
         raw = nullptr;
-        rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(1)", -1, &raw, nullptr);
+        rc = sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check(1)", -1, &raw, nullptr);
         Statement check(raw);
         if (rc != SQLITE_OK) return failed(rc);
         if ((rc = sqlite3_step(check.get())) != SQLITE_ROW) return failed(rc);
@@ -616,6 +640,65 @@ struct SettingsDatabase::Impl {
             reason = "it is damaged: " + text;
             damaged = true;
             return false;
+        }
+        return true;
+    }
+
+    // True when each of the game's tables in the file is one its statements run on: a table of
+    // that name with another column, or without the key an update goes by, is not the store's,
+    // nor is an index or view by that name, nor a trigger (the game makes none). Read only, so
+    // a file refused here is set aside as it was found.
+    bool TablesFit(std::string& reason, bool& damaged) {
+        auto notTheStore = [&](const std::string& why) {
+            reason = "it does not hold the game's settings: " + why;
+            damaged = true;
+            return false;
+        };
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(
+            db.get(),
+            // Names in SQL are the same in any case: "Ledger" is the ledger's table.
+            "SELECT type, lower(name) FROM sqlite_master WHERE type = 'trigger' OR lower(name) IN"
+            " ('protected_entries', 'plain_entries', 'ledger', 'ledger_totals')",
+            -1, &raw, nullptr);
+        Statement objects(raw);
+        if (rc != SQLITE_OK) {
+            reason = Error();
+            damaged = IsRefusal(rc);
+            return false;
+        }
+        std::set<std::string> tables;
+        while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
+            const auto* type = sqlite3_column_text(objects.get(), 0);
+            const auto* name = sqlite3_column_text(objects.get(), 1);
+            const std::string kind = type ? reinterpret_cast<const char*>(type) : "";
+            const std::string named = name ? reinterpret_cast<const char*>(name) : "";
+            if (kind != "table") return notTheStore("a " + kind + " " + Quoted(named));
+            tables.insert(named);
+        }
+        if (rc != SQLITE_DONE) {
+            reason = Error();
+            damaged = IsRefusal(rc);
+            return false;
+        }
+        objects.reset();
+        const std::pair<const char*, const char*> uses[] = {
+            {"protected_entries", kSelectAllProtected}, {"protected_entries", kUpsertProtected},
+            {"plain_entries", kSelectPlain},            {"plain_entries", kUpsertPlain},
+            {"ledger", kInsertLedgerRow},               {"ledger", kSelectLedger},
+            {"ledger", kSelectOldestLedger},            {"ledger", kDeleteLedgerRow},
+            {"ledger_totals", kSelectLedgerTotals},     {"ledger_totals", kUpsertLedgerTotals},
+        };
+        for (const auto& [table, sql] : uses) {
+            if (tables.count(table) == 0) continue;
+            raw = nullptr;
+            rc = sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr);
+            Statement use(raw);
+            if (IsRefusal(rc)) return notTheStore(Error());
+            if (rc != SQLITE_OK) {
+                reason = Error();
+                return false;
+            }
         }
         return true;
     }

@@ -7,10 +7,10 @@
 // protected "X" and a plain "X" are two different entries.
 //
 // The store lives in an SQLite file ("settings.db") in the data directory. A file there that
-// no longer holds the store (damaged, cut short, overwritten) is set aside with its log as
-// "settings.db.damaged-<time>" and a new store is started. When the folder cannot be used the
-// store says so once in the log and keeps everything in memory instead, so the game always
-// runs. Everything runs on the main thread.
+// no longer holds the store (damaged, cut short, overwritten, its tables changed) is set aside
+// with its log as "settings.db.damaged-<time>" and a new store is started. When the folder
+// cannot be used the store says so once in the log and keeps everything in memory instead, so
+// the game always runs. Everything runs on the main thread.
 #pragma once
 
 #include <cstdint>

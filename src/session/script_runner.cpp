@@ -174,8 +174,7 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
         if (!(words >> value) || !rest().empty() || !ParseFloat(value, seconds) || seconds < 0 ||
             seconds > kMostSeconds)
             return malformed("wait takes SECONDS from 0 to " + std::to_string(kMostSeconds));
-        const int frames = static_cast<int>(std::lround(seconds / kFrame));
-        for (int i = 0; i < frames; ++i) runtime_.Step(kFrame);
+        RunFrames(static_cast<int>(std::lround(seconds / kFrame)));
         return true;
     }
     if (command == "await") {
@@ -193,10 +192,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
             auto* button = o ? o->GetComponent<rt::Button>() : nullptr;
             return !button || !o->ActiveInHierarchy() || button->AcceptsInput();
         };
-        for (int i = 0; i < frames; ++i) {
-            runtime_.Step(kFrame);
+        for (int i = 0; i < frames && Step(); ++i)
             if (done()) break;
-        }
         return true;
     }
     if (command == "frames") {
@@ -204,7 +201,7 @@ bool ScriptRunner::RunLine(const std::string& raw, int lineNumber) {
         int n = 0;
         if (!(words >> value) || !rest().empty() || !ParseInt(value, n) || n < 0 || n > kMostFrames)
             return malformed("frames takes N from 0 to " + std::to_string(kMostFrames));
-        for (int i = 0; i < n; ++i) runtime_.Step(kFrame);
+        RunFrames(n);
         return true;
     }
     if (command == "clock") {
@@ -364,8 +361,22 @@ bool ScriptRunner::Choose(const std::string& path, int option) {
 bool ScriptRunner::WaitForScene(int buildIndex) {
     constexpr int kSceneWaitFrames = 60 * 60;
     for (int i = 0; i < kSceneWaitFrames && runtime_.ActiveSceneIndex() != buildIndex; ++i)
-        runtime_.Step(kFrame);
+        if (!Step()) break;
     return runtime_.ActiveSceneIndex() == buildIndex;
+}
+
+bool ScriptRunner::Step() {
+    if (frameBudget) {
+        if (*frameBudget <= 0) return false;
+        --*frameBudget;
+    }
+    runtime_.Step(kFrame);
+    return true;
+}
+
+void ScriptRunner::RunFrames(int count) {
+    for (int i = 0; i < count; ++i)
+        if (!Step()) return;
 }
 
 nlohmann::json ScriptRunner::Dump() const {

@@ -71,6 +71,10 @@ public:
     /// The longest line a script may hold, and the most it may hold in all.
     static constexpr std::size_t kMostLineBytes = 4096;
     static constexpr std::size_t kMostScriptBytes = 1u << 20;
+    /// The most frames the whole script may run, every command together; once they are spent,
+    /// a command that runs frames runs none. Unbounded when absent (the fuzzer bounds it, so
+    /// that each of its scripts stays quick).
+    std::optional<long long> frameBudget;
     /// Lines logged before the runner existed (the session's start), shown by the first `log`.
     void ShowFirstInLog(std::vector<rt::LogLine> lines) { earlier_ = std::move(lines); }
 
@@ -84,6 +88,10 @@ public:
     bool WaitForScene(int buildIndex);
 
 private:
+    /// Runs one frame; false, running none, once the frame budget is spent.
+    bool Step();
+    /// Runs `count` frames, or as many as the budget leaves.
+    void RunFrames(int count);
     /// The shown control at `path`, or nullptr after reporting why it cannot be used.
     template <class T>
     T* Control(const std::string& command, const std::string& path);
