@@ -487,8 +487,10 @@ int RunWindow(rt::Runtime& runtime, const WindowOptions& options) {
             }
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
-            if (spent < frameSeconds)
-                SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
+            // A slow frame pauses for no time, which still gives the system its turn (a
+            // browser's front end waits there for its own work between frames).
+            SDL_Delay(spent < frameSeconds ? static_cast<Uint32>((frameSeconds - spent) * 1000.0)
+                                           : 0);
         }
         runtime.SetDrawHook({});
         if (typing) SDL_StopTextInput();

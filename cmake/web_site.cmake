@@ -12,8 +12,12 @@ foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
   endif()
 endforeach()
 target_link_options(saravento PRIVATE
-  # Each fsync waits for IndexedDB (the game's code runs on as it does on a disk).
+  # The window's loop sleeps between frames (the browser's turn, and the wait for IndexedDB
+  # to hold the data folder): only the calls on that path are made able to, so the game's own
+  # code runs at full speed and its size stays its own.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+  "-sASYNCIFY_ONLY=@${CMAKE_CURRENT_SOURCE_DIR}/web/asyncify-only.txt"
+  -Wl,--wrap=fsync
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -lidbfs.js
@@ -26,7 +30,8 @@ target_link_options(saravento PRIVATE
   "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
   "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
 set_property(TARGET saravento APPEND PROPERTY LINK_DEPENDS
-             ${CMAKE_CURRENT_SOURCE_DIR}/web/library_saravento.js)
+             ${CMAKE_CURRENT_SOURCE_DIR}/web/library_saravento.js
+             ${CMAKE_CURRENT_SOURCE_DIR}/web/asyncify-only.txt)
 file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*.html
      ${CMAKE_CURRENT_SOURCE_DIR}/web/saravento-page.js ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js ${CMAKE_CURRENT_SOURCE_DIR}/web/*.css
      ${CMAKE_CURRENT_SOURCE_DIR}/web/*.webmanifest)

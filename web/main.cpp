@@ -1,12 +1,14 @@
 // saravento in a browser: the desktop program's window, drawing and sound (SDL2's browser
 // backend puts them in the page's canvas and Web Audio), with the data folder on IndexedDB.
-// The page (web/saravento-page.js) mounts and loads /data before main runs; every fsync of a
-// save file or of the settings store waits until IndexedDB holds the folder, so what the game
-// counts as written is kept when the tab closes.
+// The page (web/saravento-page.js) mounts and loads /data before main runs. An fsync of a save
+// file or of the settings store marks the folder to be kept: at the frame's end, before the
+// frame is shown, the page waits until IndexedDB holds the folder (one transaction for every
+// file the frame wrote), so nothing the player has seen settled is lost when the tab closes.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <spawn.h>
 
 #include <algorithm>
@@ -80,6 +82,18 @@ EM_JS(void, TellPageFirstFrame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
+EM_JS(void, TellPageFrameDone, (int frame), {
+    if (Module.onFrame) Module.onFrame(frame);
+});
+
+// The data folder copied to IndexedDB; the game's code waits here (asyncify) and nowhere else.
+EM_ASYNC_JS(int, KeepDataFolder, (), {
+    return await new Promise((resolve) => FS.syncfs(false, (error) => {
+        if (error) console.warn("saravento: the data folder could not be kept:", error);
+        resolve(error ? 0 : 1);
+    }));
+});
+
 // Only web addresses leave the page, in a new tab that cannot reach back into this one.
 class BrowserUrlOpener : public rt::UrlOpener {
 public:
@@ -91,25 +105,49 @@ public:
 
 app::GameSession* session = nullptr;
 
-// The work of each frame in ms (events, logic, physics, drawing, present, and any wait for
-// IndexedDB), from the window's wake-up after its pause to the frame's end; the benchmark page
-// reads them. The window's pauses are SDL_Delay, wrapped at link time (--wrap=SDL_Delay).
+// The work of each frame in ms (events, logic, physics, drawing and present), from the
+// window's wake-up after its pause to the frame's end; the benchmark page reads them. The
+// window's pauses are SDL_Delay, wrapped at link time (--wrap=SDL_Delay).
 std::vector<double> frameWork;
 double awake = 0;
-double lastFrameEnd = 0;
 constexpr std::size_t kMostFrames = 36000;
-// Whether the window paused since the last frame ended.
-bool slept = false;
 // What the page's state reader would print; it prints nothing.
 std::ostringstream unused;
 
+// An fsync since the folder was last kept.
+bool keepWanted = false;
+// The frame drawn and not yet shown (the window's offscreen picture, whole until the next frame).
+const SDL_Surface* drawnFrame = nullptr;
+// Set at a frame's end: the SDL_Delay that follows is the window's pause between frames.
+bool betweenFrames = false;
+int framesShown = 0;
+
 }  // namespace
 
-extern "C" void __real_SDL_Delay(Uint32 ms);
-extern "C" void __wrap_SDL_Delay(Uint32 ms) {
-    __real_SDL_Delay(ms);
+// Between frames: the data folder kept if the frame wrote to it, then the frame shown, then the
+// browser's turn (touches, drawing, the tests' questions) for the rest of the frame's time.
+// SDL's own pauses (its simulated vsync) return at once: the window's pause is the page's pace.
+extern "C" void __wrap_SDL_Delay(Uint32 ms) noexcept {
+    if (!betweenFrames) return;
+    betweenFrames = false;
+    if (keepWanted) {
+        keepWanted = false;
+        KeepDataFolder();
+    }
+    if (drawnFrame) {
+        PutFrame(drawnFrame->pixels, drawnFrame->w, drawnFrame->h, drawnFrame->pitch);
+        drawnFrame = nullptr;
+        if (++framesShown == 1) TellPageFirstFrame();
+    }
+    emscripten_sleep(ms);
     awake = emscripten_get_now();
-    slept = true;
+}
+
+// On a disk the game's fsync waits for the file; here the folder is kept before the frame shows.
+extern "C" int __wrap_fsync(int fd) noexcept {
+    if (fcntl(fd, F_GETFD) == -1) return -1;
+    keepWanted = true;
+    return 0;
 }
 
 // The frame times since the last call, as a JSON array of ms.
@@ -265,9 +303,7 @@ int main(int argc, char** argv) {
     });
     app::WindowOptions window;
     window.frameSize = FrameSize;
-    window.present = [](const SDL_Surface& frame) {
-        PutFrame(frame.pixels, frame.w, frame.h, frame.pitch);
-    };
+    window.present = [](const SDL_Surface& frame) { drawnFrame = &frame; };
     window.onEscape = [&runtime] { app::HandleEscape(runtime); };
     window.onKey = [&runtime](char key) { return app::HandleKey(runtime, key); };
     window.onOtherKey = [&runtime] { app::SkipStart(runtime); };
@@ -277,16 +313,11 @@ int main(int argc, char** argv) {
         return addresses->Notice();
     };
     window.afterFrame = [](int frame) {
-        const double now = emscripten_get_now();
         if (frame > 1 && frameWork.size() < kMostFrames)
-            frameWork.push_back(now - std::max(awake, lastFrameEnd));
-        lastFrameEnd = now;
-        // The window pauses only when a frame is done early; a page must give the browser its
-        // turn every frame (touches, drawing, the tests' questions), so a slow one yields here.
-        if (!slept) emscripten_sleep(0);
-        slept = false;
-        if (frame == 1) TellPageFirstFrame();
+            frameWork.push_back(emscripten_get_now() - awake);
         if (frame % 60 == 0) rt::LocalNotifications::DeliverDue(rt::LocalClock::Now());
+        TellPageFrameDone(frame);
+        betweenFrames = true;
     };
     if (!page.script.empty()) return ShowStill(runtime);
     return app::RunWindow(runtime, window);

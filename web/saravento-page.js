@@ -7,9 +7,17 @@ const DATA = "/data";
 const canvas = document.getElementById("canvas");
 const status = document.getElementById("status");
 
+// Promises waiting for a frame: [frame number, resolve].
+const frameWaiters = [];
+
 const saravento = {
   ready: false,        // the game's first frame is on the screen
   firstFrameAt: null,  // ms since the page started loading
+  frame: 0,            // the frames the game has played
+  // Resolves once the game has played `count` more frames (a touch is taken by the next one).
+  afterFrames(count = 1) {
+    return new Promise((resolve) => frameWaiters.push([saravento.frame + count, resolve]));
+  },
   // The exports are called straight, not through ccall: between frames the game's main is
   // asleep (asyncify), and ccall would take the call for one that went to sleep too.
   dump() { return JSON.parse(UTF8ToString(Module._saravento_dump())); },
@@ -62,6 +70,12 @@ var Module = {
       removeRunDependency("data folder");
     });
   }],
+  onFrame(frame) {
+    saravento.frame = frame;
+    for (let i = frameWaiters.length - 1; i >= 0; --i) {
+      if (frameWaiters[i][0] <= frame) frameWaiters.splice(i, 1)[0][1]();
+    }
+  },
   onFirstFrame() {
     saravento.firstFrameAt = performance.now();
     saravento.ready = true;

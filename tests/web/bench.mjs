@@ -6,7 +6,7 @@
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import path from "node:path";
 import { gzipSync } from "node:zlib";
-import { launch, Player, serve, site, sitAt, stake, TABLES, until, sleep } from "./support.mjs";
+import { launch, Player, serve, site, sitAt, stake, TABLES, until } from "./support.mjs";
 
 const runs = Number(process.argv[2] || 5);
 const quantile = (values, q) => {
@@ -30,7 +30,8 @@ try {
     client.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
     await page.goto(server.url);
     firsts.push(await until("the first frame", () => page.evaluate(() => window.saravento?.firstFrameAt)));
-    await sleep(500);
+    // Every file of the first visit, the service worker's copies included, has arrived.
+    await page.waitForNetworkIdle({ idleTime: 300 });
     transferred = bytes;
     await context.close();
   }

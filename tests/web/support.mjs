@@ -101,6 +101,9 @@ export class Player {
 
   dump() { return this.page.evaluate(() => window.saravento.dump()); }
 
+  // Resolves once the game has played `count` more frames.
+  frames(count) { return this.page.evaluate((n) => window.saravento.afterFrames(n), count); }
+
   // What a failed wait saw: the state, the controls one could press, and a picture of the page
   // in build/Web/test-failures.
   async explain() {
@@ -136,8 +139,8 @@ export class Player {
   async tap(path) {
     const p = await this.pointIn(path);
     await this.page.touchscreen.tap(p.x, p.y);
-    // Let a frame take the touch before the next one.
-    await sleep(120);
+    // A whole frame takes the touch before the next one.
+    await this.frames(2);
   }
 
   // Taps the control when it is on the screen within `ms` (a guide shown once, say).
@@ -157,12 +160,13 @@ export class Player {
     const a = await this.pointIn(path, from);
     const b = await this.pointIn(path, to);
     await this.page.touchscreen.touchStart(a.x, a.y);
+    await this.frames(1);
     for (let i = 1; i <= steps; ++i) {
       await this.page.touchscreen.touchMove(a.x + ((b.x - a.x) * i) / steps, a.y);
-      await sleep(30);
+      await this.frames(1);
     }
     await this.page.touchscreen.touchEnd();
-    await sleep(120);
+    await this.frames(2);
   }
 }
 
