@@ -46,6 +46,10 @@ include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_
 # does not use.)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options("SHELL:-include ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_compat/missing_std.h")
+# Four lanes at a time where the compiler sees them (the frame's copy into the canvas's order);
+# every browser of the last years runs wasm SIMD. Lanes change no result: no fast-math.
+add_compile_options(-msimd128)
+add_link_options(-msimd128)
 # The game's code reports damaged files by catching what the JSON reader throws.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

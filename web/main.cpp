@@ -53,8 +53,9 @@ EM_JS(int, OpenInNewTab, (const char* address), {
     return opened === null ? 0 : 1;
 });
 
-// The frame (ARGB8888: B, G, R, A in memory) into the canvas, whose pixels are R, G, B, A.
-EM_JS(void, PutFrame, (const void* pixels, int width, int height, int pitch), {
+// Canvas pixels (R, G, B, A in memory) into the canvas, as they are: the ImageData is a view
+// of the wasm memory, made anew each frame (memory growth moves the buffer).
+EM_JS(void, PutCanvasPixels, (const void* pixels, int width, int height), {
     const canvas = Module.canvas;
     if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
@@ -62,31 +63,52 @@ EM_JS(void, PutFrame, (const void* pixels, int width, int height, int pitch), {
     }
     if (!Module.frameContext || Module.frameContext.canvas !== canvas)
         Module.frameContext = canvas.getContext("2d");
-    let image = Module.frameImage;
-    if (!image || image.width !== width || image.height !== height)
-        image = Module.frameImage = Module.frameContext.createImageData(width, height);
-    const out = new Uint32Array(image.data.buffer);
-    const rowWords = pitch >> 2;
-    let source = pixels >> 2;
-    let i = 0;
-    for (let y = 0; y < height; ++y, source += rowWords) {
-        for (let x = 0; x < width; ++x) {
-            const p = HEAPU32[source + x];
-            out[i++] = 0xff000000 | (p & 0x0000ff00) | ((p & 0xff) << 16) | ((p >> 16) & 0xff);
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    Module.frameContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+});
+
+// The frame (ARGB8888: B, G, R, A in memory) in the canvas's order, opaque. The loop is plain
+// so that the compiler does it four pixels at a time (wasm SIMD).
+void PutFrame(const SDL_Surface& frame) {
+    static std::vector<std::uint32_t> canvasPixels;
+    const int width = frame.w, height = frame.h;
+    canvasPixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::uint32_t* out = canvasPixels.data();
+    for (int y = 0; y < height; ++y) {
+        const void* start = static_cast<const unsigned char*>(frame.pixels) +
+                            static_cast<std::ptrdiff_t>(y) * frame.pitch;
+        const auto* row = static_cast<const std::uint32_t*>(start);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            *out++ = 0xff000000u | (p & 0x0000ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
         }
     }
-    Module.frameContext.putImageData(image, 0, 0);
-});
+    PutCanvasPixels(canvasPixels.data(), width, height);
+}
 
 EM_JS(void, TellPageFirstFrame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
-EM_JS(void, TellPageFrameDone, (int frame), {
+EM_JS(void, TellPageFrameShown, (int frame), {
     if (Module.onFrame) Module.onFrame(frame);
 });
 
-// The data folder copied to IndexedDB; the game's code waits here (asyncify) and nowhere else.
+// The rest of the frame's time to the browser; a frame that took all of it still lets the page
+// take its touches and draw (a message, not a timer: nested timers wait 4 ms at least).
+EM_ASYNC_JS(void, GiveBrowserItsTurn, (int ms), {
+    await new Promise((resolve) => {
+        if (ms > 0) {
+            setTimeout(resolve, ms);
+            return;
+        }
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(null);
+    });
+});
+
+// The data folder copied to IndexedDB (the window's loop waits for it between frames).
 EM_ASYNC_JS(int, KeepDataFolder, (), {
     return await new Promise((resolve) => FS.syncfs(false, (error) => {
         if (error) console.warn("saravento: the data folder could not be kept:", error);
@@ -105,8 +127,9 @@ public:
 
 app::GameSession* session = nullptr;
 
-// The work of each frame in ms (events, logic, physics, drawing and present), from the
-// window's wake-up after its pause to the frame's end; the benchmark page reads them. The
+// The work of each frame in ms (events, logic, physics, drawing, and the present into the
+// canvas), from the window's wake-up after its pause to the frame on the canvas; the benchmark
+// page reads them. The
 // window's pauses are SDL_Delay, wrapped at link time (--wrap=SDL_Delay).
 std::vector<double> frameWork;
 double awake = 0;
@@ -120,7 +143,8 @@ bool keepWanted = false;
 const SDL_Surface* drawnFrame = nullptr;
 // Set at a frame's end: the SDL_Delay that follows is the window's pause between frames.
 bool betweenFrames = false;
-int framesShown = 0;
+int framesPlayed = 0;
+int framesPut = 0;
 
 }  // namespace
 
@@ -130,16 +154,23 @@ int framesShown = 0;
 extern "C" void __wrap_SDL_Delay(Uint32 ms) noexcept {
     if (!betweenFrames) return;
     betweenFrames = false;
+    double kept = 0;
     if (keepWanted) {
         keepWanted = false;
+        const double start = emscripten_get_now();
         KeepDataFolder();
+        kept = emscripten_get_now() - start;
     }
     if (drawnFrame) {
-        PutFrame(drawnFrame->pixels, drawnFrame->w, drawnFrame->h, drawnFrame->pitch);
+        PutFrame(*drawnFrame);
         drawnFrame = nullptr;
-        if (++framesShown == 1) TellPageFirstFrame();
+        if (++framesPut == 1) TellPageFirstFrame();
     }
-    emscripten_sleep(ms);
+    // The wait for IndexedDB is the browser's, not the frame's: the page is free meanwhile.
+    if (framesPlayed > 1 && frameWork.size() < kMostFrames)
+        frameWork.push_back(emscripten_get_now() - awake - kept);
+    TellPageFrameShown(framesPlayed);
+    GiveBrowserItsTurn(static_cast<int>(ms));
     awake = emscripten_get_now();
 }
 
@@ -257,7 +288,7 @@ int ShowStill(rt::Runtime& runtime) {
     static app::Renderer* renderer = new app::Renderer(sdl, SDL_PIXELFORMAT_ARGB8888);
     renderer->DrawFrame(runtime);
     SDL_RenderPresent(sdl);
-    PutFrame(frame->pixels, frame->w, frame->h, frame->pitch);
+    PutFrame(*frame);
     TellPageFirstFrame();
     return 0;
 }
@@ -313,10 +344,8 @@ int main(int argc, char** argv) {
         return addresses->Notice();
     };
     window.afterFrame = [](int frame) {
-        if (frame > 1 && frameWork.size() < kMostFrames)
-            frameWork.push_back(emscripten_get_now() - awake);
         if (frame % 60 == 0) rt::LocalNotifications::DeliverDue(rt::LocalClock::Now());
-        TellPageFrameDone(frame);
+        framesPlayed = frame;
         betweenFrames = true;
     };
     if (!page.script.empty()) return ShowStill(runtime);

@@ -13,8 +13,9 @@ const frameWaiters = [];
 const saravento = {
   ready: false,        // the game's first frame is on the screen
   firstFrameAt: null,  // ms since the page started loading
-  frame: 0,            // the frames the game has played
-  // Resolves once the game has played `count` more frames (a touch is taken by the next one).
+  frame: 0,            // the last frame on the screen
+  // Resolves once `count` more frames are on the screen (a touch is taken by the next one), in
+  // the pause after the last: what it reads then is what the screen shows.
   afterFrames(count = 1) {
     return new Promise((resolve) => frameWaiters.push([saravento.frame + count, resolve]));
   },

@@ -141,10 +141,14 @@ test("a tab closed on the frame its win's verdict shows keeps the win", async ()
   try {
     const player = await Player.open(context, server.url);
     const headline = `${RIVOD.canvas}/Verdict/VerdictPanel/Headline`;
-    // Read as fast as the page answers; the tab closes the moment the verdict is there.
-    const done = await winningRound(player, () => player.page.evaluate((h) => {
-      const d = window.saravento.dump();
-      return d.gameState === "Complete" && d.texts[h] ? d : null;
+    // Read in the page after every frame shown; the tab closes on the first that shows the
+    // verdict.
+    const done = await winningRound(player, () => player.page.evaluate(async (h) => {
+      for (;;) {
+        await window.saravento.afterFrames(1);
+        const d = window.saravento.dump();
+        if (d.gameState === "Complete" && d.texts[h]) return d;
+      }
     }, headline));
     await player.page.close();
 
@@ -177,5 +181,54 @@ test("after one visit the game starts with no network", async () => {
   } finally {
     await context.close();
     own.close();
+  }
+});
+
+// The gold pixels of a picture of a tool button (its mark on its dark ground).
+function markPixels(page, png) {
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const drawn = new OffscreenCanvas(image.width, image.height).getContext("2d");
+    drawn.drawImage(image, 0, 0);
+    const { data: px } = drawn.getImageData(0, 0, image.width, image.height);
+    let gold = 0;
+    for (let i = 0; i < px.length; i += 4) if (px[i] > 180 && px[i + 1] > 130 && px[i + 2] < 120) ++gold;
+    return gold;
+  }, png);
+}
+
+test("the page's tools show their own marks, and export lists the files the game keeps", async () => {
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const player = await Player.open(context, server.url);
+    const page = player.page;
+    const pictures = [];
+    for (const id of ["fullscreen", "export"]) {
+      const button = await page.$(`#${id}`);
+      await button.hover();
+      const png = await button.screenshot({ encoding: "base64" });
+      // A letter the page's fonts lack is drawn as the same empty box on both buttons.
+      const gold = await markPixels(page, png);
+      assert.ok(gold > 40, `#${id} shows a mark (${gold} gold pixels)`);
+      pictures.push(png);
+    }
+    assert.notEqual(pictures[0], pictures[1], "the two tools look different");
+
+    await winningRound(player);
+    const kept = await dataFiles(page);
+    await page.click("#export");
+    const listed = await page.$$eval("#exported-files li", (items) => items.map((item) =>
+      [item.querySelector("a").download, Number(item.textContent.match(/\((\d+) bytes\)/)[1])]));
+    const expected = Object.entries(kept).filter(([name]) => !name.endsWith(".tmp"))
+      .map(([name, bytes]) => [name, bytes.length]);
+    assert.deepEqual(listed.sort(), expected.sort());
+    assert.ok(listed.some(([name]) => name === "Trophies Object.dat"));
+    assert.ok(listed.some(([name]) => name === "settings.db"));
+    assert.ok(await page.$eval("#exported", (d) => d.open));
+    assert.deepEqual(player.errors, []);
+  } finally {
+    await context.close();
   }
 });
