@@ -139,6 +139,9 @@ struct TableRounds {
     int rounds;
 };
 
+// Names the case in ctest's listing instead of its bytes.
+void PrintTo(const TableRounds& t, std::ostream* os) { *os << t.name << ", " << t.rounds << " rounds"; }
+
 class ScriptedRounds : public ReceiptReplay, public ::testing::WithParamInterface<TableRounds> {};
 
 }  // namespace

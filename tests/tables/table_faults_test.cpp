@@ -248,6 +248,9 @@ struct RoundInTheAirCase {
     const char* otherOption;
 };
 
+// Names the case in ctest's listing instead of its bytes.
+void PrintTo(const RoundInTheAirCase& c, std::ostream* os) { *os << c.name; }
+
 class RoundInTheAir : public KilledProgram,
                       public ::testing::WithParamInterface<RoundInTheAirCase> {
 protected:
