@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ledger.h"
-#include "platform/app_config.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
+#include "session/kept_store.h"
 
 namespace app {
 namespace {
@@ -19,16 +19,9 @@ nlohmann::ordered_json RowJson(const rt::LedgerRow& row) {
 }  // namespace
 
 int RunLedgerReport(const LedgerReportOptions& options, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path dir =
-        options.dataDir.empty() ? rt::SettingsStore::DefaultDataDirectory() : options.dataDir;
-    const std::string secret =
-        rt::AppConfig::Get("StoreSecret", std::string(rt::SettingsStore::kDefaultSecret));
-    std::unique_ptr<rt::SettingsDatabase> store = rt::SettingsDatabase::Open(dir, secret);
-    if (!store->IsPersistent()) {
-        err << "saravento: " << store->Problem() << '\n';
-        return 1;
-    }
-    rt::SettingsStore::Install(store.get());
+    const std::unique_ptr<KeptStore> kept = KeptStore::Open(options.dataDir, err);
+    if (!kept) return 1;
+    rt::SettingsDatabase* store = &kept->Store();
     int code = 0;
     if (options.check) {
         const std::vector<ledger::Balance> balances = ledger::Check();
@@ -60,7 +53,6 @@ int RunLedgerReport(const LedgerReportOptions& options, std::ostream& out, std::
                     << row.reason << (row.item.empty() ? "" : '\t' + row.item) << '\n';
         }
     }
-    rt::SettingsStore::Install(nullptr);
     return code;
 }
 

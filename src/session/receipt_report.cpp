@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/receipt.h"
-#include "platform/app_config.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "session/game_session.h"
+#include "session/kept_store.h"
 #include "session/round_player.h"
 
 namespace app {
@@ -80,18 +80,12 @@ int RunReplay(const std::string& text, std::ostream& out, std::ostream& err) {
 }
 
 int RunReceiptsReport(const ReceiptsReportOptions& options, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path dir =
-        options.dataDir.empty() ? rt::SettingsStore::DefaultDataDirectory() : options.dataDir;
-    const std::string secret =
-        rt::AppConfig::Get("StoreSecret", std::string(rt::SettingsStore::kDefaultSecret));
-    std::unique_ptr<rt::SettingsDatabase> store = rt::SettingsDatabase::Open(dir, secret);
-    if (!store->IsPersistent()) {
-        err << "saravento: " << store->Problem() << '\n';
-        return 1;
+    std::vector<Receipt> kept;
+    {
+        const std::unique_ptr<KeptStore> store = KeptStore::Open(options.dataDir, err);
+        if (!store) return 1;
+        kept = receipts::Kept();
     }
-    rt::SettingsStore::Install(store.get());
-    const std::vector<Receipt> kept = receipts::Kept();
-    rt::SettingsStore::Install(nullptr);
     if (options.json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const Receipt& r : kept) {

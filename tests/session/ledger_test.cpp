@@ -2,6 +2,7 @@
 // check that the balances add up to their rows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "core/ledger.h"
@@ -9,6 +10,7 @@
 #include "core/star_money_manager.h"
 #include "platform/settings_store.h"
 #include "session/ledger_report.h"
+#include "session/receipt_report.h"
 #include "support/main_scene_fixture.h"
 
 using Quorvalen::MoneyManager;
@@ -84,4 +86,15 @@ TEST_F(LedgerTest, TheOldestRowsFoldIntoTheTotalsAndTheCheckStillHolds) {
     std::ostringstream out, err;
     EXPECT_EQ(app::RunLedgerReport({DataDir(), true, false}, out, err), 0);
     EXPECT_NE(out.str().find("\"dropped\":21"), std::string::npos) << out.str();
+}
+
+TEST_F(LedgerTest, AReportOnAFolderThatIsNotThereSaysSoAndMakesNone) {
+    StopProgram();
+    const std::filesystem::path missing = DataDir() / "not-here";
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunLedgerReport({missing, false, true}, out, err), 1);
+    EXPECT_EQ(app::RunReceiptsReport({missing, true}, out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("there is no data folder at"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "a report made the folder it read";
 }
