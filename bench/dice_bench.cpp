@@ -103,7 +103,7 @@ void FrameWithDiceTumbling(benchmark::State& state, const std::string& table,
         rt.Step(kFrame);
     }
     state.counters["playing"] = UIManager::instance->GetGameState() == GameState::Playing ? 1 : 0;
-    state.counters["bodies"] = static_cast<double>(rt::PhysicsWorld::Of(rt).BodyCount());
+    state.counters["bodies"] = static_cast<double>(rt::PhysicsWorld::Of(rt).SimulatedBodyCount());
 }
 
 void BM_RivodOzozFrameThreeDiceTumbling(benchmark::State& state) {

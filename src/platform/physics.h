@@ -251,12 +251,15 @@ public:
 
     /// Bodies in the world now (each Rigidbody, static collider and trigger counts once).
     std::size_t BodyCount() const;
+    /// Those of them the simulation steps: all but the bodies of hidden parts (PauseWhileHidden).
+    std::size_t SimulatedBodyCount() const;
 
     /// For a part of the scene nobody looks at (a table whose camera is off): while `watched`
-    /// is hidden, the bodies under `root` that are at rest (static, or asleep with no move
-    /// under way) are neither read before the steps nor written back after them. The
-    /// simulation keeps them as they are; a change the game makes to them meanwhile reaches it
-    /// at the first step after `watched` is shown again. Until StopPausing(root).
+    /// is hidden, the bodies under `root` are out of the simulation. They stand still where
+    /// they are, with their speeds and sleep, are neither read before the steps nor written
+    /// back after them, and touch nothing; shown again, they go on from there, and a change the
+    /// game made to them meanwhile reaches the simulation at that first step. What rested on
+    /// them from outside `root` falls. Until StopPausing(root).
     void PauseWhileHidden(const SceneObject& root, const SceneObject& watched);
     void StopPausing(const SceneObject& root);
     /// True only while the simulation itself runs (inside FixedStep).

@@ -67,7 +67,7 @@ PhysicsWorld::Impl::Impl() {
 
 PhysicsWorld::Impl::~Impl() {
     for (auto& b : bodies) {
-        if (b->object) world.removeRigidBody(b->object.get());
+        LeaveWorld(*b);
         for (Collider* c : b->colliders) {
             c->body_ = nullptr;
             c->world_ = nullptr;
@@ -117,11 +117,22 @@ void PhysicsWorld::Impl::WakeTouching(const btCollisionObject* object) {
     }
 }
 
+void PhysicsWorld::Impl::JoinWorld(PhysicsBody& b) {
+    if (b.inWorld || !b.object) return;
+    world.addRigidBody(b.object.get(), btBroadphaseProxy::DefaultFilter,
+                       btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+}
+
+void PhysicsWorld::Impl::LeaveWorld(PhysicsBody& b) {
+    if (!b.inWorld) return;
+    world.removeRigidBody(b.object.get());
+    b.inWorld = false;
+}
+
 void PhysicsWorld::Impl::DestroyBody(PhysicsBody& b) {
-    if (b.object) {
-        WakeTouching(b.object.get());
-        world.removeRigidBody(b.object.get());
-    }
+    if (b.inWorld) WakeTouching(b.object.get());
+    LeaveWorld(b);
     if (b.trigger) --triggerBodies;
     std::erase_if(overlaps,
                   [&](const auto& p) { return p.first == b.serial || p.second == b.serial; });
@@ -240,8 +251,8 @@ void PhysicsWorld::Impl::Build(PhysicsBody& b) {
     if (b.object) {
         linear = b.object->getLinearVelocity();
         angular = b.object->getAngularVelocity();
-        WakeTouching(b.object.get());
-        world.removeRigidBody(b.object.get());
+        if (b.inWorld) WakeTouching(b.object.get());
+        LeaveWorld(b);
         b.object.reset();
     }
     b.shape.reset();
@@ -342,7 +353,8 @@ void PhysicsWorld::Impl::Build(PhysicsBody& b) {
         }
     }
     ApplyMaterial(b);
-    world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // A body under a hidden part of the scene waits outside the world until it is shown.
+    if (!b.paused) JoinWorld(b);
     if (dynamic) {
         body.setGravity(rb->useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
         if (wasDynamic) {

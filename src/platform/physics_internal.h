@@ -96,10 +96,11 @@ struct PhysicsBody {
     float appliedSleepAngular = -1;
     // Asleep through the whole step and left where it was: its object needs no write-back.
     bool restedThroughStep = false;
-    // Under a part of the scene nobody looks at (PhysicsWorld::SetPaused).
+    // Under a part of the scene nobody looks at (PhysicsWorld::PauseWhileHidden): out of the
+    // simulation, and neither read nor written, until it is shown again.
     bool paused = false;
-    // Paused and at rest: skipped by this step's reading and writing.
-    bool skipped = false;
+    // In the simulation's world now: added and not paused.
+    bool inWorld = false;
 
     // The Rigidbody's fields the body was built with.
     float builtMass = 0;
@@ -230,6 +231,10 @@ struct PhysicsWorld::Impl {
     void WakeTouching(const btCollisionObject* object);
     // Drops the body's contact points (and what they learnt), as a fresh body has none.
     void ForgetContacts(PhysicsBody& b);
+    // Puts the body's simulation object into the world, or takes it out (keeping its place,
+    // speeds and sleep for when it comes back).
+    void JoinWorld(PhysicsBody& b);
+    void LeaveWorld(PhysicsBody& b);
     void DestroyBody(PhysicsBody& b);
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
@@ -265,7 +270,7 @@ struct PhysicsWorld::Impl {
     void Refilter(const std::vector<PhysicsBody*>& affected);
 
     // --- The step ---
-    // The parts of the scene whose resting bodies are left alone while something is hidden.
+    // The parts of the scene taken out of the simulation while something is hidden.
     struct Pause {
         const SceneObject* root;
         const SceneObject* watched;
@@ -276,12 +281,6 @@ struct PhysicsWorld::Impl {
     void MarkPaused(const SceneObject* root, bool paused);
     static bool Under(const SceneObject& o, const SceneObject* root);
 
-    // Static, or asleep with no move of the game's under way.
-    static bool AtRest(const PhysicsBody& b) {
-        return b.kind == BodyKind::Static ||
-               (b.object->getActivationState() == ISLAND_SLEEPING && !b.hasTarget &&
-                b.moveStepsLeft == 0);
-    }
     void PreStep();
     void PostStep();
     static Collider* ColliderAt(const PhysicsBody& b, int childIndex);

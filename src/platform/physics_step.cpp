@@ -24,7 +24,8 @@ void PhysicsWorld::Impl::ForgetEnters(const Collider* c) {
 void PhysicsWorld::Impl::Teleport(PhysicsBody& b, const btTransform& t) {
     b.object->setWorldTransform(t);
     b.object->setInterpolationWorldTransform(t);
-    world.updateSingleAabb(b.object.get());
+    // Out of the world it has no bounds there; it takes them from its place when it enters.
+    if (b.inWorld) world.updateSingleAabb(b.object.get());
 }
 
 void PhysicsWorld::Impl::ForgetContacts(PhysicsBody& b) {
@@ -79,7 +80,7 @@ void PhysicsWorld::Impl::StartMove(PhysicsBody& b, int steps) {
 void PhysicsWorld::Impl::SpreadFrameMoves(int steps) {
     for (auto& owned : bodies) {
         PhysicsBody& b = *owned;
-        if (b.kind != BodyKind::Kinematic || b.trigger || (b.paused && AtRest(b))) continue;
+        if (b.kind != BodyKind::Kinematic || b.trigger || b.paused) continue;
         const Vec3 position = b.owner->Position();
         const Quat rotation = b.owner->Rotation();
         if (!(position == b.lastPosition && rotation == b.lastRotation)) {
@@ -214,8 +215,7 @@ void PhysicsWorld::Impl::PreStep() {
     // A collider that became or stopped being a trigger changes body.
     std::vector<Collider*> flipped;
     for (auto& b : bodies) {
-        b->skipped = b->paused && AtRest(*b);
-        if (b->skipped) continue;
+        if (b->paused) continue;
         for (Collider* c : b->colliders)
             if (c->isTrigger != b->trigger) flipped.push_back(c);
     }
@@ -225,7 +225,7 @@ void PhysicsWorld::Impl::PreStep() {
     }
 
     for (auto& b : bodies)
-        if (!b->skipped && NeedsRebuild(*b)) {
+        if (!b->paused && NeedsRebuild(*b)) {
             Build(*b);
             ReadPose(*b);
         }
@@ -233,7 +233,7 @@ void PhysicsWorld::Impl::PreStep() {
     std::vector<PhysicsBody*> relayered;
     for (auto& owned : bodies) {
         PhysicsBody& b = *owned;
-        if (b.skipped) continue;
+        if (b.paused) continue;
         const int layer = ClampLayer(b.owner->Layer());
         if (layer != b.layer) {
             b.layer = layer;
@@ -252,7 +252,7 @@ void PhysicsWorld::Impl::PreStep() {
 void PhysicsWorld::Impl::PostStep() {
     for (auto& owned : bodies) {
         PhysicsBody& b = *owned;
-        if (b.trigger || b.kind == BodyKind::Static || b.skipped) continue;
+        if (b.trigger || b.kind == BodyKind::Static || b.paused) continue;
         const bool asleep = b.object->getActivationState() == ISLAND_SLEEPING;
         if (b.kind == BodyKind::Dynamic && asleep) Stop(*b.object);
         // Asleep before the step and after it, and not moved by the game: the step left it
@@ -295,6 +295,17 @@ void PhysicsWorld::Impl::CollectEnters() {
         Collider* ca = ColliderAt(*a, touching->m_index0);
         Collider* cb = ColliderAt(*b, touching->m_index1);
         if (ca && cb) pending.push_back({ca, cb});
+    }
+    // A body out of the world touches nothing there, but its overlaps stand still with it: shown
+    // again where it was, it does not enter them a second time.
+    if (!overlaps.empty()) {
+        auto outOfWorld = [this](std::uint64_t serial) {
+            for (const auto& b : bodies)
+                if (b->serial == serial) return b->paused;
+            return false;
+        };
+        for (const auto& key : overlaps)
+            if (outOfWorld(key.first) || outOfWorld(key.second)) now.insert(key);
     }
     overlaps = std::move(now);
 }
@@ -367,8 +378,7 @@ void PhysicsWorld::RestartSimulation() {
     fresh->pending = std::move(impl_->pending);
     std::vector<std::unique_ptr<PhysicsBody>> bodies = std::move(impl_->bodies);
     impl_->bodies.clear();
-    for (auto& b : bodies)
-        if (b->object) impl_->world.removeRigidBody(b->object.get());
+    for (auto& b : bodies) impl_->LeaveWorld(*b);
     // By their place in the scene's tree, which no history changes (a board shown later, a
     // table hidden and shown again get new serials, not new places).
     std::vector<std::pair<std::vector<std::size_t>, std::unique_ptr<PhysicsBody>>> placed;
@@ -382,9 +392,7 @@ void PhysicsWorld::RestartSimulation() {
     bodies.clear();
     for (auto& [place, b] : placed) bodies.push_back(std::move(b));
     for (auto& b : bodies)
-        if (b->object)
-            fresh->world.addRigidBody(b->object.get(), btBroadphaseProxy::DefaultFilter,
-                                      btBroadphaseProxy::AllFilter);
+        if (!b->paused) fresh->JoinWorld(*b);
     fresh->bodies = std::move(bodies);
     impl_ = std::move(fresh);
 }
@@ -470,6 +478,12 @@ std::size_t PhysicsWorld::BodyCount() const {
     return impl_->bodies.size();
 }
 
+std::size_t PhysicsWorld::SimulatedBodyCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(impl_->bodies.begin(), impl_->bodies.end(),
+                      [](const auto& b) { return b->inWorld; }));
+}
+
 void PhysicsWorld::PauseWhileHidden(const SceneObject& root, const SceneObject& watched) {
     StopPausing(root);
     impl_->pauses.push_back({&root, &watched, false});
@@ -486,6 +500,25 @@ void PhysicsWorld::StopPausing(const SceneObject& root) {
 void PhysicsWorld::Impl::MarkPaused(const SceneObject* root, bool paused) {
     for (auto& b : bodies)
         if (Under(*b->owner, root)) b->paused = paused;
+    if (!paused) {
+        for (auto& b : bodies)
+            if (!b->paused) JoinWorld(*b);
+        return;
+    }
+    // What stays in the world and rested on a body that leaves must fall; the leaving bodies
+    // keep their sleep for when they come back.
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        PhysicsBody* a = BodyOf(m->getBody0());
+        PhysicsBody* b = BodyOf(m->getBody1());
+        if (!a || !b || a->paused == b->paused) continue;
+        PhysicsBody* staying = a->paused ? b : a;
+        if (staying->kind == BodyKind::Dynamic) staying->object->activate(true);
+    }
+    for (auto& b : bodies)
+        if (b->paused) LeaveWorld(*b);
 }
 
 bool PhysicsWorld::Impl::Under(const SceneObject& o, const SceneObject* root) {

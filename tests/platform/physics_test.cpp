@@ -571,47 +571,83 @@ TEST_F(PhysicsTest, RestingBodiesFollowTheirParentsAndTheirBoxesWhenTheGameChang
     EXPECT_LT(die.Position().y, 0.0f) << Describe(die.Position());
 }
 
-// A paused part of the scene: what moves there still moves until it rests; what rests is left
-// alone, and a change made to it meanwhile reaches the simulation when the pause ends.
-TEST_F(PhysicsTest, APausedTableLetsItsDiceSettleAndTakesChangesOnceShownAgain) {
+// A table nobody looks at is out of the simulation: what flies there stands still in the air,
+// touches nothing, and goes on from there once the table is shown; what rested on it from
+// elsewhere falls; a change made to it meanwhile reaches the simulation when it is shown.
+TEST_F(PhysicsTest, AHiddenTableStandsStillOutOfTheSimulationAndGoesOnOnceShown) {
     SceneObject& table = Runtime().Create("Table");
     SceneObject& top = Runtime().Create("Top", &table);
     top.localPosition = {0, -0.5f, 0};
     top.AddComponent<BoxCollider>(Vec3{40, 1, 40});
     SceneObject& dieObject = Runtime().Create("Die", &table);
-    dieObject.localPosition = {0, 3, 0};
+    dieObject.localPosition = {0, 0.5f, 0};
     dieObject.AddComponent<BoxCollider>();
     Rigidbody& die = dieObject.AddComponent<Rigidbody>();
-    Rigidbody& other = MakeBox(Runtime(), "Elsewhere", {30, 3, 0});
+    Rigidbody& crate = MakeBox(Runtime(), "Crate", {10, 0.5f, 0});  // on the table, not of it
     MakeFloor(Runtime(), -20);
     SceneObject& camera = Runtime().Create("Camera");
-    camera.SetActive(false);
-
     World().PauseWhileHidden(table, camera);
-    Seconds(4);
-    EXPECT_TRUE(die.IsSleeping()) << "a paused die in flight still lands and comes to rest";
-    EXPECT_NEAR(dieObject.Position().y, 0.5f, 0.01f) << Describe(dieObject.Position());
-    EXPECT_LT(other.Position().y, -10.0f) << "what is not paused goes on as ever";
+    Seconds(3);
+    ASSERT_TRUE(die.IsSleeping());
+    ASSERT_TRUE(crate.IsSleeping());
 
-    dieObject.localPosition = {5, 0.5f, 0};
+    // The die is thrown up, and the table hidden before the next step.
+    die.SetPositionAndRotation({0, 3, 0}, Quat::Identity());
+    die.SetVelocity({0, 2, 0});
+    camera.SetActive(false);
+    Rigidbody& dropped = MakeBox(Runtime(), "Dropped", {0, 6, 0});  // above the die, not of it
+    Frames(1);
+    const Vec3 hiddenAt = dieObject.Position();
+    EXPECT_EQ(World().SimulatedBodyCount(), World().BodyCount() - 2) << "the top and the die left";
+    Seconds(2);
+    using Bits = std::array<std::uint32_t, 3>;
+    EXPECT_EQ(std::bit_cast<Bits>(dieObject.Position()), std::bit_cast<Bits>(hiddenAt))
+        << "the hidden die stands still in the air: " << Describe(dieObject.Position());
+    EXPECT_FALSE(die.IsSleeping()) << "and keeps its flight for later";
+    EXPECT_LT(dropped.Position().y, -10.0f) << "a box from elsewhere falls through the hidden die";
+    EXPECT_LT(crate.Position().y, -10.0f) << "what rested on the hidden table falls";
+
+    dieObject.localPosition = {5, 3, 0};
     Frames(10);
-    EXPECT_TRUE(die.IsSleeping());
-    EXPECT_NEAR(die.Position().x, 0.0f, 1e-4f) << "the paused body stays where it rested";
+    EXPECT_NEAR(die.Position().x, 0.0f, 1e-6f) << "the hidden body stays where it stood";
     EXPECT_NEAR(dieObject.localPosition.x, 5.0f, 1e-6f) << "and its object is not written over";
 
     camera.SetActive(true);
     Frames(1);
     EXPECT_NEAR(die.Position().x, 5.0f, 0.01f) << "the move reaches the body once shown";
-    EXPECT_FALSE(die.IsSleeping());
+    Seconds(3);
+    EXPECT_TRUE(die.IsSleeping());
+    EXPECT_NEAR(die.Position().y, 0.5f, 0.01f) << "shown again, the die lands on its table: "
+                                               << Describe(die.Position());
 
     // The pause ends for good with StopPausing, whatever the watched object does.
-    Seconds(3);
     camera.SetActive(false);
     Frames(1);
     dieObject.localPosition = {7, 0.5f, 0};
     World().StopPausing(table);
     Frames(1);
     EXPECT_NEAR(die.Position().x, 7.0f, 0.01f);
+}
+
+// A die that lies in a zone while its table is hidden and shown again does not enter it twice.
+TEST_F(PhysicsTest, AHiddenTableKeepsItsOverlapsForWhenItIsShown) {
+    SceneObject& table = Runtime().Create("Table");
+    SceneObject& zone = Runtime().Create("Zone", &table);
+    zone.AddComponent<BoxCollider>(Vec3{4, 4, 4}, Vec3{}, true);
+    auto& zoneProbe = zone.AddComponent<TriggerProbe>();
+    SceneObject& dieObject = Runtime().Create("Die", &table);
+    dieObject.SetTag("Die");
+    dieObject.AddComponent<BoxCollider>();
+    dieObject.AddComponent<Rigidbody>().useGravity = false;
+    SceneObject& camera = Runtime().Create("Camera");
+    World().PauseWhileHidden(table, camera);
+    Frames(3);
+    ASSERT_EQ(zoneProbe.tags, std::vector<std::string>{"Die"});
+    camera.SetActive(false);
+    Frames(5);
+    camera.SetActive(true);
+    Frames(5);
+    EXPECT_EQ(zoneProbe.tags, std::vector<std::string>{"Die"});
 }
 
 TEST_F(PhysicsTest, TriggerOnAMovingBodyTravelsWithItAndReportsToTheBody) {

@@ -1,11 +1,13 @@
 // The main scene is built anew at every load (PLAY AGAIN reloads it): a reload must give the
-// scene a fresh build gives, and a tap must reach the control a player sees on top.
+// scene a fresh build gives, a tap must reach the control a player sees on top, and only the
+// table on screen takes part in the simulation.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "platform/physics.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
@@ -91,6 +93,26 @@ TEST_F(MainSceneReload, ATapReachesTheControlDrawnOnTopOnTheMenuAndAtEachTable) 
         Tap(control_paths::HelpClose(table));
         ExpectTapsReachTheTopControl("table");
     }
+}
+
+TEST_F(MainSceneReload, OnlyTheTableOnScreenIsSimulated) {
+    Frames(2);
+    const rt::PhysicsWorld& world = rt::PhysicsWorld::Of(Runtime());
+    const std::size_t all = world.BodyCount();
+    const std::size_t atMenu = world.SimulatedBodyCount();
+    ASSERT_LT(atMenu, all);
+    std::size_t tablesOwn = 0;
+    for (SelectGame table : {SelectGame::ColorGame, SelectGame::Pasi}) {
+        SCOPED_TRACE(CanvasOf(table));
+        Reload();
+        OpenTable(table);
+        Frames(2);
+        ASSERT_EQ(world.BodyCount(), all);
+        ASSERT_GT(world.SimulatedBodyCount(), atMenu);
+        tablesOwn += world.SimulatedBodyCount() - atMenu;
+    }
+    EXPECT_EQ(atMenu + tablesOwn, all)
+        << "each table's bodies are simulated while it is shown, and only then";
 }
 
 }  // namespace
