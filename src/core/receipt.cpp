@@ -282,6 +282,27 @@ std::optional<Receipt> Receipt::FromCode(std::string_view code) {
 
 namespace receipts {
 
+namespace {
+
+// The kept receipts as last read, by the text they were read from: every table's results strip
+// reads them at each scene load and at each payout, and the same text reads the same.
+struct KeptRead {
+    std::string text;
+    std::vector<Receipt> receipts;
+    bool everyLineRead = false;
+};
+
+KeptRead& LastRead() {
+    thread_local KeptRead read;
+    return read;
+}
+
+std::optional<Receipt> ReadLine(std::string_view line) {
+    return Receipt::FromJson(nlohmann::json::parse(line, nullptr, false));
+}
+
+}  // namespace
+
 void Keep(const Receipt& receipt) {
     std::string text = rt::SettingsStore::GetString(kKey);
     std::vector<std::string> lines;
@@ -292,28 +313,47 @@ void Keep(const Receipt& receipt) {
         if (end > start) lines.emplace_back(text.substr(start, end - start));
         start = end + 1;
     }
+    KeptRead& read = LastRead();
+    const bool knownBefore = read.everyLineRead && read.text == text &&
+                             read.receipts.size() == lines.size();
     lines.push_back(receipt.ToJson().dump());
-    if (lines.size() > kKept) lines.erase(lines.begin(), lines.end() - static_cast<long>(kKept));
+    std::optional<Receipt> added = ReadLine(lines.back());
+    const std::size_t dropped = lines.size() > kKept ? lines.size() - kKept : 0;
+    lines.erase(lines.begin(), lines.begin() + static_cast<long>(dropped));
     text.clear();
     for (const std::string& line : lines) text += line + '\n';
     rt::SettingsStore::SetString(kKey, text);
     LastCode() = receipt.Code();
+    // What was read before, less what fell off the front, and the line just written.
+    if (knownBefore && added) {
+        read.receipts.erase(read.receipts.begin(),
+                            read.receipts.begin() + static_cast<long>(dropped));
+        read.receipts.push_back(std::move(*added));
+        read.text = std::move(text);
+    } else {
+        read = {};
+    }
 }
 
 std::vector<Receipt> Kept() {
-    const std::string text = rt::SettingsStore::GetString(kKey);
+    std::string text = rt::SettingsStore::GetString(kKey);
+    KeptRead& read = LastRead();
+    if (!read.text.empty() && text == read.text) return read.receipts;
     std::vector<Receipt> out;
+    bool everyLineRead = true;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const auto j = nlohmann::json::parse(text.substr(start, end - start), nullptr, false);
-        if (auto r = Receipt::FromJson(j))
+        if (auto r = ReadLine(std::string_view(text).substr(start, end - start))) {
             out.push_back(std::move(*r));
-        else if (end > start)
+        } else if (end > start) {
+            everyLineRead = false;
             rt::Log::Warning("Receipts: a kept receipt could not be read; it is skipped");
+        }
         start = end + 1;
     }
+    read = {std::move(text), out, everyLineRead};
     return out;
 }
 

@@ -95,6 +95,11 @@ std::filesystem::path FilePath(std::string_view assetName);
 /// False, with one warning, when the asset is missing or not a usable record set.
 template <RecordSet T>
 bool LoadAsset(std::string_view resourcePath, T& set);
+/// The text of the authored asset at `resourcePath`; nullopt when there is none.
+std::optional<std::string> LoadAssetText(std::string_view resourcePath);
+/// LoadAsset with the asset's text already read.
+template <RecordSet T>
+bool ApplyAsset(std::string_view resourcePath, const std::optional<std::string>& text, T& set);
 
 /// Applies JSON text to `set` by the overwrite rules: empty text changes nothing; text that is
 /// not JSON, or a member of the wrong type, changes nothing and logs one warning naming
@@ -140,12 +145,30 @@ std::vector<std::string> TakeUnreadRecords();
 template <RecordSet T>
 T Load(const Rijndael& crypto, std::string_view key, std::string_view resourcePath,
        std::string_view fileName) {
+    // Every load of a scene reads its record sets again, and the same asset and file give the
+    // same set: the last one read whole and without a fault is kept, and copied.
+    struct LastRead {
+        std::string path, asset, file;
+        T set;
+    };
+    thread_local std::optional<LastRead> last;
     T set;
-    LoadAsset(resourcePath, set);
+    const std::optional<std::string> asset = LoadAssetText(resourcePath);
     const std::string name = AssetName(fileName);
     const std::string source = name + ".dat";
-    if (auto text = ReadFile(crypto, key, name))
-        if (!Overwrite(set, *text, source)) SetAsideDamaged(name);
+    const std::optional<std::string> text = ReadFile(crypto, key, name);
+    if (last && asset && text && last->path == resourcePath && last->asset == *asset &&
+        last->file == *text) {
+        set = last->set;
+    } else {
+        const bool authored = ApplyAsset(resourcePath, asset, set);
+        if (text) {
+            if (!Overwrite(set, *text, source))
+                SetAsideDamaged(name);
+            else if (authored)
+                last = LastRead{std::string(resourcePath), *asset, *text, set};
+        }
+    }
     if (const std::string waiting = WaitingText(name); !waiting.empty()) {
         if (Overwrite(set, waiting, source + " (kept in the store)")) {
             std::vector<std::uint8_t> soup;
@@ -202,18 +225,20 @@ bool Overwrite(T& set, std::string_view text, std::string_view source) {
     return Apply(set, Json::parse(text, nullptr, /*allow_exceptions=*/false), source);
 }
 
-std::optional<std::string> LoadAssetText(std::string_view resourcePath);
-
 /// The asset's `text` parsed, kept per resource path for as long as the text read stays the
 /// same: every load of a scene reads its authored assets, and only the first parses them.
 const Json& ParsedAsset(std::string_view resourcePath, const std::string& text);
 
 template <RecordSet T>
-bool LoadAsset(std::string_view resourcePath, T& set) {
+bool ApplyAsset(std::string_view resourcePath, const std::optional<std::string>& text, T& set) {
     set.name = AssetName(resourcePath);
-    const auto text = LoadAssetText(resourcePath);
     if (!text || text->empty()) return false;
     return Apply(set, ParsedAsset(resourcePath, *text), resourcePath);
+}
+
+template <RecordSet T>
+bool LoadAsset(std::string_view resourcePath, T& set) {
+    return ApplyAsset(resourcePath, LoadAssetText(resourcePath), set);
 }
 
 }  // namespace save_files

@@ -92,7 +92,7 @@ void ResultsStrip::MatchReceipts() {
     // The strip's entries have no receipt of their own: each column takes the newest kept
     // receipt of this table that shows what the column shows, so a round kept without one
     // (or whose receipt was not written) leaves that column, and the older ones, without.
-    std::vector<std::pair<std::vector<int>, std::string>> kept;
+    std::vector<std::pair<std::vector<int>, const Receipt*>> kept;
     const std::vector<Receipt> all = receipts::Kept();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (it->round.table != table) continue;
@@ -101,14 +101,14 @@ void ResultsStrip::MatchReceipts() {
             entry.push_back(GameManager::OptionIndexOf(it->colour));
         else
             for (int face : it->faces) entry.push_back(OptionOfDigit(table, face));
-        kept.emplace_back(std::move(entry), it->Code());
+        kept.emplace_back(std::move(entry), &*it);
     }
     codes_.assign(results_.size(), std::string());
     std::size_t next = 0;
     for (std::size_t col = 0; col < results_.size(); ++col) {
         while (next < kept.size() && kept[next].first != results_[col]) ++next;
         if (next == kept.size()) break;
-        codes_[col] = kept[next++].second;
+        codes_[col] = kept[next++].second->Code();
     }
 }
 

@@ -30,7 +30,15 @@ public:
         Instance = this;
         ClearOnDestroy(Instance);
     }
-    void Start() override { colorDice = Object().GetRuntime().FindAll<ColorDice>(); }
+    void Start() override {
+        // The table's own dice, which its controller holds from the build; a search of the
+        // whole scene at every load finds no others.
+        if (const ColorGameManager* m = ColorGameManager::Instance)
+            colorDice.assign(m->colorDices.begin(), m->colorDices.end());
+        else
+            colorDice = Object().GetRuntime().FindAll<ColorDice>();
+        std::erase(colorDice, nullptr);
+    }
     void Update() override {
         dice::RefreshAndWatch(round_state::State(), ColorGameManager::Instance,
                               &ColorGameManager::idColorNames,

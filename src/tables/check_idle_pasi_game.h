@@ -30,7 +30,15 @@ public:
         Instance = this;
         ClearOnDestroy(Instance);
     }
-    void Start() override { numberDice = Object().GetRuntime().FindAll<NumberDice>(); }
+    void Start() override {
+        // The table's own dice, which its controller holds from the build; a search of the
+        // whole scene at every load finds no others.
+        if (const NumberGameManager* m = NumberGameManager::Instance)
+            numberDice.assign(m->numberDices.begin(), m->numberDices.end());
+        else
+            numberDice = Object().GetRuntime().FindAll<NumberDice>();
+        std::erase(numberDice, nullptr);
+    }
     void Update() override {
         dice::RefreshAndWatch(round_state::State(), NumberGameManager::Instance,
                               &NumberGameManager::idNumberNames,

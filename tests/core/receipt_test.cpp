@@ -207,12 +207,35 @@ TEST(Receipts, TheLastHundredAreKeptOldestFirst) {
         r.round.seed = k;
         r.commitment = round_seed::CommitmentOf(k);
         receipts::Keep(r);
+        // Read between keeps, as the results strips read them at every payout.
+        if (k % 7 == 0) {
+            ASSERT_EQ(receipts::Kept().back().round.seed, k);
+        }
     }
     const std::vector<Receipt> kept = receipts::Kept();
     ASSERT_EQ(kept.size(), receipts::kKept);
     EXPECT_EQ(kept.front().round.seed, 6u);
     EXPECT_EQ(kept.back().round.seed, 105u);
     EXPECT_EQ(receipts::LastCode(), kept.back().Code());
+    // What is read is what the store holds, line by line.
+    const std::string text = rt::SettingsStore::GetString(receipts::kKey);
+    std::vector<std::string> stored, read;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        stored.push_back(text.substr(at, end - at));
+    }
+    for (const Receipt& k : kept) read.push_back(k.ToJson().dump());
+    EXPECT_EQ(read, stored);
+    {
+        // Another store (another data folder) reads its own.
+        auto other = rt::SettingsDatabase::InMemory("other receipts");
+        rt::SettingsStore::Install(other.get());
+        EXPECT_TRUE(receipts::Kept().empty());
+        receipts::Keep(r);
+        EXPECT_EQ(receipts::Kept().size(), 1u);
+        rt::SettingsStore::Install(store.get());
+        EXPECT_EQ(receipts::Kept().size(), receipts::kKept);
+    }
     // A damaged line is skipped, the others still read.
     rt::SettingsStore::SetString(receipts::kKey, rt::SettingsStore::GetString(receipts::kKey) + "{oops\n");
     EXPECT_EQ(receipts::Kept().size(), receipts::kKept);
