@@ -15,6 +15,8 @@ struct State {
     // The last seed committed to, shown until the next one replaces it, and its commitment.
     std::optional<std::uint64_t> shown;
     std::string commitment;
+    // What the table shows of it, read every frame: made once per commitment.
+    std::string shownText;
     std::optional<RoundRecord> flight;
     rt::RandomStream generator;
 };
@@ -51,6 +53,7 @@ void StartRun(std::optional<std::uint64_t> gameSeed) {
     s.table = SelectGame::None;
     s.seed.reset();
     s.shown.reset();
+    s.shownText.clear();
     s.flight.reset();
 }
 
@@ -61,6 +64,7 @@ void Open(SelectGame table) {
     s.seed = Draw(s);
     s.shown = s.seed;
     s.commitment = CommitmentOf(*s.seed);
+    s.shownText = "Round " + s.commitment.substr(0, 12);
     s.flight.reset();
 }
 
@@ -70,6 +74,7 @@ void UseNext(std::uint64_t seed) {
     // A seed already committed gives way, so the next window opens with this one.
     s.seed.reset();
     s.shown.reset();
+    s.shownText.clear();
     s.flight.reset();
 }
 
@@ -83,9 +88,8 @@ std::string Commitment() {
     return s.shown ? s.commitment : std::string();
 }
 
-std::string ShownText() {
-    const std::string c = Commitment();
-    return c.empty() ? std::string() : "Round " + c.substr(0, 12);
+const std::string& ShownText() {
+    return Current().shownText;
 }
 
 std::string CommitmentOf(std::uint64_t seed) {

@@ -31,7 +31,7 @@ bool IsOpen(SelectGame table);
 /// hex digits; empty before the first.
 std::string Commitment();
 /// "Round " and the first 12 hex digits of the commitment, as the table shows it.
-std::string ShownText();
+const std::string& ShownText();
 /// SHA-256 of the seed written as decimal digits, as 64 lowercase hex digits.
 std::string CommitmentOf(std::uint64_t seed);
 

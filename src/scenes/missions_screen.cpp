@@ -35,8 +35,16 @@ public:
     MissionObject* card = nullptr;
     rt::Text* label = nullptr;
     void Update() override {
-        if (card && label) label->text = "/ " + std::to_string(card->missionGoalNum);
+        // Read every frame, written when the goal changes.
+        if (!card || !label || (shown_ && card->missionGoalNum == shownGoal_)) return;
+        shown_ = true;
+        shownGoal_ = card->missionGoalNum;
+        label->text = "/ " + std::to_string(shownGoal_);
     }
+
+private:
+    bool shown_ = false;
+    int shownGoal_ = 0;
 };
 
 /// Lays a panel's cards out in a column, in their order inside it.
@@ -152,7 +160,14 @@ public:
                 MissionManager::Instance->OnPress_MissionActiveTab(TabIndexOf(atTable) + 1);
         }
         shownTable_ = beside ? atTable : SelectGame::None;
-        if (tableText) tableText->text = TitleShown();
+        if (tableText) {
+            const int tab = TabShown();
+            if (tab != titleTab_) {
+                titleTab_ = tab;
+                tableText->text =
+                    tab < 0 ? "" : std::string(RecordOf(kTabTables[tab]).title) + " MISSIONS";
+            }
+        }
     }
 
 private:
@@ -166,11 +181,11 @@ private:
                                               : ui->pasiGameCanvas;
     }
     // The title of the table whose container the tab bar shows.
-    std::string TitleShown() const {
+    // The tab whose missions show (0 to 2), or -1.
+    int TabShown() const {
         for (int i = 0; i < 3; ++i)
-            if (tabs && tabs->tabContents[static_cast<std::size_t>(i)]->ActiveSelf())
-                return std::string(RecordOf(kTabTables[i]).title) + " MISSIONS";
-        return "";
+            if (tabs && tabs->tabContents[static_cast<std::size_t>(i)]->ActiveSelf()) return i;
+        return -1;
     }
     SelectGame TableOnScreen() const {
         const auto shown = [](const rt::SceneObject* o) { return o && o->ActiveInHierarchy(); };
@@ -180,6 +195,7 @@ private:
         return SelectGame::None;
     }
     SelectGame shownTable_ = SelectGame::None;
+    int titleTab_ = -2;  // the tab the title names; none written yet
 };
 
 void BuildMissionsScreen(rt::Runtime& rt, MainScene& scene) {

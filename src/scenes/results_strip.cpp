@@ -130,7 +130,10 @@ void ResultsStrip::Update() {
                               round->GetGameState() == GameState::Waiting && !round->stakesFixed;
     // The seed is committed before any stake can be placed, and stands until the payout.
     if (takingStakes) round_seed::Open(table);
-    if (commitmentText && round_seed::IsOpen(table)) commitmentText->text = round_seed::ShownText();
+    if (commitmentText && round_seed::IsOpen(table)) {
+        const std::string& shown = round_seed::ShownText();
+        if (commitmentText->text != shown) commitmentText->text = shown;
+    }
 }
 
 void ResultsStrip::Load() {
