@@ -181,7 +181,7 @@ public:
     /// Teleports the body and its object, stops it (zero velocity and spin) and wakes it.
     void SetPositionAndRotation(Vec3 position, Quat rotation);
     /// Where the body was placed when it first took part in the world: its authored place,
-    /// whatever it did since (a die that settled in its cup while its table was hidden).
+    /// whatever it did since (a die that settled in its cup, or was thrown).
     Vec3 FirstPosition() const { return firstPosition_; }
     Quat FirstRotation() const { return firstRotation_; }
 

@@ -31,13 +31,8 @@ public:
         ClearOnDestroy(Instance);
     }
     void Start() override {
-        // The table's own dice, which its controller holds from the build; a search of the
-        // whole scene at every load finds no others.
-        if (const ColorGameManager* m = ColorGameManager::Instance)
-            colorDice.assign(m->colorDices.begin(), m->colorDices.end());
-        else
-            colorDice = Object().GetRuntime().FindAll<ColorDice>();
-        std::erase(colorDice, nullptr);
+        colorDice = dice::WatchedDice(ColorGameManager::Instance, &ColorGameManager::colorDices,
+                                     Object().GetRuntime());
     }
     void Update() override {
         dice::RefreshAndWatch(round_state::State(), ColorGameManager::Instance,

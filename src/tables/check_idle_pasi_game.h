@@ -31,13 +31,8 @@ public:
         ClearOnDestroy(Instance);
     }
     void Start() override {
-        // The table's own dice, which its controller holds from the build; a search of the
-        // whole scene at every load finds no others.
-        if (const NumberGameManager* m = NumberGameManager::Instance)
-            numberDice.assign(m->numberDices.begin(), m->numberDices.end());
-        else
-            numberDice = Object().GetRuntime().FindAll<NumberDice>();
-        std::erase(numberDice, nullptr);
+        numberDice = dice::WatchedDice(NumberGameManager::Instance, &NumberGameManager::numberDices,
+                                      Object().GetRuntime());
     }
     void Update() override {
         dice::RefreshAndWatch(round_state::State(), NumberGameManager::Instance,

@@ -15,6 +15,7 @@
 #include "core/round_seed.h"
 #include "platform/math.h"
 #include "platform/physics.h"
+#include "platform/runtime.h"
 #include "platform/scene_object.h"
 
 namespace dice {
@@ -164,6 +165,18 @@ bool MarkOffBoard(rt::SceneObject& body, bool& dieFlag, bool* tableFlag, bool re
 /// die is done, and every `maxTime` seconds forces each die lying flat to sleep.
 void WatchIdle(GameState state, float& resetTimer, float maxTime, bool timesUp,
                const std::array<bool, 3>& done, const std::vector<rt::SceneObject*>& dice);
+
+/// The dice an idle watch looks after: its table's own, which the controller holds from the
+/// build (a search of the whole scene at every load finds no others), or, with no controller,
+/// every such die of the scene.
+template <class Die, class Round>
+std::vector<Die*> WatchedDice(const Round* round, std::array<Die*, 3> Round::*dice,
+                              const rt::Runtime& runtime) {
+    std::vector<Die*> out = round ? std::vector<Die*>((round->*dice).begin(), (round->*dice).end())
+                                  : runtime.template FindAll<Die>();
+    std::erase(out, nullptr);
+    return out;
+}
 
 /// The idle watch of a table, one frame: copies the controller's complete flags and recorded
 /// faces into the watch's own, then watches the dice (below).
