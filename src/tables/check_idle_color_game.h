@@ -32,7 +32,7 @@ public:
     }
     void Start() override {
         colorDice = dice::WatchedDice(ColorGameManager::Instance, &ColorGameManager::colorDices,
-                                     Object().GetRuntime());
+                                      Object().GetRuntime());
     }
     void Update() override {
         dice::RefreshAndWatch(round_state::State(), ColorGameManager::Instance,

@@ -32,7 +32,7 @@ public:
     }
     void Start() override {
         numberDice = dice::WatchedDice(NumberGameManager::Instance, &NumberGameManager::numberDices,
-                                      Object().GetRuntime());
+                                       Object().GetRuntime());
     }
     void Update() override {
         dice::RefreshAndWatch(round_state::State(), NumberGameManager::Instance,
