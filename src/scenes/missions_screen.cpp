@@ -2,6 +2,7 @@
 // the board stands in the left third of its screen with that table's missions, so that table's
 // wins count; from the menu the same board opens as the missions screen, with a tab per table,
 // the balances and BACK.
+#include <array>
 #include <string>
 
 #include "core/audio_manager.h"
@@ -172,7 +173,9 @@ public:
 
 private:
     bool VerdictShown(SelectGame table) const {
-        const rt::SceneObject* panel = TableCanvas(table)->FindPath("Verdict/VerdictPanel");
+        // Looked up once found: the panel lives as long as its table's canvas.
+        const rt::SceneObject*& panel = verdictPanels_[static_cast<std::size_t>(table)];
+        if (!panel) panel = TableCanvas(table)->FindPath("Verdict/VerdictPanel");
         return panel && panel->ActiveInHierarchy();
     }
     rt::SceneObject* TableCanvas(SelectGame table) const {
@@ -196,6 +199,7 @@ private:
     }
     SelectGame shownTable_ = SelectGame::None;
     int titleTab_ = -2;  // the tab the title names; none written yet
+    mutable std::array<const rt::SceneObject*, 4> verdictPanels_{};  // by SelectGame
 };
 
 void BuildMissionsScreen(rt::Runtime& rt, MainScene& scene) {

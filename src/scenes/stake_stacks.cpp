@@ -54,6 +54,8 @@ void StakeStacks::Update() {
     for (std::size_t k = 0; k < 6; ++k) {
         const std::int64_t coins = settled_ ? paid_[k] : (desk ? desk->StandingStake(k) : 0);
         const int n = ChipsFor(coins);
+        if (n == laidOut_[k]) continue;
+        laidOut_[k] = n;
         if (stacks[k] && stacks[k]->ActiveSelf() != (n > 0)) stacks[k]->SetActive(n > 0);
         for (int c = 0; c < kMostChips; ++c) {
             rt::SceneObject* chip = chips[k][static_cast<std::size_t>(c)];

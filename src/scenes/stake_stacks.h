@@ -37,6 +37,8 @@ private:
     void RoundResult_Published(const RoundResult& result);
     bool settled_ = false;
     std::array<std::int64_t, 6> paid_{};
+    // The chips each option's stack was last given, so a frame that changes none touches none.
+    std::array<int, 6> laidOut_{-1, -1, -1, -1, -1, -1};
 };
 
 /// Builds `table`'s six stacks on the mat under `world`, on the corner of each square nearest
