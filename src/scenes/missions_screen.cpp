@@ -3,6 +3,7 @@
 // wins count; from the menu the same board opens as the missions screen, with a tab per table,
 // the balances and BACK.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/audio_manager.h"
@@ -37,15 +38,13 @@ public:
     rt::Text* label = nullptr;
     void Update() override {
         // Read every frame, written when the goal changes.
-        if (!card || !label || (shown_ && card->missionGoalNum == shownGoal_)) return;
-        shown_ = true;
+        if (!card || !label || shownGoal_ == card->missionGoalNum) return;
         shownGoal_ = card->missionGoalNum;
-        label->text = "/ " + std::to_string(shownGoal_);
+        label->text = "/ " + std::to_string(*shownGoal_);
     }
 
 private:
-    bool shown_ = false;
-    int shownGoal_ = 0;
+    std::optional<int> shownGoal_;  // none written yet
 };
 
 /// Lays a panel's cards out in a column, in their order inside it.
@@ -163,7 +162,7 @@ public:
         shownTable_ = beside ? atTable : SelectGame::None;
         if (tableText) {
             const int tab = TabShown();
-            if (tab != titleTab_) {
+            if (titleTab_ != tab) {
                 titleTab_ = tab;
                 tableText->text =
                     tab < 0 ? "" : std::string(RecordOf(kTabTables[tab]).title) + " MISSIONS";
@@ -198,7 +197,7 @@ private:
         return SelectGame::None;
     }
     SelectGame shownTable_ = SelectGame::None;
-    int titleTab_ = -2;  // the tab the title names; none written yet
+    std::optional<int> titleTab_;  // the tab the title names; none written yet
     mutable std::array<const rt::SceneObject*, 4> verdictPanels_{};  // by SelectGame
 };
 
