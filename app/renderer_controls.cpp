@@ -302,7 +302,7 @@ void Renderer::DrawImage(const rt::Image& image, const SDL_FRect& px, Color colo
     const int n = SpriteCache::kSpriteSize;
     if (amount >= 1) {
         // A picture turned about the screen's axis (a shaking gift box) is drawn turned.
-        const rt::Vec3 right = image.Object().localRotation * rt::Vec3::Right();
+        const rt::Vec3 right = image.Object().LocalRotation() * rt::Vec3::Right();
         const double angle = -std::atan2(right.y, right.x) * 57.29577951308232;
         if (std::abs(angle) > 0.01)
             SDL_RenderCopyExF(sdl_, tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);

@@ -32,7 +32,7 @@ SDL_FRect WordsBox(const rt::Text& text, const Letterbox& layout, float shrink) 
     SDL_FRect box = layout.ToPixels(r);
     // A scaled label grows away from the side its words are aligned to, so a left-aligned
     // balance that pops keeps its first letter where it stood.
-    const float own = text.Object().localScale.x;
+    const float own = text.Object().LocalScale().x;
     if (own > 0 && own != 1 && text.align != rt::TextAlign::Center) {
         const float grown = (box.w - box.w / own) * 0.5f;
         box.x += text.align == rt::TextAlign::Left ? grown : -grown;

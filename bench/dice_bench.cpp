@@ -64,6 +64,12 @@ bool StartPlaying(rt::Runtime& rt, const std::string& table, const std::string& 
     return UIManager::instance->GetGameState() == GameState::Playing;
 }
 
+// The timed loop's frame, kept out of line so that a profiler can collect it alone
+// (`valgrind --tool=callgrind --toggle-collect='*TimedFrame*'`), without the table's start.
+[[gnu::noinline]] void TimedFrame(rt::Runtime& rt) {
+    rt.Step(kFrame);
+}
+
 // Throws the three bodies down the chute again, each with its own spin.
 void Launch(const std::array<rt::Rigidbody*, 3>& bodies, rt::Vec3 origin, int round) {
     for (std::size_t i = 0; i < 3; ++i) {
@@ -100,7 +106,7 @@ void FrameWithDiceTumbling(benchmark::State& state, const std::string& table,
             Manager::Instance->playingSeconds = 0;
             state.ResumeTiming();
         }
-        rt.Step(kFrame);
+        TimedFrame(rt);
     }
     state.counters["playing"] = UIManager::instance->GetGameState() == GameState::Playing ? 1 : 0;
     state.counters["bodies"] = static_cast<double>(rt::PhysicsWorld::Of(rt).SimulatedBodyCount());

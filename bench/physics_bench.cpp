@@ -24,7 +24,7 @@ constexpr float kStep = 1.0f / 60.0f;
 
 SceneObject& StaticBox(rt::Runtime& runtime, const char* name, Vec3 position, Vec3 size) {
     SceneObject& box = runtime.Create(name);
-    box.localPosition = position;
+    box.SetLocalPosition(position);
     box.AddComponent<BoxCollider>(size);
     return box;
 }

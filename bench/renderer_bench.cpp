@@ -32,7 +32,7 @@ constexpr std::array<const char*, 6> kWords{"BERDE", "PULA", "ASUL", "DILAW", "R
 rt::MeshRenderer& Mesh(rt::Runtime& rt, const char* name, rt::MeshShape shape, rt::Vec3 at,
                        rt::Vec3 size, Color color) {
     rt::SceneObject& o = rt.Create(name);
-    o.localPosition = at;
+    o.SetLocalPosition(at);
     auto& m = o.AddComponent<rt::MeshRenderer>();
     m.shape = shape;
     m.size = size;
@@ -84,7 +84,7 @@ rt::Button& Btn(rt::Runtime& rt, rt::SceneObject& parent, rt::Rect r, Color c,
 /// Builds a Rivod Ozoz table as the game shows it: returns the three dice.
 std::array<rt::SceneObject*, 3> BuildBenchTable(rt::Runtime& rt) {
     rt::SceneObject& camera = rt.Create("Camera");
-    camera.localPosition = {0, 7.2f, -8.2f};
+    camera.SetLocalPosition({0, 7.2f, -8.2f});
     camera.SetLocalEuler({38, 0, 0});
     camera.AddComponent<rt::Camera>().fieldOfView = 42;
     // The highest quality level, with the camera's post-processing on.

@@ -223,7 +223,7 @@ ColliderSnapshot PhysicsWorld::Impl::Snapshot(const Collider& c, const SceneObje
     c.Box(s.size, s.center);
     s.lossyScale = c.Object().LossyScale();
     for (const SceneObject* o = &c.Object(); o && o != &owner; o = o->Parent())
-        s.chain.push_back({o->localPosition, o->localRotation, o->localScale});
+        s.chain.push_back({o->LocalPosition(), o->LocalRotation(), o->LocalScale()});
     return s;
 }
 
@@ -238,8 +238,8 @@ bool PhysicsWorld::Impl::Unchanged(const Collider& c, const ColliderSnapshot& s,
     for (const SceneObject* o = &c.Object(); o && o != &owner; o = o->Parent(), ++i) {
         if (i >= s.chain.size()) return false;
         const detail::LocalPose& pose = s.chain[i];
-        if (!(o->localPosition == pose.position && o->localRotation == pose.rotation &&
-              o->localScale == pose.scale))
+        if (!(o->LocalPosition() == pose.position && o->LocalRotation() == pose.rotation &&
+              o->LocalScale() == pose.scale))
             return false;
     }
     return i == s.chain.size();

@@ -42,12 +42,12 @@ struct LocalBits {
     Vec3 scale;
 };
 inline LocalBits LocalOf(const SceneObject& o) {
-    return {o.localPosition, o.localRotation, o.localScale};
+    return {o.LocalPosition(), o.LocalRotation(), o.LocalScale()};
 }
 inline bool SameLocal(const SceneObject& o, const LocalBits& bits) {
-    return std::memcmp(&bits.position, &o.localPosition, sizeof(Vec3)) == 0 &&
-           std::memcmp(&bits.rotation, &o.localRotation, sizeof(Quat)) == 0 &&
-           std::memcmp(&bits.scale, &o.localScale, sizeof(Vec3)) == 0;
+    return std::memcmp(&bits.position, &o.LocalPosition(), sizeof(Vec3)) == 0 &&
+           std::memcmp(&bits.rotation, &o.LocalRotation(), sizeof(Quat)) == 0 &&
+           std::memcmp(&bits.scale, &o.LocalScale(), sizeof(Vec3)) == 0;
 }
 struct PoseLink {
     const SceneObject* object;

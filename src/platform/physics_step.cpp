@@ -43,8 +43,8 @@ void PhysicsWorld::Impl::WriteBack(PhysicsBody& b) {
     const Quat rotation = FromBt(t.getRotation());
     SceneObject* parent = o.Parent();
     if (!parent) {
-        o.localPosition = position;
-        o.localRotation = rotation;
+        o.SetLocalPosition(position);
+        o.SetLocalRotation(rotation);
         b.lastPosition = position;
         b.lastRotation = rotation;
         return;
@@ -52,11 +52,11 @@ void PhysicsWorld::Impl::WriteBack(PhysicsBody& b) {
     const SceneObject::WorldPose up = parent->World();
     const Vec3 rel = up.rotation.Inverse() * (position - up.position);
     const Vec3 s = up.scale;
-    o.localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
-                       s.z != 0 ? rel.z / s.z : 0};
-    o.localRotation = (up.rotation.Inverse() * rotation).Normalized();
-    b.lastPosition = up.position + up.rotation * Scale(up.scale, o.localPosition);
-    b.lastRotation = up.rotation * o.localRotation;
+    o.SetLocalPosition(
+        {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0});
+    o.SetLocalRotation((up.rotation.Inverse() * rotation).Normalized());
+    b.lastPosition = up.position + up.rotation * Scale(up.scale, o.LocalPosition());
+    b.lastRotation = up.rotation * o.LocalRotation();
 }
 
 void PhysicsWorld::Impl::Stop(btRigidBody& body) {

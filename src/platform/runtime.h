@@ -14,6 +14,7 @@
 // Exactly one runtime is current at a time; game code reaches it through Runtime::Current().
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -171,6 +172,7 @@ private:
     bool Due(const WaitCondition& w, bool endOfFrame) const;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::uint64_t lastTransformStamp_ = 0;  // SceneObject::TransformStamp's source
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<Component*> awaitingAwake_;

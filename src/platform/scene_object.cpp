@@ -1,13 +1,44 @@
 #include "platform/scene_object.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/runtime.h"
 
 namespace rt {
 
 SceneObject::SceneObject(Runtime& runtime, std::string name)
-    : runtime_(runtime), name_(std::move(name)) {}
+    : runtime_(runtime), name_(std::move(name)) {
+    TakeTransformStamp();
+}
+
+void SceneObject::TakeTransformStamp() {
+    transformStamp_ = ++runtime_.lastTransformStamp_;
+}
+
+namespace {
+
+// Bit for bit: a write of the same value keeps the stamp, one of -0 over 0 takes a new one.
+template <class T>
+bool SetBits(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return false;
+    field = value;
+    return true;
+}
+
+}  // namespace
+
+void SceneObject::SetLocalPosition(const Vec3& position) {
+    if (SetBits(localPosition_, position)) TakeTransformStamp();
+}
+
+void SceneObject::SetLocalRotation(const Quat& rotation) {
+    if (SetBits(localRotation_, rotation)) TakeTransformStamp();
+}
+
+void SceneObject::SetLocalScale(const Vec3& scale) {
+    if (SetBits(localScale_, scale)) TakeTransformStamp();
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -125,22 +156,22 @@ void SceneObject::SetSiblingIndex(std::size_t index) {
 }
 
 SceneObject::WorldPose SceneObject::World() const {
-    if (!parent_) return {localPosition, localRotation, localScale};
+    if (!parent_) return {localPosition_, localRotation_, localScale_};
     const WorldPose up = parent_->World();
-    return {up.position + up.rotation * Scale(up.scale, localPosition), up.rotation * localRotation,
-            Scale(up.scale, localScale)};
+    return {up.position + up.rotation * Scale(up.scale, localPosition_),
+            up.rotation * localRotation_, Scale(up.scale, localScale_)};
 }
 
 Vec3 SceneObject::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 Quat SceneObject::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation : localRotation;
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
 }
 
 Vec3 SceneObject::LossyScale() const {
-    return parent_ ? Scale(parent_->LossyScale(), localScale) : localScale;
+    return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
@@ -150,18 +181,18 @@ Vec3 SceneObject::TransformPoint(Vec3 local) const {
 
 void SceneObject::SetPosition(Vec3 world) {
     if (!parent_) {
-        localPosition = world;
+        SetLocalPosition(world);
         return;
     }
     const WorldPose up = parent_->World();
     const Vec3 rel = up.rotation.Inverse() * (world - up.position);
     const Vec3 s = up.scale;
-    localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
-                     s.z != 0 ? rel.z / s.z : 0};
+    SetLocalPosition(
+        {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0});
 }
 
 void SceneObject::SetRotation(Quat world) {
-    localRotation = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
+    SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

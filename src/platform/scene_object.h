@@ -5,6 +5,7 @@
 // its whole subtree; a hidden object's components get no calls and its routines end.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,9 +71,16 @@ public:
     Runtime& GetRuntime() const { return runtime_; }
 
     // Transform: local values, world values derived through the parents.
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale = Vec3::One();
+    const Vec3& LocalPosition() const { return localPosition_; }
+    const Quat& LocalRotation() const { return localRotation_; }
+    const Vec3& LocalScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& position);
+    void SetLocalRotation(const Quat& rotation);
+    void SetLocalScale(const Vec3& scale);
+    /// Taken anew whenever a local value gets other bits, and never shared by two objects of
+    /// one runtime: a reader that kept the object and its stamp knows its local transform is
+    /// the same while the stamp is, without comparing ten floats.
+    std::uint64_t TransformStamp() const { return transformStamp_; }
 
     /// World position, rotation and scale, worked out together in one walk up the parents.
     struct WorldPose {
@@ -86,7 +94,7 @@ public:
     Vec3 LossyScale() const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
-    void SetLocalEuler(Vec3 degrees) { localRotation = Quat::Euler(degrees); }
+    void SetLocalEuler(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
@@ -141,6 +149,7 @@ private:
     void RefreshActiveInHierarchy(bool parentActive);
     /// The children as they are now, for walks whose calls may destroy or move some of them.
     std::vector<SceneObject*> ChildrenSnapshot() const;
+    void TakeTransformStamp();
 
     Runtime& runtime_;
     std::string name_;
@@ -154,6 +163,10 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+    std::uint64_t transformStamp_ = 0;
 };
 
 }  // namespace rt

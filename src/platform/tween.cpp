@@ -86,9 +86,9 @@ Vec3 EulerOf(Quat q) {
 void Write(TweenData& t, float share) {
     const Vec3 value = t.start + t.delta * share;
     if (t.property == Property::Scale)
-        t.target->localScale = value;
+        t.target->SetLocalScale(value);
     else
-        t.target->localRotation = Quat::Euler(value);
+        t.target->SetLocalRotation(Quat::Euler(value));
 }
 
 // The share of the way (1 is the goal) where the tween stands after `elapsed` seconds.
@@ -204,12 +204,12 @@ bool TweenHandle::IsPlaying() const {
 }
 
 TweenHandle Tweens::ScaleTo(SceneObject& target, Vec3 goal, float seconds) {
-    return Make(target, Property::Scale, target.localScale, goal - target.localScale, seconds);
+    return Make(target, Property::Scale, target.LocalScale(), goal - target.LocalScale(), seconds);
 }
 
 TweenHandle Tweens::RotateTo(SceneObject& target, Vec3 goalDegrees, float seconds,
                              RotateMode mode) {
-    const Vec3 start = EulerOf(target.localRotation);
+    const Vec3 start = EulerOf(target.LocalRotation());
     Vec3 delta = goalDegrees - start;
     if (mode == RotateMode::Fast)
         delta = {WrapDegrees(delta.x), WrapDegrees(delta.y), WrapDegrees(delta.z)};

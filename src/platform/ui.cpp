@@ -27,7 +27,7 @@ ScreenFrame FrameOf(const UIElement& e) {
             break;
         }
     }
-    const Vec3 s = e.Object().localScale;
+    const Vec3 s = e.Object().LocalScale();
     const Rect& r = e.rect;
     const Vec2 corner{r.x + r.w * 0.5f * (1 - s.x), r.y + r.h * 0.5f * (1 - s.y)};
     return {{outer.origin.x + outer.scale.x * corner.x, outer.origin.y + outer.scale.y * corner.y},

@@ -138,22 +138,22 @@ rt::Routine RewardUIController::CRPlayRewardAnim(int rewardValue) {
         }
         if (animatedGiftBox) {
             animatedGiftBox->SetLocalEuler({0, 0, rt::Random::Range(-10.0f, 10.0f)});
-            animatedGiftBox->localScale = {rt::Random::Range(0.9f, 1.3f),
-                                           rt::Random::Range(0.9f, 1.3f),
-                                           rt::Random::Range(0.9f, 1.3f)};
+            animatedGiftBox->SetLocalScale({rt::Random::Range(0.9f, 1.3f),
+                                            rt::Random::Range(0.9f, 1.3f),
+                                            rt::Random::Range(0.9f, 1.3f)});
         }
         co_await rt::WaitForSeconds{kShakeStep};
     }
 
     // The burst: towards twenty times the size, about three quarters of the way when hidden.
     start = Now();
-    const rt::Vec3 s = animatedGiftBox ? animatedGiftBox->localScale : rt::Vec3::One();
+    const rt::Vec3 s = animatedGiftBox ? animatedGiftBox->LocalScale() : rt::Vec3::One();
     while (Now() - start < kBurstSeconds) {
         const float k = static_cast<float>(std::min(1.0, (Now() - start) / kBurstFullSeconds));
         if (animatedGiftBox)
-            animatedGiftBox->localScale = {s.x + (kBurstScale - s.x) * k,
-                                           s.y + (kBurstScale - s.y) * k,
-                                           s.z + (kBurstScale - s.z) * k};
+            animatedGiftBox->SetLocalScale({s.x + (kBurstScale - s.x) * k,
+                                            s.y + (kBurstScale - s.y) * k,
+                                            s.z + (kBurstScale - s.z) * k});
         co_await rt::NextFrame{};
     }
     SetActive(animatedGiftBox, false);

@@ -97,7 +97,7 @@ void BuildColourSymbols(rt::Runtime& rt, rt::SceneObject& menu) {
         if (!square) continue;
         rt::SceneObject& o = rt.Create("Symbol", square);
         // Standing a little proud of the square, so it is always drawn over it.
-        o.localPosition = {-1.05f, 0.05f, 0.6f};
+        o.SetLocalPosition({-1.05f, 0.05f, 0.6f});
         auto& mesh = o.AddComponent<rt::MeshRenderer>();
         mesh.size = {0.7f, 0.02f, 0.7f};
         mesh.material->name = "Symbol";

@@ -71,7 +71,7 @@ rt::SceneObject& Block(rt::Runtime& rt, rt::SceneObject& parent, const std::stri
                        rt::Vec3 center, rt::Vec3 size, rt::Color color,
                        const std::shared_ptr<rt::PhysicMaterial>& surface) {
     rt::SceneObject& o = rt.Create(name, &parent);
-    o.localPosition = center;
+    o.SetLocalPosition(center);
     AddMesh(o, size, color);
     auto& box = o.AddComponent<rt::BoxCollider>();
     box.size = size;
@@ -83,7 +83,7 @@ rt::SceneObject& Zone(rt::Runtime& rt, rt::SceneObject& parent, const std::strin
                       const std::string& tag, rt::Vec3 center, rt::Vec3 size) {
     rt::SceneObject& o = rt.Create(name, &parent);
     o.SetTag(tag);
-    o.localPosition = center;
+    o.SetLocalPosition(center);
     o.AddComponent<rt::BoxCollider>(size, rt::Vec3{}, true);
     return o;
 }
@@ -120,7 +120,7 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
         const float x = (static_cast<float>(i % 3) - 1.0f) * 3.2f;
         const float z = i < 3 ? -0.7f : -2.8f;
         rt::SceneObject& square = rt.Create("Square" + std::to_string(i + 1), &world);
-        square.localPosition = {x, 0.005f, z};
+        square.SetLocalPosition({x, 0.005f, z});
         rt::MeshRenderer& mesh = AddMesh(square, {2.9f, 0.01f, 1.9f}, rt::Color::White());
         const rt::FaceLook& painted = look.matSquares[static_cast<std::size_t>(i)];
         for (int f = 0; f < 6; ++f)
@@ -140,9 +140,9 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
     slide->SetFrictionCombine(rt::PhysicCombine::Minimum);
     rt::SceneObject& chute = Block(rt, world, "Chute", {0, 0, 0},
                                    {kMatHalfX * 2, 0.4f, length + 0.4f}, look.matColor, slide);
-    chute.localRotation = rt::Quat::AngleAxis(-slope / rt::Quat::kDegToRad, rt::Vec3::Right());
-    const rt::Vec3 normal = chute.localRotation * rt::Vec3::Up();
-    chute.localPosition = rt::Vec3{0, rise * 0.5f, kChuteFootZ + run * 0.5f} - normal * 0.2f;
+    chute.SetLocalRotation(rt::Quat::AngleAxis(-slope / rt::Quat::kDegToRad, rt::Vec3::Right()));
+    const rt::Vec3 normal = chute.LocalRotation() * rt::Vec3::Up();
+    chute.SetLocalPosition(rt::Vec3{0, rise * 0.5f, kChuteFootZ + run * 0.5f} - normal * 0.2f);
     const std::array<std::pair<float, int>, 2> rows{{{3.2f, 4}, {2.1f, 3}}};
     int peg = 0;
     for (const auto& [z, count] : rows) {
@@ -152,7 +152,7 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
             rt::SceneObject& o =
                 Block(rt, world, "Peg" + std::to_string(++peg), {x, surfaceY + 0.35f, z},
                       {0.3f, 0.9f, 0.3f}, palette::Gold, slide);
-            o.localRotation = rt::Quat::AngleAxis(45, rt::Vec3::Up());
+            o.SetLocalRotation(rt::Quat::AngleAxis(45, rt::Vec3::Up()));
         }
     }
 
@@ -176,13 +176,13 @@ void BuildBoard(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
     // floor, and a rug that divides the table's ground from the floor. Seen only, never
     // touched; the first background leaves wall and floor clear, the fair's night behind.
     rt::SceneObject& wall = rt.Create("Wall", &world);
-    wall.localPosition = {0, 6.0f, 9.3f};
+    wall.SetLocalPosition({0, 6.0f, 9.3f});
     AddMesh(wall, {60, 17.0f, 0.2f}, rt::Color{1, 1, 1, 0});
     rt::SceneObject& room = rt.Create("RoomFloor", &world);
-    room.localPosition = {0, -2.05f, 4};
+    room.SetLocalPosition({0, -2.05f, 4});
     AddMesh(room, {60, 0.1f, 60}, rt::Color{1, 1, 1, 0});
     rt::SceneObject& divider = rt.Create("Divider", &world);
-    divider.localPosition = {0, -1.95f, 1.5f};
+    divider.SetLocalPosition({0, -1.95f, 1.5f});
     AddMesh(divider, {17.0f, 0.1f, 15.0f}, palette::Violet);
 }
 
@@ -197,7 +197,7 @@ void BuildShelf(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& lo
               {0.3f, 1.0f, depth}, look.railColor, surface);
     for (std::size_t i = 0; i < 3; ++i) {
         rt::SceneObject& cup = rt.Create("Holder" + std::to_string(i + 1), &world);
-        cup.localPosition = {kHolderX[i], kShelfTop + 0.02f, kHolderZ};
+        cup.SetLocalPosition({kHolderX[i], kShelfTop + 0.02f, kHolderZ});
         AddMesh(cup, {1.3f, 0.04f, 1.3f}, palette::Amber);
     }
 }
@@ -209,15 +209,15 @@ rt::Quat ArmPose(float from, float to, float t) {
 
 rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableLook& look) {
     rt::SceneObject& arm = rt.Create("SwingArm", &world);
-    arm.localPosition = {0, kPivotY, kPivotZ};
-    arm.localRotation = ArmPose(kRestAngle, kRestAngle, 0);
+    arm.SetLocalPosition({0, kPivotY, kPivotZ});
+    arm.SetLocalRotation(ArmPose(kRestAngle, kRestAngle, 0));
     auto& body = arm.AddComponent<rt::Rigidbody>();
     body.isKinematic = true;
     rt::SceneObject& axle = rt.Create("Axle", &arm);
     AddMesh(axle, {6.4f, 0.3f, 0.3f}, palette::Gold);
     for (float side : {-1.0f, 1.0f}) {
         rt::SceneObject& rod = rt.Create(side < 0 ? "RodLeft" : "RodRight", &arm);
-        rod.localPosition = {side * 2.6f, -kArmLength * 0.5f, 0};
+        rod.SetLocalPosition({side * 2.6f, -kArmLength * 0.5f, 0});
         AddMesh(rod, {0.2f, kArmLength, 0.2f}, palette::Gold);
         rod.AddComponent<rt::BoxCollider>().size = {0.2f, kArmLength, 0.2f};
     }
@@ -227,8 +227,8 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
     std::array<rt::SceneObject*, 3> paddles{};
     for (std::size_t i = 0; i < 3; ++i) {
         rt::SceneObject& paddle = rt.Create("Paddle" + std::to_string(i + 1), &arm);
-        paddle.localPosition = {kHolderX[i], -kArmLength, 0};
-        paddle.localRotation = rt::Quat::AngleAxis(kStrikeYaw[i], rt::Vec3::Up());
+        paddle.SetLocalPosition({kHolderX[i], -kArmLength, 0});
+        paddle.SetLocalRotation(rt::Quat::AngleAxis(kStrikeYaw[i], rt::Vec3::Up()));
         AddMesh(paddle, {1.5f, 0.8f, 0.3f}, look.railColor, true);
         paddle.AddComponent<rt::BoxCollider>().size = {1.5f, 0.8f, 0.3f};
         paddles[i] = &paddle;
@@ -243,21 +243,21 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
             const float tilt = draws.Range(-kStrikeTiltSpread, kStrikeTiltSpread);
             const float roll = draws.Range(-kStrikeTiltSpread, kStrikeTiltSpread);
             const float lift = draws.Range(-kStrikeLiftSpread, kStrikeLiftSpread);
-            paddles[i]->localRotation = rt::Quat::AngleAxis(yaw, rt::Vec3::Up()) *
-                                        rt::Quat::AngleAxis(tilt, rt::Vec3::Right()) *
-                                        rt::Quat::AngleAxis(roll, rt::Vec3::Forward());
-            paddles[i]->localPosition = {kHolderX[i], -kArmLength + lift, 0};
+            paddles[i]->SetLocalRotation(rt::Quat::AngleAxis(yaw, rt::Vec3::Up()) *
+                                         rt::Quat::AngleAxis(tilt, rt::Vec3::Right()) *
+                                         rt::Quat::AngleAxis(roll, rt::Vec3::Forward()));
+            paddles[i]->SetLocalPosition({kHolderX[i], -kArmLength + lift, 0});
         }
     };
     rt::SceneObject& bar = rt.Create("Bar", &arm);
-    bar.localPosition = {0, -kArmLength + 0.55f, 0.1f};
+    bar.SetLocalPosition({0, -kArmLength + 0.55f, 0.1f});
     AddMesh(bar, {5.6f, 0.25f, 0.25f}, look.railColor);
 
     auto& anim = arm.AddComponent<rt::Animator>();
     // Posed at every physics step, so that the paddles strike the same way whatever the frames.
     anim.updateMode = rt::AnimatorUpdateMode::AnimatePhysics;
     auto pose = [&arm](float from, float to) {
-        return [&arm, from, to](float t) { arm.localRotation = ArmPose(from, to, t); };
+        return [&arm, from, to](float t) { arm.SetLocalRotation(ArmPose(from, to, t)); };
     };
     anim.AddState({"Idle", 1.0f, true, pose(kRestAngle, kRestAngle)});
     anim.AddState({"SwingSlow", kSlowSeconds, false, pose(kRestAngle, kSlowEndAngle)});
@@ -327,7 +327,7 @@ DiceTableWorld BuildDiceTableWorld(rt::Runtime& rt, rt::SceneObject& world,
     for (std::size_t i = 0; i < 3; ++i) {
         rt::SceneObject& body = rt.Create("Dice" + std::to_string(i + 1), &world);
         body.SetLayer(dice::kDiceLayers[i]);
-        body.localPosition = {kHolderX[i], kShelfTop + kDieEdge * 0.5f + 0.01f, kHolderZ};
+        body.SetLocalPosition({kHolderX[i], kShelfTop + kDieEdge * 0.5f + 0.01f, kHolderZ});
         body.AddComponent<rt::Rigidbody>().mass = 1.0f;
         auto& box = body.AddComponent<rt::BoxCollider>();
         box.size = {kDieEdge, kDieEdge, kDieEdge};
@@ -343,10 +343,10 @@ DiceTableWorld BuildDiceTableWorld(rt::Runtime& rt, rt::SceneObject& world,
         // The marker that stands in the holder for a recorded die: a plate and a block whose
         // colour or picture shows the reading.
         rt::SceneObject& marker = rt.Create("Marker" + std::to_string(i + 1), &world);
-        marker.localPosition = {kHolderX[i], kShelfTop + 0.06f, kHolderZ};
+        marker.SetLocalPosition({kHolderX[i], kShelfTop + 0.06f, kHolderZ});
         AddMesh(marker, {1.1f, 0.06f, 1.1f}, palette::Gold).SetEnabled(false);
         rt::SceneObject& top = rt.Create("Face", &marker);
-        top.localPosition = {0, 0.45f, 0};
+        top.SetLocalPosition({0, 0.45f, 0});
         AddMesh(top, {0.85f, 0.85f, 0.85f}, rt::Color::White(), true).SetEnabled(false);
         out.markers[i] = &marker;
     }

@@ -125,7 +125,7 @@ Manager& BuildDiceRound(rt::Runtime& rt, TableScreen& screen, const std::string&
     std::array<rt::Vec3, 6> squares{};
     for (std::size_t k = 0; k < 6; ++k)
         if (rt::SceneObject* square = screen.world->FindChild("Square" + std::to_string(k + 1)))
-            squares[k] = square->localPosition;
+            squares[k] = square->LocalPosition();
     BuildStakeStacks(rt, *screen.world, record.table, squares);
     rt::SceneObject& host = rt.Create(controllerName, screen.canvas);
     Manager& m = host.AddComponent<Manager>();

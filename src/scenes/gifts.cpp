@@ -174,10 +174,10 @@ rt::SceneObject& BuildGiftCanvas(rt::Runtime& rt) {
     // The coin or star pops when the amount is credited.
     auto& anim = p.AddComponent<rt::Animator>();
     anim.AddState(
-        {"Idle", 0.01f, false, [&picture](float) { picture.localScale = rt::Vec3::One(); }});
+        {"Idle", 0.01f, false, [&picture](float) { picture.SetLocalScale(rt::Vec3::One()); }});
     anim.AddState({"Reward", 0.4f, false, [&picture](float t) {
                        const float s = 1 + 0.35f * std::sin(t * 3.14159265f);
-                       picture.localScale = {s, s, 1};
+                       picture.SetLocalScale({s, s, 1});
                    }});
     anim.SetDefaultState("Idle");
     anim.AddTransition({"", "Reward", {}, "Reward"});

@@ -55,8 +55,8 @@ void MakeBadge(rt::Runtime& rt, rt::SceneObject& wheel, const std::string& name,
                  {std::sin(t) * radius, std::cos(t) * radius, -kWheelThickness * 0.5f - 0.05f},
                  {diameter, 0.01f, diameter}, color);
     badge.material->mainTexture = picture;
-    badge.Object().localRotation =
-        rt::Quat::AngleAxis(-clockwise, rt::Vec3::Forward()) * FacingCamera();
+    badge.Object().SetLocalRotation(rt::Quat::AngleAxis(-clockwise, rt::Vec3::Forward()) *
+                                    FacingCamera());
 }
 
 rt::SceneObject& BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
@@ -231,7 +231,7 @@ void BuildPrizeWheelScene(rt::Runtime& rt) {
     rt::SceneObject& wheel = BuildWheel(rt, world);
     rt::SceneObject& cameraObject = rt.Create("PrizeWheelCamera");
     rt::Camera& camera = cameraObject.AddComponent<rt::Camera>();
-    cameraObject.localPosition = {0, kWheelHeight - 0.6f, -20};
+    cameraObject.SetLocalPosition({0, kWheelHeight - 0.6f, -20});
     camera.fieldOfView = 40;
 
     auto& m = rt.Create("LuckyRoletaManager").AddComponent<LuckyRoletaManager>();

@@ -79,7 +79,7 @@ rt::SceneObject& BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
              {1.0f, kWheelHeight, 0.8f}, rt::Color::Hex(0x2b3a6e));
     rt::MeshRenderer& axle = MakeMesh(rt, stand, "Axle", rt::MeshShape::Cylinder,
                                       {0, kWheelHeight, 0.5f}, {0.7f, 0.9f, 0.7f}, palette::Gold);
-    axle.Object().localRotation = FacingCamera();
+    axle.Object().SetLocalRotation(FacingCamera());
 
     // The frame: a dark ring behind the wheel with a circle of warm bulbs that stays still
     // while the wheel turns in front of it.

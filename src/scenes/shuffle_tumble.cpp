@@ -21,13 +21,13 @@ rt::Quat Blend(rt::Quat a, rt::Quat b, float t) {
 }  // namespace
 
 void ShuffleTumble::Start() {
-    seen_ = Object().localRotation;
+    seen_ = Object().LocalRotation();
 }
 
 void ShuffleTumble::Update() {
     // A shuffle turns the object in its parent; the physics moves the parent (the die's body),
     // which is no shuffle.
-    const rt::Quat local = Object().localRotation;
+    const rt::Quat local = Object().LocalRotation();
     const float dot =
         std::abs(local.x * seen_.x + local.y * seen_.y + local.z * seen_.z + local.w * seen_.w);
     const bool playing =

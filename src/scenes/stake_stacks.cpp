@@ -72,15 +72,15 @@ StakeStacks& BuildStakeStacks(rt::Runtime& rt, rt::SceneObject& world, SelectGam
     for (std::size_t k = 0; k < 6; ++k) {
         rt::SceneObject& stack = rt.Create("Stack" + std::to_string(k + 1), &host);
         // On the square's corner nearest the player and to the left, clear of its word.
-        stack.localPosition = {squares[k].x - 1.13f, squares[k].y, squares[k].z - 0.6f};
+        stack.SetLocalPosition({squares[k].x - 1.13f, squares[k].y, squares[k].z - 0.6f});
         stacks.stacks[k] = &stack;
         for (int c = 0; c < StakeStacks::kMostChips; ++c) {
             rt::SceneObject& chip = rt.Create("Chip" + std::to_string(c + 1), &stack);
             stacks.chips[k][static_cast<std::size_t>(c)] = &chip;
             // Stacked by hand: each chip a little off the one under it.
             const float off = (c % 2 == 0 ? 1.0f : -1.0f) * 0.025f;
-            chip.localPosition = {off, kChipThickness * (static_cast<float>(c) + 0.5f) + 0.01f,
-                                  -off * 0.6f};
+            chip.SetLocalPosition(
+                {off, kChipThickness * (static_cast<float>(c) + 0.5f) + 0.01f, -off * 0.6f});
             auto& mesh = chip.AddComponent<rt::MeshRenderer>();
             mesh.shape = rt::MeshShape::Cylinder;
             mesh.size = {kChipDiameter, kChipThickness, kChipDiameter};

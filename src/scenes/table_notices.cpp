@@ -83,7 +83,7 @@ void TableNotices::Update() {
         bonus->rect.x = at.x - bonus->rect.w * 0.5f;
         bonus->rect.y = at.y - bonus->rect.h * 0.5f;
         const float scale = 1.0f + 0.35f * (1 - (2 * t - 1) * (2 * t - 1));
-        bonus->Object().localScale = {scale, scale, 1};
+        bonus->Object().SetLocalScale({scale, scale, 1});
         if (bonusLeft_ <= 0) {
             bonus->Object().SetActive(false);
             AudioManager::Play("Coin");

@@ -183,14 +183,14 @@ TableScreen BuildTableScreen(rt::Runtime& rt, MainScene& scene, SelectGame table
     DeskTable slots = *DeskTable::Of(*scene.desk, table);
 
     rt::SceneObject& world = rt.Create(std::string(names.prefix) + "Table");
-    world.localPosition = names.worldOrigin;
+    world.SetLocalPosition(names.worldOrigin);
     screen.world = &world;
 
     rt::SceneObject& cameraObject = rt.Create(std::string(names.prefix) + "Camera");
     screen.camera = &cameraObject.AddComponent<rt::Camera>();
     // Seen from above and in front, about 35 degrees down.
-    cameraObject.localPosition = names.worldOrigin + rt::Vec3{0, 9, -13};
-    cameraObject.localRotation = rt::Quat::Euler(35, 0, 0);
+    cameraObject.SetLocalPosition(names.worldOrigin + rt::Vec3{0, 9, -13});
+    cameraObject.SetLocalRotation(rt::Quat::Euler(35, 0, 0));
     cameraObject.SetActive(false);
     world.AddComponent<RestWhileUnseen>().camera = &cameraObject;
 

@@ -43,8 +43,8 @@ void FrameTable(rt::Camera& camera, const rt::SceneObject& world,
         const float fill = std::max((maxX - minX) * 0.5f / halfW, (maxY - minY) * 0.5f / halfH);
         distance *= 1 + (fill - 1) * 0.8f;
     }
-    camera.Object().localPosition = world.localPosition + target - forward * distance;
-    camera.Object().localRotation = rotation;
+    camera.Object().SetLocalPosition(world.LocalPosition() + target - forward * distance);
+    camera.Object().SetLocalRotation(rotation);
 }
 
 }  // namespace scenes

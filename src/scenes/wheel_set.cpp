@@ -15,7 +15,7 @@ rt::Quat FacingCamera() {
 rt::MeshRenderer& MakeMesh(rt::Runtime& rt, rt::SceneObject& parent, const std::string& name,
                            rt::MeshShape shape, rt::Vec3 position, rt::Vec3 size, rt::Color color) {
     rt::SceneObject& o = rt.Create(name, &parent);
-    o.localPosition = position;
+    o.SetLocalPosition(position);
     auto& mesh = o.AddComponent<rt::MeshRenderer>();
     mesh.shape = shape;
     mesh.size = size;
@@ -26,11 +26,11 @@ rt::MeshRenderer& MakeMesh(rt::Runtime& rt, rt::SceneObject& parent, const std::
 
 void BuildFrame(rt::Runtime& rt, rt::SceneObject& world) {
     rt::SceneObject& frame = rt.Create("Frame", &world);
-    frame.localPosition = {0, kWheelHeight, 0.35f};
+    frame.SetLocalPosition({0, kWheelHeight, 0.35f});
     rt::MeshRenderer& ring =
         MakeMesh(rt, frame, "Ring", rt::MeshShape::Cylinder, {0, 0, 0},
                  {kFrameDiameter, 0.3f, kFrameDiameter}, rt::Color::Hex(0x241a4d));
-    ring.Object().localRotation = FacingCamera();
+    ring.Object().SetLocalRotation(FacingCamera());
     const float bulbRadius = (kFrameDiameter + kWheelDiameter) * 0.25f;
     for (int i = 0; i < kFrameBulbs; ++i) {
         const float a = static_cast<float>(i) * 360.0f / kFrameBulbs * rt::Quat::kDegToRad;
@@ -38,24 +38,24 @@ void BuildFrame(rt::Runtime& rt, rt::SceneObject& world) {
             MakeMesh(rt, frame, "Bulb" + std::to_string(i), rt::MeshShape::Disc,
                      {std::sin(a) * bulbRadius, std::cos(a) * bulbRadius, -0.2f},
                      {0.26f, 0.01f, 0.26f}, i % 2 == 0 ? palette::Amber : palette::PaleStar);
-        bulb.Object().localRotation = FacingCamera();
+        bulb.Object().SetLocalRotation(FacingCamera());
     }
 }
 
 Wheel BuildWheel(rt::Runtime& rt, rt::SceneObject& world) {
     rt::SceneObject& wheel = rt.Create("Wheel", &world);
-    wheel.localPosition = {0, kWheelHeight, 0};
+    wheel.SetLocalPosition({0, kWheelHeight, 0});
     rt::MeshRenderer& disc =
         MakeMesh(rt, wheel, "Disc", rt::MeshShape::SectorWheel, {0, 0, 0},
                  {kWheelDiameter, kWheelThickness, kWheelDiameter}, rt::Color::White());
-    disc.Object().localRotation = rt::Quat::AngleAxis(15, rt::Vec3::Forward()) * FacingCamera();
+    disc.Object().SetLocalRotation(rt::Quat::AngleAxis(15, rt::Vec3::Forward()) * FacingCamera());
     return {&wheel, &disc};
 }
 
 void BuildPointer(rt::Runtime& rt, rt::SceneObject& world) {
     rt::SceneObject& pointer = rt.Create("Pointer", &world);
-    pointer.localPosition = {0, kWheelHeight + kWheelDiameter * 0.5f + 0.15f, -0.45f};
-    pointer.localRotation = rt::Quat::Euler(0, 0, 45);
+    pointer.SetLocalPosition({0, kWheelHeight + kWheelDiameter * 0.5f + 0.15f, -0.45f});
+    pointer.SetLocalRotation(rt::Quat::Euler(0, 0, 45));
     MakeMesh(rt, pointer, "Outer", rt::MeshShape::Box, {0, 0, 0}, {0.8f, 0.8f, 0.2f},
              palette::Gold);
     MakeMesh(rt, pointer, "Inner", rt::MeshShape::Box, {0, 0, -0.12f}, {0.45f, 0.45f, 0.1f},

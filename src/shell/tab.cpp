@@ -15,7 +15,7 @@ rt::Image* ImageOf(rt::Button* button) {
 }
 
 void SetScale(rt::Button* button, float s) {
-    if (button) button->Object().localScale = {s, s, s};
+    if (button) button->Object().SetLocalScale({s, s, s});
 }
 
 }  // namespace

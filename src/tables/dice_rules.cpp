@@ -118,7 +118,7 @@ rt::Quat CupRest(int index) {
 }
 
 void TurnOverInCup(rt::SceneObject& die) {
-    die.localRotation = CupRest(round_seed::Flight().Range(0, kCupRests));
+    die.SetLocalRotation(CupRest(round_seed::Flight().Range(0, kCupRests)));
 }
 
 void Shuffle(rt::SceneObject& die, const std::array<int, 4>& angles, int& x, int& y, int& z) {

@@ -464,7 +464,7 @@ std::string GameManager::ScrambleGrouped(int balance) {
 
 rt::Routine GameManager::ColorGameCoinTransitionEffect(rt::Text* whatText) {
     auto balance = [] { return MoneyManager::Instance ? MoneyManager::Instance->Money() : 0; };
-    whatText->Object().localScale = {1.2f, 1.2f, 1.2f};
+    whatText->Object().SetLocalScale({1.2f, 1.2f, 1.2f});
     int counter = 1;
     do {
         whatText->text = "P. " + ScrambleGrouped(balance());
@@ -473,7 +473,7 @@ rt::Routine GameManager::ColorGameCoinTransitionEffect(rt::Text* whatText) {
         ++counter;
     } while (counter <= 30);
     whatText->text = " P. " + FormatGrouped(balance());
-    whatText->Object().localScale = rt::Vec3::One();
+    whatText->Object().SetLocalScale(rt::Vec3::One());
     AudioManager::Play("Coin");
     AudioManager::Play("GiftCoinReward");
 }

@@ -25,7 +25,7 @@ float Ease(float x) {
 float AngleOf(const rt::SceneObject* wheel) {
     if (!wheel) return 0;
     // The z angle of the z-x-y Euler decomposition of the wheel's local rotation.
-    const rt::Quat& q = wheel->localRotation;
+    const rt::Quat& q = wheel->LocalRotation();
     const float sinZ = 2.0f * (q.x * q.y + q.w * q.z);
     const float cosZ = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
     float degrees = std::atan2(sinZ, cosZ) / rt::Quat::kDegToRad;

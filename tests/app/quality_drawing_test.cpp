@@ -23,7 +23,7 @@ protected:
 
     QualityDrawingTest() {
         rt::SceneObject& cam = runtime_.Create("Camera");
-        cam.localPosition = {0, 6, -8};
+        cam.SetLocalPosition({0, 6, -8});
         cam.SetLocalEuler({35, 0, 0});
         camera_ = &cam.AddComponent<rt::Camera>();
         rt::SceneObject& board = runtime_.Create("Board");
@@ -31,7 +31,7 @@ protected:
         b.size = {14, 0.2f, 10};
         b.material->color = rt::Color::Hex(0xd8d8d8);
         rt::SceneObject& die = runtime_.Create("Die");
-        die.localPosition = {0, 1.2f, 0};
+        die.SetLocalPosition({0, 1.2f, 0});
         auto& d = die.AddComponent<rt::MeshRenderer>();
         d.size = {1, 1, 1};
         d.castsShadow = true;

@@ -77,7 +77,7 @@ protected:
 
     rt::Camera& AddCamera(Vec3 position, Vec3 euler, float fov = 40) {
         rt::SceneObject& o = runtime_.Create("Camera");
-        o.localPosition = position;
+        o.SetLocalPosition(position);
         o.SetLocalEuler(euler);
         auto& cam = o.AddComponent<rt::Camera>();
         cam.fieldOfView = fov;
@@ -86,7 +86,7 @@ protected:
 
     rt::MeshRenderer& AddDie(Vec3 position, Vec3 euler, float edge) {
         rt::SceneObject& o = runtime_.Create("Die");
-        o.localPosition = position;
+        o.SetLocalPosition(position);
         o.SetLocalEuler(euler);
         auto& mesh = o.AddComponent<rt::MeshRenderer>();
         mesh.shape = rt::MeshShape::Box;
@@ -203,7 +203,7 @@ TEST_F(RendererTest, DrawingOnlyTheChangedPartMatchesTheWholeFrame) {
         {"recoloured", [&] { buttons[4]->targetGraphic->color = Color::Hex(0x202020); }},
         {"dimmed", [&] { buttons[0]->interactable = false; }},
         {"new words", [&] { word->text = "ASUL NA ASUL"; }},
-        {"grown", [&] { buttons[5]->Object().localScale = {1.3f, 1.3f, 1}; }},
+        {"grown", [&] { buttons[5]->Object().SetLocalScale({1.3f, 1.3f, 1}); }},
     };
     {
         app::Renderer renderer(sdl);
@@ -366,7 +366,7 @@ TEST_F(RendererTest, DieFacesShowTheirColoursWhereTheyProject) {
 TEST_F(RendererTest, DieOnTheFarSideOfABoardIsNotCoveredByTheBoard) {
     rt::Camera& cam = AddCamera({0, 5, -7}, {35, 0, 0});
     rt::SceneObject& board = runtime_.Create("Board");
-    board.localPosition = {0, -0.1f, 0};
+    board.SetLocalPosition({0, -0.1f, 0});
     auto& boardMesh = board.AddComponent<rt::MeshRenderer>();
     boardMesh.size = {10, 0.2f, 10};
     boardMesh.material->color = Color::Hex(0x6b3d1f);

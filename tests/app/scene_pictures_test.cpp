@@ -658,6 +658,12 @@ TEST_F(LabelsFitTest, WithAResultShown) {
 
 namespace {
 
+void Lift(rt::SceneObject& o, float dy) {
+    rt::Vec3 p = o.LocalPosition();
+    p.y += dy;
+    o.SetLocalPosition(p);
+}
+
 // The window leaves a frame on the screen while its fingerprint stays the same, so every
 // change a player could see must change it, and an idle screen must keep it.
 TEST_F(ScenePicturesTest, AFramesFingerprintHoldsWhileIdleAndChangesWithWhatIsSeen) {
@@ -696,21 +702,21 @@ TEST_F(ScenePicturesTest, AFramesFingerprintHoldsWhileIdleAndChangesWithWhatIsSe
 
     // A die on a table no camera shows changes nothing on the menu.
     ColorDice* hidden = Runtime().FindAll<ColorDice>().front();
-    hidden->Object().localPosition.y += 0.5f;
+    Lift(hidden->Object(), 0.5f);
     EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), idle) << "an unseen die";
-    hidden->Object().localPosition.y -= 0.5f;
+    Lift(hidden->Object(), -0.5f);
 
     OpenTable(SelectGame::ColorGame);
     Frames(2);
     const auto table = app::FrameSignature(Runtime(), kW, kH);
     ColorDice* die = Runtime().FindAll<ColorDice>().front();
     // A resting die trembles in the last digits of its pose; no one could see it.
-    die->Object().localPosition.y += 2e-6f;
+    Lift(die->Object(), 2e-6f);
     EXPECT_EQ(app::FrameSignature(Runtime(), kW, kH), table) << "a tremble";
-    die->Object().localPosition.y -= 2e-6f;
-    die->Object().localPosition.y += 0.01f;
+    Lift(die->Object(), -2e-6f);
+    Lift(die->Object(), 0.01f);
     EXPECT_NE(app::FrameSignature(Runtime(), kW, kH), table) << "a die that moved";
-    die->Object().localPosition.y -= 0.01f;
+    Lift(die->Object(), -0.01f);
     auto* gauge = Get<rt::Slider>("ColorGameCanvas/PowerSlider");
     ASSERT_NE(gauge, nullptr);
     gauge->SetValue(gauge->Value() + 0.1f);

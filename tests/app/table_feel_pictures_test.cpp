@@ -48,7 +48,7 @@ protected:
         const ColorNameWin faces[3] = {a, b, c};
         for (int i = 0; i < 3; ++i) {
             ColorDice& die = *ColorGameManager::Instance->colorDices[static_cast<std::size_t>(i)];
-            die.Object().localRotation = rt::Quat::Identity();
+            die.Object().SetLocalRotation(rt::Quat::Identity());
             die.Body()->SetPositionAndRotation({-3.0f + 3.0f * static_cast<float>(i), 0.5f, -2.0f},
                                                Showing(faces[i]));
             die.Body()->Sleep();

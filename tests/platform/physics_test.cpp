@@ -64,7 +64,7 @@ SceneObject& MakeFloor(rt::Runtime& runtime, float top = 0.0f, int layer = 0,
                        float thickness = 1.0f) {
     SceneObject& floor = runtime.Create("Floor");
     floor.SetLayer(layer);
-    floor.localPosition = {0, top - thickness * 0.5f, 0};
+    floor.SetLocalPosition({0, top - thickness * 0.5f, 0});
     floor.AddComponent<BoxCollider>(Vec3{40, thickness, 40});
     return floor;
 }
@@ -73,7 +73,7 @@ Rigidbody& MakeBox(rt::Runtime& runtime, const std::string& name, Vec3 position,
                    Vec3 size = Vec3::One(), int layer = 0) {
     SceneObject& box = runtime.Create(name);
     box.SetLayer(layer);
-    box.localPosition = position;
+    box.SetLocalPosition(position);
     box.AddComponent<BoxCollider>(size);
     return box.AddComponent<Rigidbody>();
 }
@@ -117,8 +117,8 @@ TEST_P(PhysicsRestTest, DroppedBoxRestsAtItsHeightAndFallsAsleepWithZeroVelocity
     const RestCase& c = GetParam();
     MakeFloor(Runtime());
     SceneObject& box = Runtime().Create("Die");
-    box.localPosition = {0, 3, 0};
-    box.localScale = c.scale;
+    box.SetLocalPosition({0, 3, 0});
+    box.SetLocalScale(c.scale);
     box.SetLocalEuler(c.euler);
     box.AddComponent<BoxCollider>(c.size, c.center);
     Rigidbody& rb = box.AddComponent<Rigidbody>();
@@ -306,7 +306,7 @@ TEST_F(PhysicsTest, RestingInAGroundZoneEntersOnceWhileOtherLayersSwitch) {
     MakeFloor(Runtime());
     SceneObject& ground = Runtime().Create("GroundZone");
     ground.SetTag("Ground");
-    ground.localPosition = {0, 0.1f, 0};
+    ground.SetLocalPosition({0, 0.1f, 0});
     ground.AddComponent<BoxCollider>(Vec3{10, 0.4f, 10}, Vec3{}, true);
     auto& probe = ground.AddComponent<TriggerProbe>();
     Rigidbody& die = MakeBox(Runtime(), "Die", {0, 2, 0}, Vec3::One(), 8);
@@ -435,7 +435,7 @@ TEST_F(PhysicsTest, HiddenBodyNoLongerCollidesAndShownAgainDoesOnceMore) {
     EXPECT_NEAR(top.Position().y, 0.5f, 0.01f) << "the top die fell where the hidden one lies";
 
     // Shown again (moved aside first), the die is a body once more.
-    bottom.Object().localPosition = {0, 3, 0};
+    bottom.Object().SetLocalPosition({0, 3, 0});
     bottom.Object().SetActive(true);
     EXPECT_EQ(World().BodyCount(), bodies);
     Seconds(3);
@@ -445,10 +445,10 @@ TEST_F(PhysicsTest, HiddenBodyNoLongerCollidesAndShownAgainDoesOnceMore) {
 TEST_F(PhysicsTest, SeveralBoxesOfOneBodyAllCollide) {
     MakeFloor(Runtime());
     SceneObject& tower = Runtime().Create("Tower");
-    tower.localPosition = {0, 0.5f, 0};
+    tower.SetLocalPosition({0, 0.5f, 0});
     tower.AddComponent<BoxCollider>();
     SceneObject& upper = Runtime().Create("Upper", &tower);
-    upper.localPosition = {0, 1, 0};
+    upper.SetLocalPosition({0, 1, 0});
     BoxCollider& upperBox = upper.AddComponent<BoxCollider>();
     Rigidbody& body = tower.AddComponent<Rigidbody>();
     body.mass = 2;
@@ -525,7 +525,7 @@ TEST_F(PhysicsTest, MovingADynamicBodysObjectTeleportsIt) {
     Rigidbody& die = MakeBox(Runtime(), "Die", {0, 0.5f, 0});
     Seconds(3);
     ASSERT_TRUE(die.IsSleeping());
-    die.Object().localPosition = {6, 4, 0};
+    die.Object().SetLocalPosition({6, 4, 0});
     Frames(1);
     EXPECT_FALSE(die.IsSleeping());
     EXPECT_NEAR(die.Position().x, 6.0f, 1e-5f);
@@ -540,23 +540,23 @@ TEST_F(PhysicsTest, MovingADynamicBodysObjectTeleportsIt) {
 TEST_F(PhysicsTest, RestingBodiesFollowTheirParentsAndTheirBoxesWhenTheGameChangesThem) {
     SceneObject& table = Runtime().Create("Table");
     SceneObject& top = Runtime().Create("Top", &table);
-    top.localPosition = {0, -0.5f, 0};
+    top.SetLocalPosition({0, -0.5f, 0});
     auto& board = top.AddComponent<BoxCollider>(Vec3{4, 1, 4});
     SceneObject& dieObject = Runtime().Create("Die", &table);
-    dieObject.localPosition = {0, 0.5f, 0};
+    dieObject.SetLocalPosition({0, 0.5f, 0});
     dieObject.AddComponent<BoxCollider>();
     Rigidbody& die = dieObject.AddComponent<Rigidbody>();
     Seconds(3);
     ASSERT_TRUE(die.IsSleeping());
-    const Vec3 restingAt = dieObject.localPosition;
+    const Vec3 restingAt = dieObject.LocalPosition();
     Seconds(1);
     using Bits = std::array<std::uint32_t, 3>;
-    EXPECT_EQ(std::bit_cast<Bits>(dieObject.localPosition), std::bit_cast<Bits>(restingAt))
+    EXPECT_EQ(std::bit_cast<Bits>(dieObject.LocalPosition()), std::bit_cast<Bits>(restingAt))
         << "a sleeping die's object stays exactly where it lies";
 
     // The whole table moves: the sleeping die goes with it and the board under it too, so the
     // die settles on the board in its new place instead of falling.
-    table.localPosition = {20, 3, 0};
+    table.SetLocalPosition({20, 3, 0});
     Frames(1);
     EXPECT_FALSE(die.IsSleeping());
     EXPECT_NEAR(die.Position().x, 20.0f, 1e-4f);
@@ -577,10 +577,10 @@ TEST_F(PhysicsTest, RestingBodiesFollowTheirParentsAndTheirBoxesWhenTheGameChang
 TEST_F(PhysicsTest, AHiddenTableStandsStillOutOfTheSimulationAndGoesOnOnceShown) {
     SceneObject& table = Runtime().Create("Table");
     SceneObject& top = Runtime().Create("Top", &table);
-    top.localPosition = {0, -0.5f, 0};
+    top.SetLocalPosition({0, -0.5f, 0});
     top.AddComponent<BoxCollider>(Vec3{40, 1, 40});
     SceneObject& dieObject = Runtime().Create("Die", &table);
-    dieObject.localPosition = {0, 0.5f, 0};
+    dieObject.SetLocalPosition({0, 0.5f, 0});
     dieObject.AddComponent<BoxCollider>();
     Rigidbody& die = dieObject.AddComponent<Rigidbody>();
     Rigidbody& crate = MakeBox(Runtime(), "Crate", {10, 0.5f, 0});  // on the table, not of it
@@ -607,10 +607,10 @@ TEST_F(PhysicsTest, AHiddenTableStandsStillOutOfTheSimulationAndGoesOnOnceShown)
     EXPECT_LT(dropped.Position().y, -10.0f) << "a box from elsewhere falls through the hidden die";
     EXPECT_LT(crate.Position().y, -10.0f) << "what rested on the hidden table falls";
 
-    dieObject.localPosition = {5, 3, 0};
+    dieObject.SetLocalPosition({5, 3, 0});
     Frames(10);
     EXPECT_NEAR(die.Position().x, 0.0f, 1e-6f) << "the hidden body stays where it stood";
-    EXPECT_NEAR(dieObject.localPosition.x, 5.0f, 1e-6f) << "and its object is not written over";
+    EXPECT_NEAR(dieObject.LocalPosition().x, 5.0f, 1e-6f) << "and its object is not written over";
 
     camera.SetActive(true);
     Frames(1);
@@ -623,7 +623,7 @@ TEST_F(PhysicsTest, AHiddenTableStandsStillOutOfTheSimulationAndGoesOnOnceShown)
     // The pause ends for good with StopPausing, whatever the watched object does.
     camera.SetActive(false);
     Frames(1);
-    dieObject.localPosition = {7, 0.5f, 0};
+    dieObject.SetLocalPosition({7, 0.5f, 0});
     World().StopPausing(table);
     Frames(1);
     EXPECT_NEAR(die.Position().x, 7.0f, 0.01f);
@@ -654,7 +654,7 @@ TEST_F(PhysicsTest, TriggerOnAMovingBodyTravelsWithItAndReportsToTheBody) {
     World().SetGravity({0, 0, 0});
     SceneObject& beam = Runtime().Create("Beam");
     beam.SetTag("Ground");
-    beam.localPosition = {3, 3, 0};
+    beam.SetLocalPosition({3, 3, 0});
     beam.AddComponent<BoxCollider>(Vec3{0.5f, 0.5f, 4});
     auto& beamProbe = beam.AddComponent<TriggerProbe>();
 
@@ -663,7 +663,7 @@ TEST_F(PhysicsTest, TriggerOnAMovingBodyTravelsWithItAndReportsToTheBody) {
     auto& dieProbe = die.Object().AddComponent<TriggerProbe>();
     SceneObject& sensor = Runtime().Create("Sensor", &die.Object());
     sensor.SetTag("Sensor");
-    sensor.localPosition = {0, 3, 0};
+    sensor.SetLocalPosition({0, 3, 0});
     BoxCollider& sensorBox = sensor.AddComponent<BoxCollider>(Vec3{0.5f, 0.5f, 0.5f}, Vec3{}, true);
     auto& sensorProbe = sensor.AddComponent<TriggerProbe>();
     EXPECT_EQ(sensorBox.AttachedRigidbody(), &die);
@@ -680,7 +680,7 @@ TEST_F(PhysicsTest, TriggerOnAMovingBodyTravelsWithItAndReportsToTheBody) {
 TEST_F(PhysicsTest, FastSmallDieDoesNotPassThroughAThinWall) {
     World().SetGravity({0, 0, 0});
     SceneObject& wall = Runtime().Create("Wall");
-    wall.localPosition = {3, 0, 0};
+    wall.SetLocalPosition({3, 0, 0});
     wall.AddComponent<BoxCollider>(Vec3{0.1f, 4, 4});
     Rigidbody& die = MakeBox(Runtime(), "Die", {0, 0, 0}, {0.3f, 0.3f, 0.3f});
     die.SetVelocity({90, 0, 0});  // 1.5 m a step, five times its own size
@@ -730,10 +730,10 @@ TEST_F(PhysicsTest, DisabledRigidbodyLeavesItsBoxStaticWhereItIs) {
 TEST_F(PhysicsTest, SceneBuiltBodiesUseTheirAuthoredFieldsAndGoWithTheScene) {
     Runtime().RegisterScene(2, "Main", [](rt::Runtime& runtime) {
         SceneObject& floor = runtime.Create("Board");
-        floor.localPosition = {0, -0.5f, 0};
+        floor.SetLocalPosition({0, -0.5f, 0});
         floor.AddComponent<BoxCollider>().size = {20, 1, 20};
         SceneObject& die = runtime.Create("Die");
-        die.localPosition = {0, 2, 0};
+        die.SetLocalPosition({0, 2, 0});
         die.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.6f};
         die.AddComponent<Rigidbody>().mass = 0.5f;
     });
@@ -771,7 +771,7 @@ std::vector<Pose> ThrowThreeDice(Vec3 throwVelocity, int frames) {
                  {{-6, 1, 0}, {0.5f, 3, 12}}};
     for (const auto& w : walls) {
         SceneObject& wall = runtime.Create("Wall");
-        wall.localPosition = w.position;
+        wall.SetLocalPosition(w.position);
         wall.AddComponent<BoxCollider>(w.size);
     }
     auto material = PhysicMaterial::Make(0.32f);
@@ -844,13 +844,13 @@ Strike StrikeWithFrames(const std::vector<float>& frames, rt::AnimatorUpdateMode
     anim.updateMode = mode;
     anim.AddState({"Rest", 1, true, {}});
     anim.AddState({"Swing", 0.5f, false, [&armObject](float t) {
-                       armObject.localPosition = {-2 + 3 * t * t, 0.5f, 0};
+                       armObject.SetLocalPosition({-2 + 3 * t * t, 0.5f, 0});
                    }});
     anim.AddTransition({"Rest", "Swing", nullptr, "go"});
     Strike out;
     runtime.AddFixedUpdate(anim, [&](float) {
         if (anim.CurrentState() == "Swing" && out.armSteps.size() < 40)
-            out.armSteps.push_back(armObject.localPosition.x);
+            out.armSteps.push_back(armObject.LocalPosition().x);
     });
     for (int i = 0; i < 30; ++i) runtime.Step(kFrame);  // settle
     anim.SetTrigger("go");

@@ -51,13 +51,13 @@ TEST(Ease, EachCurveStartsAtZeroEndsAtOneAndHasItsShapeHalfway) {
 TEST_F(TweenTest, AScaleTweenWritesNothingUntilTheNextFrameAndEndsExactlyOnItsGoal) {
     rt::SceneObject& o = Target();
     auto tween = Tweens::ScaleTo(o, {2, 3, 4}, 1.0f);
-    EXPECT_EQ(o.localScale, Vec3::One());
+    EXPECT_EQ(o.LocalScale(), Vec3::One());
     Quarters(2);
-    EXPECT_NEAR(o.localScale.x, 1.5f, 1e-5);
-    EXPECT_NEAR(o.localScale.z, 2.5f, 1e-5);
+    EXPECT_NEAR(o.LocalScale().x, 1.5f, 1e-5);
+    EXPECT_NEAR(o.LocalScale().z, 2.5f, 1e-5);
     EXPECT_TRUE(tween.IsActive());
     Quarters(2);
-    EXPECT_EQ(o.localScale, (Vec3{2, 3, 4}));
+    EXPECT_EQ(o.LocalScale(), (Vec3{2, 3, 4}));
     EXPECT_FALSE(tween.IsActive());
     EXPECT_EQ(Tweens::CountOf(o), 0);
 }
@@ -78,9 +78,9 @@ TEST_F(TweenTest, LoopKindsRepeatFromTheStartBackAndForthOrOnwards) {
         rt::SceneObject& o = Target();
         Tweens::ScaleTo(o, {2, 2, 2}, 1.0f).SetLoops(2, r.type);
         Quarters(6);
-        EXPECT_NEAR(o.localScale.x, r.afterOneAndAHalf, 1e-5) << r.name;
+        EXPECT_NEAR(o.LocalScale().x, r.afterOneAndAHalf, 1e-5) << r.name;
         Quarters(2);
-        EXPECT_NEAR(o.localScale.x, r.afterTwo, 1e-5) << r.name;
+        EXPECT_NEAR(o.LocalScale().x, r.afterTwo, 1e-5) << r.name;
         EXPECT_EQ(Tweens::CountOf(o), 0) << r.name << " ends after its loops";
     }
 }
@@ -89,11 +89,11 @@ TEST_F(TweenTest, AnEndlessYoyoKeepsSwingingAndUsesItsEase) {
     rt::SceneObject& o = Target();
     Tweens::ScaleTo(o, {3, 3, 3}, 1.0f).SetEase(Ease::InQuad).SetLoops(-1, LoopType::Yoyo);
     Quarters(2);  // half way out: InQuad covers a quarter
-    EXPECT_NEAR(o.localScale.x, 1.5f, 1e-5);
+    EXPECT_NEAR(o.LocalScale().x, 1.5f, 1e-5);
     Quarters(44);  // 11.5 loops: on the way back, half way in time
-    EXPECT_NEAR(o.localScale.x, 1.5f, 1e-5);
+    EXPECT_NEAR(o.LocalScale().x, 1.5f, 1e-5);
     Quarters(2);
-    EXPECT_NEAR(o.localScale.x, 1.0f, 1e-5);
+    EXPECT_NEAR(o.LocalScale().x, 1.0f, 1e-5);
     EXPECT_EQ(Tweens::CountOf(o), 1);
 }
 
@@ -104,10 +104,10 @@ TEST_F(TweenTest, AFullTurnRotationPassesHalfWayRoundInsteadOfStandingStill) {
     Tweens::RotateTo(shortest, {0, 0, 360}, 1.0f, rt::RotateMode::Fast);
     Quarters(2);
     // Half of a whole turn about the screen axis turns right into left.
-    const Vec3 r = full.localRotation * Vec3::Right();
+    const Vec3 r = full.LocalRotation() * Vec3::Right();
     EXPECT_NEAR(r.x, -1, 1e-4);
     // 360 is where it already stands, the shortest way is no way.
-    const Vec3 s = shortest.localRotation * Vec3::Right();
+    const Vec3 s = shortest.LocalRotation() * Vec3::Right();
     EXPECT_NEAR(s.x, 1, 1e-4);
 }
 
@@ -116,7 +116,7 @@ TEST_F(TweenTest, TheShortestRotationGoesTheNearWayRound) {
     o.SetLocalEuler({0, 0, 350});
     Tweens::RotateTo(o, {0, 0, 10}, 1.0f);
     Quarters(2);  // half of a 20-degree step: at 0
-    const Vec3 r = o.localRotation * Vec3::Right();
+    const Vec3 r = o.LocalRotation() * Vec3::Right();
     EXPECT_NEAR(r.x, 1, 1e-4);
     EXPECT_NEAR(r.y, 0, 1e-4);
 }
@@ -127,11 +127,11 @@ TEST_F(TweenTest, PauseHoldsTheTargetsTweensAndPlayGoesOnFromThere) {
     Quarters(1);
     EXPECT_EQ(Tweens::Pause(o), 1);
     Quarters(8);
-    EXPECT_NEAR(o.localScale.x, 1.25f, 1e-5);
+    EXPECT_NEAR(o.LocalScale().x, 1.25f, 1e-5);
     EXPECT_FALSE(a.IsPlaying());
     EXPECT_EQ(Tweens::Play(o), 1);
     Quarters(1);
-    EXPECT_NEAR(o.localScale.x, 1.5f, 1e-5);
+    EXPECT_NEAR(o.LocalScale().x, 1.5f, 1e-5);
 }
 
 TEST_F(TweenTest, KillLeavesTheTargetWhereItStandsUnlessAskedToComplete) {
@@ -143,8 +143,8 @@ TEST_F(TweenTest, KillLeavesTheTargetWhereItStandsUnlessAskedToComplete) {
     EXPECT_EQ(Tweens::Kill(left), 1);
     EXPECT_EQ(Tweens::Kill(completed, true), 1);
     Quarters(4);
-    EXPECT_NEAR(left.localScale.x, 1.25f, 1e-5);
-    EXPECT_EQ(completed.localScale, (Vec3{2, 2, 2}));
+    EXPECT_NEAR(left.LocalScale().x, 1.25f, 1e-5);
+    EXPECT_EQ(completed.LocalScale(), (Vec3{2, 2, 2}));
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
@@ -153,10 +153,10 @@ TEST_F(TweenTest, AZeroTimeScaleHoldsEveryTween) {
     Tweens::ScaleTo(o, {2, 2, 2}, 1.0f);
     rt::Time::SetScale(0);
     Quarters(8);
-    EXPECT_EQ(o.localScale, Vec3::One());
+    EXPECT_EQ(o.LocalScale(), Vec3::One());
     rt::Time::SetScale(1);
     Quarters(2);
-    EXPECT_NEAR(o.localScale.x, 1.5f, 1e-5);
+    EXPECT_NEAR(o.LocalScale().x, 1.5f, 1e-5);
 }
 
 TEST_F(TweenTest, DestroyingTheTargetEndsItsTweensEvenIfItNeverRan) {

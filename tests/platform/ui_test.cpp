@@ -80,8 +80,8 @@ TEST_F(ScaledTree, EveryParentsScaleShrinksAndMovesWhatIsInsideIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        panelImage->Object().localScale = c.panelScale;
-        cardImage->Object().localScale = c.cardScale;
+        panelImage->Object().SetLocalScale(c.panelScale);
+        cardImage->Object().SetLocalScale(c.cardScale);
         ExpectRect(cardImage->ScreenRect(), c.card);
         ExpectRect(button->ScreenRect(), c.button);
         const rt::Vec2 scale = button->ScreenScale();
@@ -91,7 +91,7 @@ TEST_F(ScaledTree, EveryParentsScaleShrinksAndMovesWhatIsInsideIt) {
 }
 
 TEST_F(ScaledTree, ATapLandsWhereAScaledParentShowsTheButton) {
-    panelImage->Object().localScale = {0.5f, 0.5f, 1};
+    panelImage->Object().SetLocalScale({0.5f, 0.5f, 1});
     // Drawn at (420, 310) 50 x 25: the middle of it is (445, 322.5).
     EXPECT_EQ(rt::UIInput::HitTest(Runtime(), {445, 322}), button);
     // Where the button would be without the panel's scale there is nothing now.

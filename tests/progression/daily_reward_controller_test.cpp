@@ -174,15 +174,15 @@ TEST_F(GiftController, IdsEightAndNineHideTheirButtonWhileWaiting) {
 TEST_F(GiftController, TheButtonPulsesAndPausesWhileWaiting) {
     ASSERT_EQ(rt::Tweens::CountOf(*button), 1);
     Frames(15);  // a quarter of the 0.5 s swell
-    EXPECT_GT(button->localScale.x, 1.0f);
+    EXPECT_GT(button->LocalScale().x, 1.0f);
     controller->ResetNextRewardTime();
     Frames(1);
-    const rt::Vec3 held = button->localScale;
+    const rt::Vec3 held = button->LocalScale();
     Frames(10);
-    EXPECT_EQ(button->localScale, held) << "paused while waiting";
+    EXPECT_EQ(button->LocalScale(), held) << "paused while waiting";
     rt::LocalClock::Advance(6 * 3600);
     Frames(10);
-    EXPECT_NE(button->localScale, held) << "pulsing again once available";
+    EXPECT_NE(button->LocalScale(), held) << "pulsing again once available";
     gift->SetActive(false);
     EXPECT_EQ(rt::Tweens::CountOf(*button), 0) << "killed with the gift";
 }

@@ -118,7 +118,7 @@ TEST_F(RewardPresentation, TheBoxShakesInItsKindsPictureAndGrowsAtTheBurst) {
         // A step at once, then one 0.07 s after the last: at 60 frames a second, every
         // fifth frame.
         EXPECT_EQ(Played(r.sound), 13u);
-        const rt::Vec3 s = box->localScale;
+        const rt::Vec3 s = box->LocalScale();
         EXPECT_GE(s.x, 0.9f);
         EXPECT_LE(s.x, 1.3f);
         if (r.type == RewardType::RandomReward)
@@ -127,7 +127,7 @@ TEST_F(RewardPresentation, TheBoxShakesInItsKindsPictureAndGrowsAtTheBurst) {
             EXPECT_EQ(img.color, rt::Color::White());
         float biggest = 0;
         FramesUntil([&] {
-            biggest = std::max(biggest, box->localScale.x);
+            biggest = std::max(biggest, box->LocalScale().x);
             return !box->ActiveSelf();
         });
         EXPECT_GT(biggest, 10.0f) << "three quarters of the way to twenty times";

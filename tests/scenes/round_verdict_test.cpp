@@ -117,7 +117,7 @@ protected:
         ASSERT_EQ(UIManager::instance->GetGameState(), GameState::Playing);
         for (int i = 0; i < 3; ++i) {
             ColorDice& die = *ColorGameManager::Instance->colorDices[static_cast<std::size_t>(i)];
-            die.Object().localRotation = rt::Quat::Identity();
+            die.Object().SetLocalRotation(rt::Quat::Identity());
             die.Body()->SetPositionAndRotation({-3.0f + 3.0f * static_cast<float>(i), 0.5f, -2.0f},
                                                Showing(faces[static_cast<std::size_t>(i)]));
             die.Body()->Sleep();

@@ -59,13 +59,13 @@ TEST_F(ShuffleTumbleTest, MoveStepsTheWheelAtOnceAndItsDrawingEasesRound) {
     rt::SceneObject* wheel = Runtime().Find("RoletaTable/Wheel");
     auto* disc = Runtime().Find("RoletaTable/Wheel/Disc")->GetComponent<rt::MeshRenderer>();
     ASSERT_TRUE(wheel && disc);
-    const rt::Quat before = wheel->localRotation;
+    const rt::Quat before = wheel->LocalRotation();
     Tap("RoletaCanvas/BtnMove");
-    const rt::Quat stepped = wheel->localRotation;
+    const rt::Quat stepped = wheel->LocalRotation();
     EXPECT_FALSE(Same(before, stepped));
     Frames(2);
     EXPECT_TRUE(Turned(*disc));
-    EXPECT_TRUE(Same(wheel->localRotation, stepped));
+    EXPECT_TRUE(Same(wheel->LocalRotation(), stepped));
     Seconds(0.5f);
     EXPECT_FALSE(Turned(*disc));
 }

@@ -86,7 +86,7 @@ TEST_F(SplashTest, OneOrTwoElementsShowAtOnceAfterTheFirstFrameThenTheLoadingScr
         Frames(1);
         for (int i = 0; i < elements; ++i) {
             EXPECT_TRUE(Shown(Element(i)));
-            EXPECT_EQ(Element(i)->localScale.x, 1) << "shown with no grow";
+            EXPECT_EQ(Element(i)->LocalScale().x, 1) << "shown with no grow";
             EXPECT_EQ(Element(i)->ChildCount(), 0u) << "and no sparkle";
         }
         // The hold is delayToShow + 1.2 s from the end of the first frame; the load lands at
@@ -105,8 +105,8 @@ TEST_F(SplashTest, FourElementsAnimateTheFirstTwoInTurnThenShowTheLastTwoTogethe
     EXPECT_TRUE(Shown(Element(0)->FindChild("Portal")));
 
     Seconds(kSpeed + 0.05f);
-    EXPECT_NEAR(Element(0)->localScale.x, 1.5f, 1e-4f) << "grown on all axes";
-    EXPECT_NEAR(Element(0)->localScale.z, 1.5f, 1e-4f);
+    EXPECT_NEAR(Element(0)->LocalScale().x, 1.5f, 1e-4f) << "grown on all axes";
+    EXPECT_NEAR(Element(0)->LocalScale().z, 1.5f, 1e-4f);
     EXPECT_FALSE(Shown(Element(1))) << "element 1 waits for element 0's hold";
     EXPECT_EQ(Element(0)->FindChild("Burst"), nullptr) << "no burst before it settles";
 
@@ -124,8 +124,8 @@ TEST_F(SplashTest, FourElementsAnimateTheFirstTwoInTurnThenShowTheLastTwoTogethe
     EXPECT_FALSE(Shown(Element(2)));
 
     Seconds(kSpeed + 0.05f);
-    EXPECT_NEAR(Element(0)->localScale.x, 1.0f, 1e-4f) << "back to its normal scale";
-    EXPECT_NEAR(Element(1)->localScale.x, 1.5f, 1e-4f) << "while element 1 is grown";
+    EXPECT_NEAR(Element(0)->LocalScale().x, 1.0f, 1e-4f) << "back to its normal scale";
+    EXPECT_NEAR(Element(1)->LocalScale().x, 1.5f, 1e-4f) << "while element 1 is grown";
     Seconds(0.2f);
     EXPECT_NE(Element(0)->FindChild("Portal"), nullptr) << "the sparkle stays half a second";
     EXPECT_FALSE(Shown(Element(2)));
@@ -142,7 +142,7 @@ TEST_F(SplashTest, FourElementsAnimateTheFirstTwoInTurnThenShowTheLastTwoTogethe
     EXPECT_EQ(Element(0)->FindChild("Burst"), nullptr) << "removed 0.8 s after it appeared";
     EXPECT_EQ(Element(2)->ChildCount(), 0u);
     EXPECT_EQ(Element(3)->ChildCount(), 0u);
-    EXPECT_EQ(Element(3)->localScale.x, 1);
+    EXPECT_EQ(Element(3)->LocalScale().x, 1);
     EXPECT_EQ(Runtime().ActiveSceneIndex(), 0);
     // delayToShow + 1.2 s after the last two were shown, the loading screen.
     const int hold = static_cast<int>((kHold + 1.2f) * 60 + 0.5f);

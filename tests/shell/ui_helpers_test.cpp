@@ -90,7 +90,7 @@ TEST_F(UiHelpers, ATabBarOfThreeShowsOnlyTheChosenPageAndMarksItsButton) {
         EXPECT_FLOAT_EQ(img.color.a, chosen ? 1.0f : 0.5f);
         EXPECT_FLOAT_EQ(img.color.b, 0.6f) << "the colour itself is kept";
         const float s = chosen ? 1.1f : 1.0f;
-        EXPECT_EQ(tab.tabButtons[k]->Object().localScale, (rt::Vec3{s, s, s}));
+        EXPECT_EQ(tab.tabButtons[k]->Object().LocalScale(), (rt::Vec3{s, s, s}));
     }
     EXPECT_EQ(Clicks(), 2u);
 }
@@ -103,7 +103,7 @@ TEST_F(UiHelpers, AButtonWithoutAnImageIsStillRescaledAndABadIndexChangesNothing
     tab.tabButtons = {&bare, &pictured};
     tab.tabContents = {&Make("A"), &Make("B")};
     tab.ProcessActiveTab(0);
-    EXPECT_EQ(bare.Object().localScale, (rt::Vec3{1.1f, 1.1f, 1.1f}));
+    EXPECT_EQ(bare.Object().LocalScale(), (rt::Vec3{1.1f, 1.1f, 1.1f}));
     EXPECT_FLOAT_EQ(pictured.targetGraphic->color.a, 0.5f);
 
     rt::Log::Capture log;
@@ -211,16 +211,16 @@ TEST_F(UiHelpers, ThePulsingButtonStartsOnItsFirstFrameAndStopsWhenHidden) {
     Frames(1);  // Start makes the tweens, which take their first step after Update
     EXPECT_EQ(rt::Tweens::CountOf(button), 2);
     Frames(8);  // nine steps, 0.15 s: half of the 0.3 s pulse
-    EXPECT_NEAR(button.localScale.x, 1.05f, 1e-3);
-    const rt::Vec3 right = button.localRotation * rt::Vec3::Right();
+    EXPECT_NEAR(button.LocalScale().x, 1.05f, 1e-3);
+    const rt::Vec3 right = button.LocalRotation() * rt::Vec3::Right();
     EXPECT_GT(right.y, 0.1f) << "turning about the screen axis";
 
     button.SetActive(false);
     EXPECT_EQ(rt::Tweens::CountOf(button), 0);
-    const rt::Vec3 held = button.localScale;
+    const rt::Vec3 held = button.LocalScale();
     button.SetActive(true);
     Frames(30);
-    EXPECT_EQ(button.localScale, held) << "shown again, it stays still";
+    EXPECT_EQ(button.LocalScale(), held) << "shown again, it stays still";
 }
 
 TEST(DateChecker, TheWeekendAndTheWeekdayMorningAndEveningSplitAtNoon) {

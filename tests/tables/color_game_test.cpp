@@ -70,7 +70,7 @@ protected:
     rt::Rigidbody& Body(int i) { return *Die(i).Body(); }
     // Lays die `i` on the flat of the mat, turned by `turn`, asleep.
     void Lay(int i, rt::Quat turn) {
-        Die(i).Object().localRotation = rt::Quat::Identity();
+        Die(i).Object().SetLocalRotation(rt::Quat::Identity());
         Body(i).SetPositionAndRotation({-3.0f + 3.0f * static_cast<float>(i), 0.5f, -2.0f}, turn);
         Body(i).Sleep();
     }

@@ -65,7 +65,7 @@ protected:
         OpenTable(GetParam());
         Frames(30);
         TableDice dice = DiceOf(GetParam());
-        for (std::size_t i = 0; i < 3; ++i) dice.models[i]->localRotation = turns[i];
+        for (std::size_t i = 0; i < 3; ++i) dice.models[i]->SetLocalRotation(turns[i]);
         Slide(Canvas() + "/PowerSlider", 0.8f);
         Frames(1);
         Tap(Canvas() + "/BtnSpin");
@@ -109,15 +109,15 @@ TEST_P(CupTurnTest, ARecordedDieKeepsItsTurnAndItsReadingThroughARethrow) {
     const TableDice before = DiceOf(GetParam());
     ASSERT_GE(before.readings[1], 1);
     ASSERT_GE(before.readings[2], 1);
-    const rt::Quat held = before.models[0]->localRotation;
+    const rt::Quat held = before.models[0]->LocalRotation();
     Tap(Canvas() + "/BtnSpin");
     const TableDice after = DiceOf(GetParam());
     for (std::size_t i = 1; i < 3; ++i)
-        EXPECT_TRUE(Same(after.models[i]->localRotation, before.models[i]->localRotation))
+        EXPECT_TRUE(Same(after.models[i]->LocalRotation(), before.models[i]->LocalRotation()))
             << "die " << i + 1 << " was turned though recorded";
     // The die thrown again was turned over; (1 in 24 it lands on the rest it had: this seed
     // does not.)
-    EXPECT_FALSE(Same(after.models[0]->localRotation, held));
+    EXPECT_FALSE(Same(after.models[0]->LocalRotation(), held));
     for (int i = 0; i < 60 * 30 && State() != GameState::Complete; ++i) {
         if (State() == GameState::Waiting && ThrowTakesTaps()) Tap(Canvas() + "/BtnSpin");
         Frames(1);

@@ -87,7 +87,7 @@ TEST_F(DiceRoundLimitsTest, TheArmStrikesTheSameWayAndTheDiceStayOnTheBoardAt30_
         // Runs after the arm has posed itself for the step, just before the physics step.
         Runtime().AddFixedUpdate(arm, [&f, &arm](float) {
             if (arm.CurrentState() != "Idle" && f.poses.size() < 60)
-                f.poses.push_back(arm.Object().localRotation);
+                f.poses.push_back(arm.Object().LocalRotation());
         });
         const long lost = dice::Tally().diceLeftWorld;
         Throw(0.8f);

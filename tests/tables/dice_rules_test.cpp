@@ -26,7 +26,7 @@ class DieFixture : public HeadlessTest {
 protected:
     rt::SceneObject& Die(rt::Quat rotation) {
         rt::SceneObject& o = Runtime().Create("Die");
-        o.localRotation = rotation;
+        o.SetLocalRotation(rotation);
         return o;
     }
 };
@@ -133,10 +133,10 @@ TEST_F(DieFixture, ShuffleGivesFaceAlignedOrientationsAndEveryFaceOnTop) {
 
 TEST_F(DieFixture, RestTestNeedsASleepingBody) {
     rt::SceneObject& floor = Runtime().Create("Floor");
-    floor.localPosition = {0, -0.5f, 0};
+    floor.SetLocalPosition({0, -0.5f, 0});
     floor.AddComponent<rt::BoxCollider>().size = {20, 1, 20};
     rt::SceneObject& die = Runtime().Create("Die");
-    die.localPosition = {0, 2, 0};
+    die.SetLocalPosition({0, 2, 0});
     auto& body = die.AddComponent<rt::Rigidbody>();
     die.AddComponent<rt::BoxCollider>();
     Frames(1);
@@ -178,9 +178,9 @@ TEST_F(DieFixture, TheCupRestsAreTheTwentyFourWaysADieSitsEachSideUpFourTimes) {
     std::set<std::tuple<int, int, int, int, int, int>> rests;
     std::vector<int> onTop(7, 0);
     for (int k = 0; k < dice::kCupRests; ++k) {
-        die.localRotation = dice::CupRest(k);
+        die.SetLocalRotation(dice::CupRest(k));
         ASSERT_TRUE(dice::IsFlat(die)) << "rest " << k;
-        rests.insert(Signature(die.localRotation));
+        rests.insert(Signature(die.LocalRotation()));
         ++onTop[static_cast<std::size_t>(dice::ReadFace(die, dice::kColorFaces))];
     }
     EXPECT_EQ(rests.size(), 24u) << "every rest once";
@@ -198,7 +198,7 @@ TEST_F(DieFixture, TheCupTurnsADieToEveryRestAlikeWhateverItsTurnBefore) {
     constexpr int kTurns = 48000;
     for (int i = 0; i < kTurns; ++i) {
         dice::TurnOverInCup(die);
-        const auto it = std::find(order.begin(), order.end(), Signature(die.localRotation));
+        const auto it = std::find(order.begin(), order.end(), Signature(die.LocalRotation()));
         ASSERT_NE(it, order.end()) << "turn " << i << " is no rest";
         ++counts[static_cast<std::size_t>(it - order.begin())];
     }

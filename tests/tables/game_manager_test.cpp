@@ -226,14 +226,14 @@ TEST_F(BettingDeskTest, ACreditDuringARoundScramblesTheCoinLabelThirtyTimes) {
     Ui().SetGameState(GameState::Playing);
     rt::Text& label = *Desk().colorGame_currentMoneyText;
     MoneyManager::Instance->AddMoney(234);  // 1,234
-    EXPECT_FLOAT_EQ(label.Object().localScale.x, 1.2f);
+    EXPECT_FLOAT_EQ(label.Object().LocalScale().x, 1.2f);
     std::vector<std::string> shown;
-    for (int i = 0; i < 120 && label.Object().localScale.x != 1.0f; ++i) {
+    for (int i = 0; i < 120 && label.Object().LocalScale().x != 1.0f; ++i) {
         shown.push_back(label.text);
         Frames(1);
     }
     EXPECT_EQ(label.text, " P. 1,234");
-    EXPECT_FLOAT_EQ(label.Object().localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(label.Object().LocalScale().x, 1.0f);
     ASSERT_FALSE(shown.empty());
     for (const std::string& s : shown) {
         // "P. " and a reordering of "1,234".

@@ -49,7 +49,7 @@ protected:
     rt::Rigidbody& Body(int i) { return *Die(i).Body(); }
     // Lays die `i` on the flat of Pasi's mat (its table stands at x = 100), turned, asleep.
     void Lay(int i, rt::Quat turn) {
-        Die(i).Object().localRotation = rt::Quat::Identity();
+        Die(i).Object().SetLocalRotation(rt::Quat::Identity());
         Body(i).SetPositionAndRotation({97.0f + 3.0f * static_cast<float>(i), 0.5f, -2.0f}, turn);
         Body(i).Sleep();
     }
@@ -76,14 +76,14 @@ TEST_F(PasiTest, NumberDiceReadTheirOwnFaceTable) {
          NumberNameWin::Tres_Win},
     };
     for (const Row& r : rows) {
-        Die(0).Object().localRotation = rt::Quat::Identity();
+        Die(0).Object().SetLocalRotation(rt::Quat::Identity());
         Body(0).SetPositionAndRotation({97, 3, -2}, r.turn);
         EXPECT_EQ(Die(0).GetDiceCount(), static_cast<int>(r.reads)) << r.name;
         EXPECT_EQ(Die(0).numberNameWin, r.reads) << r.name;
     }
     // The colour die turned the same way reads green.
     ColorDice& colour = *Runtime().FindAll<ColorDice>().at(0);
-    colour.Object().localRotation = rt::Quat::Identity();
+    colour.Object().SetLocalRotation(rt::Quat::Identity());
     colour.Body()->SetPositionAndRotation({0, 3, -2}, rt::Quat::Identity());
     EXPECT_EQ(colour.GetDiceCount(), static_cast<int>(ColorNameWin::Green_Win));
 }

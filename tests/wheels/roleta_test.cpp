@@ -160,14 +160,14 @@ TEST_F(RoletaTest, TheWheelLandsExactlyOnTheFinalAngleAndStaysThere) {
     // Just before the spin time runs out the wheel still turns.
     Frames(290);
     EXPECT_EQ(Ui().GetGameState(), GameState::Playing);
-    EXPECT_FALSE(Wheel().wheel->localRotation == landed);
+    EXPECT_FALSE(Wheel().wheel->LocalRotation() == landed);
 
     ASSERT_TRUE(RunUntilStopped());
-    EXPECT_TRUE(Wheel().wheel->localRotation == landed);
+    EXPECT_TRUE(Wheel().wheel->LocalRotation() == landed);
     EXPECT_NEAR(Wheel().WheelAngle(), 240.0f, 1e-3f);
     EXPECT_EQ(Wheel().startAngle, -120.0f);
     Frames(120);
-    EXPECT_TRUE(Wheel().wheel->localRotation == landed) << "the wheel stays put after the spin";
+    EXPECT_TRUE(Wheel().wheel->LocalRotation() == landed) << "the wheel stays put after the spin";
 }
 
 TEST_F(RoletaTest, RedWinningPaysFiveTimesItsStakeAndKeepsTheOthers) {
