@@ -222,27 +222,36 @@ ColliderSnapshot PhysicsWorld::Impl::Snapshot(const Collider& c, const SceneObje
     ColliderSnapshot s;
     c.Box(s.size, s.center);
     s.lossyScale = c.Object().LossyScale();
+    s.ownerScale = owner.LossyScale();
     for (const SceneObject* o = &c.Object(); o && o != &owner; o = o->Parent())
-        s.chain.push_back({o->LocalPosition(), o->LocalRotation(), o->LocalScale()});
+        s.chain.push_back(
+            {o->LocalPosition(), o->LocalRotation(), o->LocalScale(), o->TransformStamp()});
     return s;
 }
 
-bool PhysicsWorld::Impl::Unchanged(const Collider& c, const ColliderSnapshot& s, const SceneObject& owner,
+bool PhysicsWorld::Impl::Unchanged(const Collider& c, ColliderSnapshot& s, const SceneObject& owner,
                                    const Vec3& ownerScale) {
     Vec3 size, center;
     c.Box(size, center);
     if (!(size == s.size && center == s.center)) return false;
-    const Vec3 scale = &c.Object() == &owner ? ownerScale : c.Object().LossyScale();
-    if (!(scale == s.lossyScale)) return false;
+    bool sameStamps = true;
     std::size_t i = 0;
     for (const SceneObject* o = &c.Object(); o && o != &owner; o = o->Parent(), ++i) {
         if (i >= s.chain.size()) return false;
-        const detail::LocalPose& pose = s.chain[i];
+        detail::LocalPose& pose = s.chain[i];
+        if (o->TransformStamp() == pose.stamp) continue;
+        sameStamps = false;
         if (!(o->LocalPosition() == pose.position && o->LocalRotation() == pose.rotation &&
               o->LocalScale() == pose.scale))
             return false;
+        pose.stamp = o->TransformStamp();
     }
-    return i == s.chain.size();
+    if (i != s.chain.size()) return false;
+    // The collider's scale is the owner's times the same bits down the same objects: the same
+    // bits again, without the walk up to the root.
+    if (&c.Object() == &owner) return ownerScale == s.lossyScale;
+    if (sameStamps && std::memcmp(&ownerScale, &s.ownerScale, sizeof(Vec3)) == 0) return true;
+    return c.Object().LossyScale() == s.lossyScale;
 }
 
 void PhysicsWorld::Impl::Build(PhysicsBody& b) {
@@ -376,18 +385,18 @@ void PhysicsWorld::Impl::Build(PhysicsBody& b) {
 }
 
 void PhysicsWorld::Impl::ReadPose(PhysicsBody& b) {
-    // The same bits in every local transform up the chain give the same world pose; comparing
-    // bits is cheaper than working the pose out again.
+    // The same objects with the same stamps up the chain give the same world pose.
     std::size_t i = 0;
     const SceneObject* o = b.owner;
     for (; o && i < b.poseChain.size(); o = o->Parent(), ++i) {
         const PoseLink& link = b.poseChain[i];
-        if (link.object != o || !SameLocal(*o, link.local)) break;
+        if (link.object != o || link.stamp != o->TransformStamp()) break;
     }
     if (!o && i == b.poseChain.size() && i > 0) return;
+    b.poseRenewed = true;
     b.pose = b.owner->World();
     b.poseChain.clear();
-    for (o = b.owner; o; o = o->Parent()) b.poseChain.push_back({o, LocalOf(*o)});
+    for (o = b.owner; o; o = o->Parent()) b.poseChain.push_back({o, o->TransformStamp()});
 }
 
 bool PhysicsWorld::Impl::NeedsRebuild(PhysicsBody& b) const {

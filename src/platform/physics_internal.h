@@ -28,30 +28,18 @@ namespace detail {
 
 enum class BodyKind { Static, Kinematic, Dynamic };
 
-// One object's local transform when its box was placed in a Rigidbody's shape.
+// One object's local transform when its box was placed in a Rigidbody's shape, and the stamp
+// it had then: while the stamp is the same, so are the values.
 struct LocalPose {
     Vec3 position;
     Quat rotation;
     Vec3 scale;
+    std::uint64_t stamp = 0;
 };
-
-// An object's local position, rotation and scale, compared bit for bit.
-struct LocalBits {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-};
-inline LocalBits LocalOf(const SceneObject& o) {
-    return {o.LocalPosition(), o.LocalRotation(), o.LocalScale()};
-}
-inline bool SameLocal(const SceneObject& o, const LocalBits& bits) {
-    return std::memcmp(&bits.position, &o.LocalPosition(), sizeof(Vec3)) == 0 &&
-           std::memcmp(&bits.rotation, &o.LocalRotation(), sizeof(Quat)) == 0 &&
-           std::memcmp(&bits.scale, &o.LocalScale(), sizeof(Vec3)) == 0;
-}
+// A link of the chain a body's world pose was worked out from.
 struct PoseLink {
     const SceneObject* object;
-    LocalBits local;
+    std::uint64_t stamp;
 };
 
 // What a collider looked like when its body was built; a difference means a rebuild.
@@ -59,6 +47,7 @@ struct ColliderSnapshot {
     Vec3 size;
     Vec3 center;
     Vec3 lossyScale;
+    Vec3 ownerScale;               // the body's object's, which the collider's scale follows
     std::vector<LocalPose> chain;  // from the collider's object up to the body's object
 };
 
@@ -83,10 +72,14 @@ struct PhysicsBody {
     Vec3 lastPosition;
     Quat lastRotation;
 
-    // The owner's world pose as read at the start of this step, and the local transforms of
-    // the owner and its parents it was worked out from: while they stay the same, so does it.
+    // The owner's world pose as read at the start of this step (or written back after it), and
+    // the owner and parents it was worked out from with their transform stamps: while they
+    // stay the same, so does it.
     SceneObject::WorldPose pose;
     std::vector<PoseLink> poseChain;
+    // Set when the pose is worked out again; a step that finds it as it was may leave a body
+    // the game cannot have moved alone.
+    bool poseRenewed = true;
     // What the simulation object was last given, so unchanged values are not set again.
     float appliedBounciness = -1;
     float appliedFriction = -1;
@@ -244,7 +237,8 @@ struct PhysicsWorld::Impl {
 
     // --- Building the simulation's object ---
     static ColliderSnapshot Snapshot(const Collider& c, const SceneObject& owner);
-    static bool Unchanged(const Collider& c, const ColliderSnapshot& s, const SceneObject& owner,
+    // Takes the stamps of links whose values were written again unchanged.
+    static bool Unchanged(const Collider& c, ColliderSnapshot& s, const SceneObject& owner,
                           const Vec3& ownerScale);
     void Build(PhysicsBody& b);
     // Reads the owner's world pose into `b.pose` on the way.
@@ -257,6 +251,8 @@ struct PhysicsWorld::Impl {
     void Teleport(PhysicsBody& b, const btTransform& t);
     // Puts the body's object where the body is, and remembers it as seen.
     static void WriteBack(PhysicsBody& b);
+    // Takes the pose WriteBack left as the body's pose, as if read again.
+    static void KeepPose(PhysicsBody& b, const SceneObject::WorldPose& written);
     static void Stop(btRigidBody& body);
     void StartMove(PhysicsBody& b, int steps);
     // Before a frame's steps: a kinematic body moved by the game since the last step (in

@@ -35,7 +35,8 @@ void PhysicsWorld::Impl::ForgetContacts(PhysicsBody& b) {
 }
 
 // Puts the body's object where the body is, and remembers it as seen. The same sums as
-// SetPosition, SetRotation, Position and Rotation, with the parent's pose read once.
+// SetPosition, SetRotation and World, with the parent's pose read once, so the pose it leaves
+// is the one the next step would work out again.
 void PhysicsWorld::Impl::WriteBack(PhysicsBody& b) {
     const btTransform& t = b.object->getWorldTransform();
     SceneObject& o = *b.owner;
@@ -47,6 +48,7 @@ void PhysicsWorld::Impl::WriteBack(PhysicsBody& b) {
         o.SetLocalRotation(rotation);
         b.lastPosition = position;
         b.lastRotation = rotation;
+        KeepPose(b, {position, rotation, o.LocalScale()});
         return;
     }
     const SceneObject::WorldPose up = parent->World();
@@ -57,6 +59,15 @@ void PhysicsWorld::Impl::WriteBack(PhysicsBody& b) {
     o.SetLocalRotation((up.rotation.Inverse() * rotation).Normalized());
     b.lastPosition = up.position + up.rotation * Scale(up.scale, o.LocalPosition());
     b.lastRotation = up.rotation * o.LocalRotation();
+    KeepPose(b, {b.lastPosition, b.lastRotation, Scale(up.scale, o.LocalScale())});
+}
+
+void PhysicsWorld::Impl::KeepPose(PhysicsBody& b, const SceneObject::WorldPose& written) {
+    // The parents' links keep the stamps they were read with: if one moved meanwhile, the next
+    // step works the pose out again.
+    if (b.poseChain.empty() || b.poseChain.front().object != b.owner) return;
+    b.pose = written;
+    b.poseChain.front().stamp = b.owner->TransformStamp();
 }
 
 void PhysicsWorld::Impl::Stop(btRigidBody& body) {
@@ -81,8 +92,10 @@ void PhysicsWorld::Impl::SpreadFrameMoves(int steps) {
     for (auto& owned : bodies) {
         PhysicsBody& b = *owned;
         if (b.kind != BodyKind::Kinematic || b.trigger || b.paused) continue;
-        const Vec3 position = b.owner->Position();
-        const Quat rotation = b.owner->Rotation();
+        // The pose as Position and Rotation give it, worked out again only if it changed.
+        ReadPose(b);
+        const Vec3 position = b.pose.position;
+        const Quat rotation = b.pose.rotation;
         if (!(position == b.lastPosition && rotation == b.lastRotation)) {
             b.lastPosition = position;
             b.lastRotation = rotation;
@@ -242,7 +255,10 @@ void PhysicsWorld::Impl::PreStep() {
         ApplyMaterial(b);
         if (b.kind == BodyKind::Dynamic) ApplyDamping(b);
         const bool asleep = b.object->getActivationState() == ISLAND_SLEEPING;
-        SyncTransform(b);
+        // A static or dynamic body moves only when its pose changed; a kinematic one may be
+        // in the middle of a move.
+        if (b.poseRenewed || b.kind == BodyKind::Kinematic) SyncTransform(b);
+        b.poseRenewed = false;
         b.restedThroughStep = asleep && b.object->getActivationState() == ISLAND_SLEEPING &&
                               b.moveStepsLeft == 0;
     }
