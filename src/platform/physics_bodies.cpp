@@ -250,7 +250,7 @@ bool PhysicsWorld::Impl::Unchanged(const Collider& c, ColliderSnapshot& s, const
     // The collider's scale is the owner's times the same bits down the same objects: the same
     // bits again, without the walk up to the root.
     if (&c.Object() == &owner) return ownerScale == s.lossyScale;
-    if (sameStamps && std::memcmp(&ownerScale, &s.ownerScale, sizeof(Vec3)) == 0) return true;
+    if (sameStamps && SameBits(ownerScale, s.ownerScale)) return true;
     return c.Object().LossyScale() == s.lossyScale;
 }
 

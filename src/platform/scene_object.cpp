@@ -1,7 +1,6 @@
 #include "platform/scene_object.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/runtime.h"
 
@@ -14,30 +13,6 @@ SceneObject::SceneObject(Runtime& runtime, std::string name)
 
 void SceneObject::TakeTransformStamp() {
     transformStamp_ = ++runtime_.lastTransformStamp_;
-}
-
-namespace {
-
-// Bit for bit: a write of the same value keeps the stamp, one of -0 over 0 takes a new one.
-template <class T>
-bool SetBits(T& field, const T& value) {
-    if (std::memcmp(&field, &value, sizeof(T)) == 0) return false;
-    field = value;
-    return true;
-}
-
-}  // namespace
-
-void SceneObject::SetLocalPosition(const Vec3& position) {
-    if (SetBits(localPosition_, position)) TakeTransformStamp();
-}
-
-void SceneObject::SetLocalRotation(const Quat& rotation) {
-    if (SetBits(localRotation_, rotation)) TakeTransformStamp();
-}
-
-void SceneObject::SetLocalScale(const Vec3& scale) {
-    if (SetBits(localScale_, scale)) TakeTransformStamp();
 }
 
 SceneObject::~SceneObject() = default;
