@@ -571,6 +571,38 @@ TEST_F(PhysicsTest, RestingBodiesFollowTheirParentsAndTheirBoxesWhenTheGameChang
     EXPECT_LT(die.Position().y, 0.0f) << Describe(die.Position());
 }
 
+// A flying die's object is written at every step; what the game changes above it must still
+// reach the simulation: a parent moved in mid-flight carries the die along, and a parent's
+// scale reaches the boxes the die carries on a child of its own.
+TEST_F(PhysicsTest, AFlyingDieFollowsItsParentAndItsBoxesFollowAScaleSetAboveIt) {
+    MakeFloor(Runtime());
+    SceneObject& holder = Runtime().Create("Holder");
+    holder.SetLocalPosition({0, 1, 0});
+    SceneObject& dieObject = Runtime().Create("Die", &holder);
+    dieObject.SetLocalPosition({0, 3, 0});
+    SceneObject& shell = Runtime().Create("Shell", &dieObject);
+    shell.AddComponent<BoxCollider>();
+    Rigidbody& die = dieObject.AddComponent<Rigidbody>();
+    Frames(10);
+    ASSERT_FALSE(die.IsSleeping());
+    const Vec3 flying = die.Position();
+    ASSERT_LT(flying.y, 4.0f) << "it falls";
+    holder.SetLocalPosition({10, 1, 0});
+    Frames(1);
+    EXPECT_NEAR(die.Position().x, 10.0f, 1e-3f) << Describe(die.Position());
+    EXPECT_GT(die.Position().y, 0.5f) << "carried, still in the air";
+    Seconds(3);
+    ASSERT_TRUE(die.IsSleeping());
+    EXPECT_NEAR(die.Position().y, 0.5f, 0.01f) << Describe(die.Position());
+    EXPECT_NEAR(die.Position().x, 10.0f, 0.01f);
+
+    // Squashed from above to half its height, the die's box hangs half its new height over the
+    // floor and drops onto it.
+    holder.SetLocalScale({1, 0.5f, 1});
+    Seconds(3);
+    EXPECT_NEAR(die.Position().y, 0.25f, 0.01f) << Describe(die.Position());
+}
+
 // A table nobody looks at is out of the simulation: what flies there stands still in the air,
 // touches nothing, and goes on from there once the table is shown; what rested on it from
 // elsewhere falls; a change made to it meanwhile reaches the simulation when it is shown.
