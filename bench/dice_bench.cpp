@@ -237,9 +237,9 @@ public:
 private:
     static btVector3 Half(const rt::BoxCollider& c) {
         const rt::Vec3 s = c.Object().LossyScale();
-        return {std::max(std::fabs(c.size.x * s.x) * 0.5f, 0.001f),
-                std::max(std::fabs(c.size.y * s.y) * 0.5f, 0.001f),
-                std::max(std::fabs(c.size.z * s.z) * 0.5f, 0.001f)};
+        return {std::max(std::fabs(c.Size().x * s.x) * 0.5f, 0.001f),
+                std::max(std::fabs(c.Size().y * s.y) * 0.5f, 0.001f),
+                std::max(std::fabs(c.Size().z * s.z) * 0.5f, 0.001f)};
     }
 
     static std::unique_ptr<btBoxShape> Box(const rt::BoxCollider& c) {
@@ -279,7 +279,7 @@ private:
         shapes_.push_back(Box(c));
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes_.back().get());
         const rt::Quat rotation = o.Rotation().Normalized();
-        const rt::Vec3 centre = o.Position() + rotation * rt::Scale(c.center, o.LossyScale());
+        const rt::Vec3 centre = o.Position() + rotation * rt::Scale(c.Center(), o.LossyScale());
         info.m_startWorldTransform = btTransform(Bt(rotation), Bt(centre));
         Add(info, Data(o, &c), &c, c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
     }
@@ -297,7 +297,7 @@ private:
         btCollisionShape* shape = nullptr;
         float minHalf = 1e30f;
         bool single = false;
-        if (boxes.size() == 1 && &boxes[0]->Object() == &owner && boxes[0]->center == rt::Vec3{}) {
+        if (boxes.size() == 1 && &boxes[0]->Object() == &owner && boxes[0]->Center() == rt::Vec3{}) {
             shapes_.push_back(Box(*boxes[0]));
             shape = shapes_.back().get();
             single = true;
@@ -307,7 +307,7 @@ private:
                 const rt::SceneObject& o = c->Object();
                 const rt::Quat rel = (rotation.Inverse() * o.Rotation()).Normalized();
                 const rt::Vec3 at = rotation.Inverse() * (o.Position() - owner.Position()) +
-                                    rel * rt::Scale(c->center, o.LossyScale());
+                                    rel * rt::Scale(c->Center(), o.LossyScale());
                 shapes_.push_back(Box(*c));
                 compound->addChildShape(btTransform(Bt(rel), Bt(at)), shapes_.back().get());
             }

@@ -36,6 +36,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -107,9 +108,13 @@ public:
 protected:
     /// The box this collider stands for, in its object's space: full size and centre.
     virtual void Box(Vec3& size, Vec3& center) const = 0;
+    /// Counts the changes to what Box gives, so the physics layer need not ask for it again
+    /// while the count stands.
+    void ShapeChanged() { ++shapeChanges_; }
 
 private:
     friend class PhysicsWorld;
+    std::uint64_t shapeChanges_ = 0;
     PhysicsWorld* world_ = nullptr;
     detail::PhysicsBody* body_ = nullptr;
 };
@@ -123,12 +128,18 @@ public:
     explicit BoxCollider(Vec3 boxSize, Vec3 boxCenter = {}, bool trigger = false);
 
     /// Full edge lengths in the object's space; (1, 1, 1) by default.
-    Vec3 size = Vec3::One();
+    const Vec3& Size() const { return size_; }
+    void SetSize(const Vec3& size);
     /// The box's centre in the object's space; the origin by default.
-    Vec3 center;
+    const Vec3& Center() const { return center_; }
+    void SetCenter(const Vec3& center);
 
 protected:
     void Box(Vec3& outSize, Vec3& outCenter) const override;
+
+private:
+    Vec3 size_ = Vec3::One();
+    Vec3 center_;
 };
 
 /// A rigid body: moves its object under gravity, contacts and the game's pushes.

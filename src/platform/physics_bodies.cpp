@@ -221,6 +221,7 @@ void PhysicsWorld::Impl::RemoveRigidbody(Rigidbody& rb) {
 ColliderSnapshot PhysicsWorld::Impl::Snapshot(const Collider& c, const SceneObject& owner) {
     ColliderSnapshot s;
     c.Box(s.size, s.center);
+    s.shapeChanges = c.shapeChanges_;
     s.lossyScale = c.Object().LossyScale();
     s.ownerScale = owner.LossyScale();
     for (const SceneObject* o = &c.Object(); o && o != &owner; o = o->Parent())
@@ -231,9 +232,12 @@ ColliderSnapshot PhysicsWorld::Impl::Snapshot(const Collider& c, const SceneObje
 
 bool PhysicsWorld::Impl::Unchanged(const Collider& c, ColliderSnapshot& s, const SceneObject& owner,
                                    const Vec3& ownerScale) {
-    Vec3 size, center;
-    c.Box(size, center);
-    if (!(size == s.size && center == s.center)) return false;
+    if (c.shapeChanges_ != s.shapeChanges) {
+        Vec3 size, center;
+        c.Box(size, center);
+        if (!(size == s.size && center == s.center)) return false;
+        s.shapeChanges = c.shapeChanges_;  // set again to what it was
+    }
     bool sameStamps = true;
     std::size_t i = 0;
     for (const SceneObject* o = &c.Object(); o && o != &owner; o = o->Parent(), ++i) {

@@ -47,13 +47,25 @@ void Collider::OnDisable() {
 }
 
 BoxCollider::BoxCollider(Vec3 boxSize, Vec3 boxCenter, bool trigger)
-    : size(boxSize), center(boxCenter) {
+    : size_(boxSize), center_(boxCenter) {
     isTrigger = trigger;
 }
 
+void BoxCollider::SetSize(const Vec3& size) {
+    if (SameBits(size_, size)) return;
+    size_ = size;
+    ShapeChanged();
+}
+
+void BoxCollider::SetCenter(const Vec3& center) {
+    if (SameBits(center_, center)) return;
+    center_ = center;
+    ShapeChanged();
+}
+
 void BoxCollider::Box(Vec3& outSize, Vec3& outCenter) const {
-    outSize = size;
-    outCenter = center;
+    outSize = size_;
+    outCenter = center_;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -51,6 +51,7 @@ struct PoseLink {
 struct ColliderSnapshot {
     Vec3 size;
     Vec3 center;
+    std::uint64_t shapeChanges = 0;  // the collider's count of changes when they were read
     Vec3 lossyScale;
     Vec3 ownerScale;               // the body's object's, which the collider's scale follows
     std::vector<LocalPose> chain;  // from the collider's object up to the body's object

@@ -74,7 +74,7 @@ rt::SceneObject& Block(rt::Runtime& rt, rt::SceneObject& parent, const std::stri
     o.SetLocalPosition(center);
     AddMesh(o, size, color);
     auto& box = o.AddComponent<rt::BoxCollider>();
-    box.size = size;
+    box.SetSize(size);
     box.material = surface;
     return o;
 }
@@ -219,7 +219,7 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
         rt::SceneObject& rod = rt.Create(side < 0 ? "RodLeft" : "RodRight", &arm);
         rod.SetLocalPosition({side * 2.6f, -kArmLength * 0.5f, 0});
         AddMesh(rod, {0.2f, kArmLength, 0.2f}, palette::Gold);
-        rod.AddComponent<rt::BoxCollider>().size = {0.2f, kArmLength, 0.2f};
+        rod.AddComponent<rt::BoxCollider>().SetSize({0.2f, kArmLength, 0.2f});
     }
     // The paddle strikes each die with a face of its own, turned a different way, so that the
     // dice leave spinning as well as rolling, each in its own direction.
@@ -230,7 +230,7 @@ rt::Animator& BuildArm(rt::Runtime& rt, rt::SceneObject& world, const DiceTableL
         paddle.SetLocalPosition({kHolderX[i], -kArmLength, 0});
         paddle.SetLocalRotation(rt::Quat::AngleAxis(kStrikeYaw[i], rt::Vec3::Up()));
         AddMesh(paddle, {1.5f, 0.8f, 0.3f}, look.railColor, true);
-        paddle.AddComponent<rt::BoxCollider>().size = {1.5f, 0.8f, 0.3f};
+        paddle.AddComponent<rt::BoxCollider>().SetSize({1.5f, 0.8f, 0.3f});
         paddles[i] = &paddle;
     }
     // Each swing sets every paddle's face a little differently, drawn from the round's
@@ -330,7 +330,7 @@ DiceTableWorld BuildDiceTableWorld(rt::Runtime& rt, rt::SceneObject& world,
         body.SetLocalPosition({kHolderX[i], kShelfTop + kDieEdge * 0.5f + 0.01f, kHolderZ});
         body.AddComponent<rt::Rigidbody>().mass = 1.0f;
         auto& box = body.AddComponent<rt::BoxCollider>();
-        box.size = {kDieEdge, kDieEdge, kDieEdge};
+        box.SetSize({kDieEdge, kDieEdge, kDieEdge});
         box.material = out.diceMaterial;
         body.AddComponent<DiceSound>();
         rt::SceneObject& model = rt.Create("Model", &body);

@@ -565,8 +565,8 @@ TEST_F(PhysicsTest, RestingBodiesFollowTheirParentsAndTheirBoxesWhenTheGameChang
 
     // The board shrinks to nothing under the resting die: it falls.
     ASSERT_TRUE(die.IsSleeping());
-    board.size = {0.01f, 1, 0.01f};
-    board.center = {3, 0, 0};
+    board.SetSize({0.01f, 1, 0.01f});
+    board.SetCenter({3, 0, 0});
     Seconds(1);
     EXPECT_LT(die.Position().y, 0.0f) << Describe(die.Position());
 }
@@ -763,10 +763,10 @@ TEST_F(PhysicsTest, SceneBuiltBodiesUseTheirAuthoredFieldsAndGoWithTheScene) {
     Runtime().RegisterScene(2, "Main", [](rt::Runtime& runtime) {
         SceneObject& floor = runtime.Create("Board");
         floor.SetLocalPosition({0, -0.5f, 0});
-        floor.AddComponent<BoxCollider>().size = {20, 1, 20};
+        floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
         SceneObject& die = runtime.Create("Die");
         die.SetLocalPosition({0, 2, 0});
-        die.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.6f};
+        die.AddComponent<BoxCollider>().SetSize({0.6f, 0.6f, 0.6f});
         die.AddComponent<Rigidbody>().mass = 0.5f;
     });
     Runtime().LoadSceneNow(2);

@@ -134,7 +134,7 @@ TEST_F(DieFixture, ShuffleGivesFaceAlignedOrientationsAndEveryFaceOnTop) {
 TEST_F(DieFixture, RestTestNeedsASleepingBody) {
     rt::SceneObject& floor = Runtime().Create("Floor");
     floor.SetLocalPosition({0, -0.5f, 0});
-    floor.AddComponent<rt::BoxCollider>().size = {20, 1, 20};
+    floor.AddComponent<rt::BoxCollider>().SetSize({20, 1, 20});
     rt::SceneObject& die = Runtime().Create("Die");
     die.SetLocalPosition({0, 2, 0});
     auto& body = die.AddComponent<rt::Rigidbody>();
