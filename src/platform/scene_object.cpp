@@ -7,12 +7,8 @@
 namespace rt {
 
 SceneObject::SceneObject(Runtime& runtime, std::string name)
-    : runtime_(runtime), name_(std::move(name)) {
+    : runtime_(runtime), stampSource_(runtime.lastTransformStamp_), name_(std::move(name)) {
     TakeTransformStamp();
-}
-
-void SceneObject::TakeTransformStamp() {
-    transformStamp_ = ++runtime_.lastTransformStamp_;
 }
 
 SceneObject::~SceneObject() = default;

@@ -157,7 +157,7 @@ private:
     void RefreshActiveInHierarchy(bool parentActive);
     /// The children as they are now, for walks whose calls may destroy or move some of them.
     std::vector<SceneObject*> ChildrenSnapshot() const;
-    void TakeTransformStamp();
+    void TakeTransformStamp() { transformStamp_ = ++stampSource_; }
     // Bit for bit: a write of the same value keeps the stamp, one of -0 over 0 takes a new one.
     template <class T>
     static bool SetBits(T& field, const T& value) {
@@ -168,6 +168,7 @@ private:
     }
 
     Runtime& runtime_;
+    std::uint64_t& stampSource_;  // the runtime's last stamp taken
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
