@@ -83,8 +83,8 @@ struct PhysicsBody {
     // stay the same, so does it.
     SceneObject::WorldPose pose;
     std::vector<PoseLink> poseChain;
-    // Set when the pose is worked out again; a step that finds it as it was may leave a body
-    // the game cannot have moved alone.
+    // Set when the pose is worked out again. While it is not, the game has not moved the
+    // body's object, and a static or dynamic body needs no look for a move.
     bool poseRenewed = true;
     // What the simulation object was last given, so unchanged values are not set again.
     float appliedBounciness = -1;
@@ -243,7 +243,7 @@ struct PhysicsWorld::Impl {
 
     // --- Building the simulation's object ---
     static ColliderSnapshot Snapshot(const Collider& c, const SceneObject& owner);
-    // Takes the stamps of links whose values were written again unchanged.
+    // Takes the stamps and the change count of what was written again with the same values.
     static bool Unchanged(const Collider& c, ColliderSnapshot& s, const SceneObject& owner,
                           const Vec3& ownerScale);
     void Build(PhysicsBody& b);
