@@ -4,7 +4,10 @@
 // Euler angles are in degrees and applied in the order z, then x, then y.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace rt {
 
@@ -101,6 +104,15 @@ struct Quat {
 
     static constexpr float kDegToRad = 0.017453292519943295f;
 };
+
+/// The same bits in every float of two vectors or rotations: unlike ==, -0 and 0 differ, and a
+/// NaN equals its own copy.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+    using Bits = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
+}
 
 /// Colour with float channels from 0 to 1.
 struct Color {

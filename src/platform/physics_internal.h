@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,11 +35,6 @@ struct LocalPose {
     Vec3 scale;
     std::uint64_t stamp = 0;
 };
-inline bool SameBits(const Vec3& a, const Vec3& b) {
-    using Bits = std::array<std::uint32_t, 3>;
-    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
-}
-
 // A link of the chain a body's world pose was worked out from.
 struct PoseLink {
     const SceneObject* object;

@@ -5,8 +5,6 @@
 // its whole subtree; a hidden object's components get no calls and its routines end.
 #pragma once
 
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,16 +74,10 @@ public:
     const Vec3& LocalPosition() const { return localPosition_; }
     const Quat& LocalRotation() const { return localRotation_; }
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& position) {
-        if (SetBits(localPosition_, position)) TakeTransformStamp();
-    }
-    void SetLocalRotation(const Quat& rotation) {
-        if (SetBits(localRotation_, rotation)) TakeTransformStamp();
-    }
-    void SetLocalScale(const Vec3& scale) {
-        if (SetBits(localScale_, scale)) TakeTransformStamp();
-    }
-    /// Taken anew whenever a local value gets other bits, and never shared by two objects of
+    void SetLocalPosition(const Vec3& position) { SetLocal(localPosition_, position); }
+    void SetLocalRotation(const Quat& rotation) { SetLocal(localRotation_, rotation); }
+    void SetLocalScale(const Vec3& scale) { SetLocal(localScale_, scale); }
+    /// Taken anew whenever a local value gets other bits (-0 over 0 too), and never shared by two objects of
     /// one runtime: a reader that kept the object and its stamp knows its local transform is
     /// the same while the stamp is, without comparing ten floats.
     std::uint64_t TransformStamp() const { return transformStamp_; }
@@ -158,13 +150,11 @@ private:
     /// The children as they are now, for walks whose calls may destroy or move some of them.
     std::vector<SceneObject*> ChildrenSnapshot() const;
     void TakeTransformStamp() { transformStamp_ = ++stampSource_; }
-    // Bit for bit: a write of the same value keeps the stamp, one of -0 over 0 takes a new one.
     template <class T>
-    static bool SetBits(T& field, const T& value) {
-        using Bits = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
-        if (std::bit_cast<Bits>(field) == std::bit_cast<Bits>(value)) return false;
+    void SetLocal(T& field, const T& value) {
+        if (SameBits(field, value)) return;
         field = value;
-        return true;
+        TakeTransformStamp();
     }
 
     Runtime& runtime_;
