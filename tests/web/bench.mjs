@@ -6,7 +6,8 @@
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import path from "node:path";
 import { gzipSync } from "node:zlib";
-import { launch, Player, serve, site, sitAt, stake, TABLES, until } from "./support.mjs";
+import { launch, Player, serve, site, sitAt, stake, TABLES, throwAndWait, until } from
+  "./support.mjs";
 
 const runs = Number(process.argv[2] || 5);
 const quantile = (values, q) => {
@@ -53,8 +54,7 @@ try {
   await stake(player, table, "BtnRed", "Chip100");
   await player.drag(`${table.canvas}/PowerSlider`, 0.1, 0.8);
   await player.page.evaluate(() => window.saravento.frameTimes());
-  await player.tap(`${table.canvas}/BtnSpin`);
-  await until("the verdict", async () => (await player.dump()).gameState === "Complete", 40000, 200);
+  await throwAndWait(player, table, { drag: false });
   const frames = await player.page.evaluate(() => window.saravento.frameTimes());
   await context.close();
 

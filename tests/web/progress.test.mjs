@@ -29,10 +29,10 @@ after(async () => {
 
 // A Rivod Ozoz round with 10 coins on every colour, so it always wins something (and so counts
 // for the missions and the trophies); `watch` may stand in for the wait for the verdict.
-async function winningRound(player, watch) {
+async function winningRound(player, options) {
   await sitAt(player, RIVOD);
   for (const option of EVERY_COLOUR) await stake(player, RIVOD, option, "Chip10");
-  return throwAndWait(player, RIVOD, watch);
+  return throwAndWait(player, RIVOD, options);
 }
 
 // The data folder as the page holds it: name -> Buffer.
@@ -143,13 +143,7 @@ test("a tab closed on the frame its win's verdict shows keeps the win", async ()
     const headline = `${RIVOD.canvas}/Verdict/VerdictPanel/Headline`;
     // Read in the page after every frame shown; the tab closes on the first that shows the
     // verdict.
-    const done = await winningRound(player, () => player.page.evaluate(async (h) => {
-      for (;;) {
-        await window.saravento.afterFrames(1);
-        const d = window.saravento.dump();
-        if (d.gameState === "Complete" && d.texts[h]) return d;
-      }
-    }, headline));
+    const done = await winningRound(player, { exact: true });
     await player.page.close();
 
     const again = await Player.open(context, server.url);

@@ -222,14 +222,41 @@ export async function sitAt(player, table) {
 }
 
 // The power dragged and THROW (or SPIN) tapped; resolves with the state once the verdict shows.
-export async function throwAndWait(player, table, watch) {
-  await player.drag(`${table.canvas}/PowerSlider`, 0.1, 0.8);
-  await player.tap(`${table.canvas}/BtnSpin`);
+// A dice table sends back the dice that came to rest tilted or off the board and waits, THROW
+// lit again, for the player to throw them again: so does the player here, up to a few times.
+// `exact` watches from inside the page, so the state returned is that of the very frame the
+// verdict first shows (a test that closes the tab on that frame). `drag: false` leaves the power
+// as it stands.
+export async function throwAndWait(player, table, { exact = false, drag = true } = {}) {
+  if (drag) await player.drag(`${table.canvas}/PowerSlider`, 0.1, 0.8);
+  const spin = `${table.canvas}/BtnSpin`;
   const headline = `${table.canvas}/Verdict/VerdictPanel/Headline`;
-  return until("the verdict", watch || (async () => {
-    const d = await player.dump();
-    return d.gameState === "Complete" && d.texts[headline] ? d : null;
-  }), 40000, watch ? 0 : 200, () => player.explain());
+  const explain = () => player.explain();
+  for (let throws = 1; ; ++throws) {
+    await player.tap(spin);
+    // A throw taken puts THROW out of reach until the round settles or sends dice back.
+    await until(`throw ${throws} to be taken`, async () =>
+      !(await player.dump()).buttons[spin]?.interactable, 5000, 50, explain);
+    const outcome = await until(`the verdict after throw ${throws}`, exact
+      ? () => player.page.evaluate(async (h, s) => {
+          for (const end = performance.now() + 40000; performance.now() < end;) {
+            await window.saravento.afterFrames(1);
+            const d = window.saravento.dump();
+            if (d.gameState === "Complete" && d.texts[h]) return { done: d };
+            if (d.gameState === "Waiting" && d.buttons[s]?.interactable) return { sentBack: true };
+          }
+          return null;
+        }, headline, spin)
+      : async () => {
+          const d = await player.dump();
+          if (d.gameState === "Complete" && d.texts[headline]) return { done: d };
+          if (d.gameState === "Waiting" && d.buttons[spin]?.interactable) return { sentBack: true };
+          return null;
+        }, 40000, exact ? 0 : 200, explain);
+    if (outcome.done) return outcome.done;
+    assert.ok(table.dice, `${table.name} came back to waiting after a spin`);
+    assert.ok(throws < 5, `${table.name} sent dice back ${throws} times in a row`);
+  }
 }
 
 // What a dice table's verdict says came up: word -> dice ("PULA" or "PULA x2" on a chip).
