@@ -17,16 +17,27 @@ void TableNotices::Say(const std::string& words) {
     if (noticeText) noticeText->text = words;
     if (notice) notice->SetActive(true);
     noticeLeft_ = kNoticeSeconds;
+    untilThrow_ = false;
+}
+
+void TableNotices::Hide() {
+    if (notice) notice->SetActive(false);
+    noticeLeft_ = 0;
+    untilThrow_ = false;
 }
 
 void TableNotices::OnEnable() {
     GameManager::NothingStaked.Attach(this, &TableNotices::NothingStaked);
     GameManager::BonusCredited.Attach(this, &TableNotices::BonusCredited);
+    GameManager::DiceSentBack.Attach(this, &TableNotices::DiceSentBack);
 }
 
 void TableNotices::OnDisable() {
     GameManager::NothingStaked.Detach(this);
     GameManager::BonusCredited.Detach(this);
+    GameManager::DiceSentBack.Detach(this);
+    // What waited for THROW is over once the table is left.
+    if (untilThrow_) Hide();
 }
 
 void TableNotices::Start() {
@@ -41,7 +52,15 @@ void TableNotices::NothingStaked(SelectGame game) {
     if (game == table) Say(kNothingStaked);
 }
 
+void TableNotices::DiceSentBack(SelectGame game, int dice) {
+    if (game != table || dice <= 0) return;
+    Say(dice == 1 ? std::string(kOneSentBack) : std::to_string(dice) + kSomeSentBack);
+    // Nothing else asks for the throw: the words stay until it is made.
+    untilThrow_ = true;
+}
+
 void TableNotices::ThrowPressed() {
+    if (untilThrow_) Hide();
     if (round_state::Mode() != GameMode::Play || !GameManager::instance) return;
     auto desk = DeskTable::Of(*GameManager::instance, table);
     if (!desk) return;
@@ -64,14 +83,11 @@ void TableNotices::Update() {
     }
     const float dt = rt::Time::DeltaTime();
     if (noticeLeft_ > 0) {
-        noticeLeft_ -= dt;
+        if (!untilThrow_) noticeLeft_ -= dt;
         // The bet board sliding up takes the player's eye, and the strip's place; the board
         // says its own refusals.
         const bool boardOpen = RoundState::current && RoundState::current->isOpen;
-        if ((noticeLeft_ <= 0 || boardOpen) && notice) {
-            notice->SetActive(false);
-            noticeLeft_ = 0;
-        }
+        if (noticeLeft_ <= 0 || boardOpen) Hide();
     }
     if (bonusLeft_ > 0 && bonus) {
         bonusLeft_ = std::max(0.0f, bonusLeft_ - dt);

@@ -1,6 +1,7 @@
 // What a table tells the player beside the round itself: a short notice line (why a
-// confirmation staked nothing, that a throw goes without a stake), the 60-second bonus flying
-// to the balance, and the PRACTICE badge while the player practises.
+// confirmation staked nothing, that a throw goes without a stake, which dice wait to be thrown
+// again), the 60-second bonus flying to the balance, and the PRACTICE badge while the player
+// practises.
 #pragma once
 
 #include <string>
@@ -33,8 +34,13 @@ public:
     static constexpr float kBonusSeconds = 1.2f;
     static constexpr const char* kNothingStaked = "Nothing staked: type an amount first";
     static constexpr const char* kNoStakeThrow = "No coins at stake: this throw is for fun";
+    static constexpr const char* kOneSentBack = "1 die sent back: THROW it again";
+    /// After the count of dice.
+    static constexpr const char* kSomeSentBack = " dice sent back: THROW them again";
 
+    /// Shows `words` for kNoticeSeconds.
     void Say(const std::string& words);
+    void Hide();
     /// Game seconds the bonus has left to fly; 0 when it is not flying.
     float BonusLeft() const { return bonusLeft_; }
 
@@ -46,8 +52,11 @@ public:
 private:
     void NothingStaked(SelectGame game);
     void BonusCredited(SelectGame game, int coins);
+    void DiceSentBack(SelectGame game, int dice);
     void ThrowPressed();
     float noticeLeft_ = 0;
+    /// The notice stays until THROW is pressed.
+    bool untilThrow_ = false;
     float bonusLeft_ = 0;
 };
 

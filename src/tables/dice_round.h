@@ -465,6 +465,7 @@ private:
         co_await rt::EndOfFrame{};
         for (rt::Button* b : {t.btnMove, t.btnSpin, t.btnInfo})
             if (b) b->interactable = true;
+        int sentBack = 0;
         for (int i = 0; i < 3; ++i) {
             const DieParts die = t.DieAt(i);
             rt::SceneObject* holder = Holder(t, i);
@@ -472,6 +473,7 @@ private:
             rt::MeshRenderer* markerTop = holder ? MarkerMesh(*holder) : nullptr;
             const bool rethrow = Reset(t, i);
             if (rethrow) {
+                ++sentBack;
                 if (die.body)
                     die.body->SetPositionAndRotation(StartPosition(t, i), StartRotation(t, i));
                 if (die.mesh) die.mesh->material->color = t.originalColor;
@@ -489,6 +491,7 @@ private:
             if (die.offBoard) *die.offBoard = false;
             if (die.mesh && !die.mesh->Enabled()) StopDieCollisions(world, i);
         }
+        if (sentBack > 0) GameManager::DiceSentBack.Raise(Table::kTable, sentBack);
     }
 };
 

@@ -32,6 +32,9 @@ public:
     static inline rt::Event<SelectGame, int> NotEnoughCoins;
     /// Raised after the bonus countdown credited its coins: (table, coins).
     static inline rt::Event<SelectGame, int> BonusCredited;
+    /// Raised when a dice table has put back the dice to be thrown again and lit THROW for
+    /// them: (table, dice).
+    static inline rt::Event<SelectGame, int> DiceSentBack;
 
     /// The options' words in option-index order.
     static constexpr std::array<const char*, 6> kColorWords{"BERDE", "PULA",  "ASUL",

@@ -14,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
+#include "scenes/table_notices.h"
 #include "session/script_runner.h"
 #include "support/die_turns.h"
 #include "support/main_scene_fixture.h"
@@ -24,6 +25,7 @@
 #include "tables/game_manager.h"
 
 using Quorvalen::MoneyManager;
+using scenes::TableNotices;
 using testing_support::MainSceneTest;
 using testing_support::Showing;
 
@@ -277,6 +279,40 @@ TEST_F(ColorGameTest, ATiltedDieIsThrownAgainAloneFromItsHolder) {
     EXPECT_FALSE(world.GetLayerCollision(8, 9));
     EXPECT_FALSE(world.GetLayerCollision(8, 10));
     EXPECT_FALSE(world.GetLayerCollision(9, 10));
+}
+
+TEST_F(ColorGameTest, ThePlayerIsToldHowManyDiceToThrowAgainUntilTheyThrow) {
+    const std::string notice = "ColorGameCanvas/Notices/Notice";
+    auto shown = [&] { return Shown(Runtime().Find(notice)); };
+    Open();
+    Stake("BtnRed", "100");
+    Throw(0.8f);
+    ASSERT_TRUE(UntilPlaying());
+    Lay(0, rt::Quat::AngleAxis(-45, rt::Vec3::Right()));
+    Lay(1, rt::Quat::AngleAxis(45, rt::Vec3::Forward()));
+    Lay(2, Showing(ColorNameWin::Blue_Win));
+    Frames(1);
+    Seconds(2.05f);
+    ASSERT_EQ(Ui().GetGameState(), GameState::Waiting);
+    EXPECT_FALSE(shown()) << "not before THROW is lit";
+    Seconds(1.1f);
+    ASSERT_TRUE(Round().btnSpin->interactable);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(Label(Get<rt::Text>(notice + "/Text")), "2 dice sent back: THROW them again");
+    // Longer than any passing notice: nothing else asks for the throw.
+    Seconds(6);
+    EXPECT_TRUE(shown());
+
+    Tap(kSpin);
+    EXPECT_FALSE(shown()) << "gone with the throw, and no word of a throw without a stake";
+    EXPECT_FALSE(Round().btnSpin->interactable);
+    ASSERT_TRUE(UntilPlaying());
+    Lay(0, rt::Quat::AngleAxis(-45, rt::Vec3::Right()));
+    Lay(1, Showing(ColorNameWin::Red_Win));
+    Frames(1);
+    Seconds(3.2f);
+    ASSERT_TRUE(Round().btnSpin->interactable);
+    EXPECT_EQ(Label(Get<rt::Text>(notice + "/Text")), TableNotices::kOneSentBack);
 }
 
 TEST_F(ColorGameTest, ADieLeavingTheBoardIsMarkedOnceAndNotWhileARethrowIsPending) {
