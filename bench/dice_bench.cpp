@@ -297,7 +297,8 @@ private:
         btCollisionShape* shape = nullptr;
         float minHalf = 1e30f;
         bool single = false;
-        if (boxes.size() == 1 && &boxes[0]->Object() == &owner && boxes[0]->Center() == rt::Vec3{}) {
+        if (boxes.size() == 1 && &boxes[0]->Object() == &owner &&
+            boxes[0]->Center() == rt::Vec3{}) {
             shapes_.push_back(Box(*boxes[0]));
             shape = shapes_.back().get();
             single = true;

@@ -114,6 +114,15 @@ bool SameBits(const T& a, const T& b) {
     return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
 }
 
+/// Stores `value` in `field` if their bits differ; true when it did. What a setter that counts
+/// its changes calls.
+template <class T>
+bool StoreIfOtherBits(T& field, const T& value) {
+    if (SameBits(field, value)) return false;
+    field = value;
+    return true;
+}
+
 /// Colour with float channels from 0 to 1.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

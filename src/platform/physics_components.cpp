@@ -52,15 +52,11 @@ BoxCollider::BoxCollider(Vec3 boxSize, Vec3 boxCenter, bool trigger)
 }
 
 void BoxCollider::SetSize(const Vec3& size) {
-    if (SameBits(size_, size)) return;
-    size_ = size;
-    ShapeChanged();
+    if (StoreIfOtherBits(size_, size)) ShapeChanged();
 }
 
 void BoxCollider::SetCenter(const Vec3& center) {
-    if (SameBits(center_, center)) return;
-    center_ = center;
-    ShapeChanged();
+    if (StoreIfOtherBits(center_, center)) ShapeChanged();
 }
 
 void BoxCollider::Box(Vec3& outSize, Vec3& outCenter) const {

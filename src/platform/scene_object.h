@@ -74,12 +74,18 @@ public:
     const Vec3& LocalPosition() const { return localPosition_; }
     const Quat& LocalRotation() const { return localRotation_; }
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& position) { SetLocal(localPosition_, position); }
-    void SetLocalRotation(const Quat& rotation) { SetLocal(localRotation_, rotation); }
-    void SetLocalScale(const Vec3& scale) { SetLocal(localScale_, scale); }
-    /// Taken anew whenever a local value gets other bits (-0 over 0 too), and never shared by two objects of
-    /// one runtime: a reader that kept the object and its stamp knows its local transform is
-    /// the same while the stamp is, without comparing ten floats.
+    void SetLocalPosition(const Vec3& position) {
+        if (StoreIfOtherBits(localPosition_, position)) TakeTransformStamp();
+    }
+    void SetLocalRotation(const Quat& rotation) {
+        if (StoreIfOtherBits(localRotation_, rotation)) TakeTransformStamp();
+    }
+    void SetLocalScale(const Vec3& scale) {
+        if (StoreIfOtherBits(localScale_, scale)) TakeTransformStamp();
+    }
+    /// Taken anew whenever a local value gets other bits (-0 over 0 too), and never shared by
+    /// two objects of one runtime: a reader that kept the object and its stamp knows its local
+    /// transform is the same while the stamp is, without comparing ten floats.
     std::uint64_t TransformStamp() const { return transformStamp_; }
 
     /// World position, rotation and scale, worked out together in one walk up the parents.
@@ -150,12 +156,6 @@ private:
     /// The children as they are now, for walks whose calls may destroy or move some of them.
     std::vector<SceneObject*> ChildrenSnapshot() const;
     void TakeTransformStamp() { transformStamp_ = ++stampSource_; }
-    template <class T>
-    void SetLocal(T& field, const T& value) {
-        if (SameBits(field, value)) return;
-        field = value;
-        TakeTransformStamp();
-    }
 
     Runtime& runtime_;
     std::uint64_t& stampSource_;  // the runtime's last stamp taken
