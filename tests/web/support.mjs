@@ -232,27 +232,25 @@ export async function throwAndWait(player, table, { exact = false, drag = true }
   const spin = `${table.canvas}/BtnSpin`;
   const headline = `${table.canvas}/Verdict/VerdictPanel/Headline`;
   const explain = () => player.explain();
+  // The verdict ({ done }), dice sent back with THROW lit again ({ sentBack }), or null while
+  // the round plays; read in the page, and after each frame for up to `ms` of them, so that a
+  // watch over frames returns the very frame the verdict first shows.
+  const look = (ms) => player.page.evaluate(async (h, s, ms) => {
+    for (const end = performance.now() + ms; ;) {
+      const d = window.saravento.dump();
+      if (d.gameState === "Complete" && d.texts[h]) return { done: d };
+      if (d.gameState === "Waiting" && d.buttons[s]?.interactable) return { sentBack: true };
+      if (performance.now() >= end) return null;
+      await window.saravento.afterFrames(1);
+    }
+  }, headline, spin, ms);
   for (let throws = 1; ; ++throws) {
     await player.tap(spin);
     // A throw taken puts THROW out of reach until the round settles or sends dice back.
     await until(`throw ${throws} to be taken`, async () =>
       !(await player.dump()).buttons[spin]?.interactable, 5000, 50, explain);
-    const outcome = await until(`the verdict after throw ${throws}`, exact
-      ? () => player.page.evaluate(async (h, s) => {
-          for (const end = performance.now() + 40000; performance.now() < end;) {
-            await window.saravento.afterFrames(1);
-            const d = window.saravento.dump();
-            if (d.gameState === "Complete" && d.texts[h]) return { done: d };
-            if (d.gameState === "Waiting" && d.buttons[s]?.interactable) return { sentBack: true };
-          }
-          return null;
-        }, headline, spin)
-      : async () => {
-          const d = await player.dump();
-          if (d.gameState === "Complete" && d.texts[headline]) return { done: d };
-          if (d.gameState === "Waiting" && d.buttons[spin]?.interactable) return { sentBack: true };
-          return null;
-        }, 40000, exact ? 0 : 200, explain);
+    const outcome = await until(`the verdict after throw ${throws}`,
+                                () => look(exact ? 40000 : 0), 40000, exact ? 0 : 200, explain);
     if (outcome.done) return outcome.done;
     assert.ok(table.dice, `${table.name} came back to waiting after a spin`);
     assert.ok(throws < 5, `${table.name} sent dice back ${throws} times in a row`);
